@@ -1,0 +1,277 @@
+#pragma once
+// The application object: owns all state, both screens and every handler.
+// Its operations live in one source file per concern (named beside each group).
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <QWidget>
+#include <array>
+#include <vector>
+
+#include "app/history.hpp"
+#include "core/fraction.hpp"
+#include "core/markup.hpp"
+#include "platform/drop_list.hpp"
+#include "platform/html_view.hpp"
+#include "platform/shape.hpp"
+#include "platform/skinned_button.hpp"
+#include "platform/text_field.hpp"
+
+namespace quotivo {
+
+// One geometry record in design units (scaled copies in the mgla_ tables).
+struct scene_record {
+    int x = 0, y = 0, width = 0, height = 0, font = 0;
+};
+
+struct key_record {
+    QString label;
+    QString data;      // index as text; also the key's element name
+    int type = 0;      // 0 empty, 1 digit, 5 sign, 11 backspace, 96 CE, 99 C, 100 =
+    int enable = 0;
+    int width = 0, height = 0;
+    QString style;
+};
+
+struct buttons_number {
+    int r_n = 4, c_n = 4;
+};
+
+enum class screen_kind { none, calculator, settings };
+
+class document_class : public QWidget {
+    Q_OBJECT
+public:
+    explicit document_class(QWidget* parent = nullptr);   // startup.cpp
+    ~document_class() override;
+
+    // ---- start-up (app/startup.cpp) --------------------------------------
+    void enter_calculator_screen();
+    void init_app();
+
+    // ---- resize and scaling (app/resize.cpp) -----------------------------
+    void handleResize();
+    int processResize(double t);
+    void resize_elements();
+    int recalculate(int value, int axis, bool orientation_aware) const;
+    static void sleep(int ms);
+    void register_resize(bool on);   // (un)register handleResize for the resize event
+    bool resize_registered() const { return m_resize_registered; }
+
+    // ---- calculator screen (app/calculator_screen.cpp) --------------------
+    void update_screen();
+    void clear_screen(bool dispose_view);
+    void remove_event_listeners();
+    void button_show();
+    void button_hide();
+    void btn_ClickShowHide();
+    void show_hide();
+    void update_show_hide_button();
+    void btn_Click(platform::skinned_button* control);
+    void btn_RollOut(platform::skinned_button* control);
+    void btn_ShowHideRollOut();
+    void btn_emailRollOut();
+    QRect result_view_rect() const;
+
+    // ---- keypad (app/keypad.cpp) ------------------------------------------
+    void build_keypad();
+    void update_buttons_view();
+
+    // ---- operand row (app/operand_row.cpp) --------------------------------
+    void update_fields(bool refresh);
+    void clear_fields();
+    void field_select(platform::text_field* field);
+    void update_frames();
+    int update_field0_font(int length) const;
+    int update_field1_font(int length) const;
+    void field_changed0(platform::text_field* field);
+    void field_changed1(platform::text_field* field);
+
+    // ---- commands (app/commands.cpp) --------------------------------------
+    void process_button(const QString& name, const QString& label);
+    void clear_data_in();
+    void update_data_in();
+    void clear_text();
+    void just_clear();
+    void btn_operatorChange();
+    void operator_select();
+    void btn_infoClick();
+    void calculate();   // runs the engine on the operand row and applies the result
+
+    // ---- results page and e-mail (app/results.cpp) ------------------------
+    void update_header_font();
+    void show_results(const QString& text, int mode);
+    void btn_emailClick();
+
+    // ---- history and undo (app/history.cpp) -------------------------------
+    void append_history(const QString& line, const history& entry);
+    void show_history_page();     // ":"
+    void history_back();
+    void history_forward();
+    void show_instance();
+    void capture_undo_C();
+    void capture_undo_CE();
+    void undo();
+    void clear_history();
+    void position_reset();        // after a field or operator change
+    void update_toolbar();
+    static history empty_entry() { return history{}; }
+
+    // ---- settings screen (settings/settings_screen.cpp) -------------------
+    void enter_settings_screen();
+    void resize_elements2();
+    void init_app2();
+    void clear_screen2();
+    void btn_aboutClick();
+    void btn_settingsClick();
+    void btn_okClick();
+    void process_color(const QString& name, const QString& caption);
+    void btn_languageActivate();
+    void btn_languageDeactivate();
+    void btn_languageClick();
+    void btn_DPActivate();
+    void btn_DPDeactivate();
+    void btn_DPClick();
+    void btn_RFActivate();
+    void btn_RFDeactivate();
+    void btn_RFClick();
+    void btn_termsClick();
+    void m_HelpBtnClick();
+    void m_OtherBtnClick();
+    void mb_app_versionClick();
+
+    // ---- settings file and lifecycle (settings/lifecycle.cpp) -------------
+    void save_dat();
+    void load_dat();
+    void onAppDeactivate();
+    void onAppActivate();
+    void onAppExit();
+    void attach_lifecycle_handlers();   // deactivate and exit, once
+    QString settings_path() const;
+
+    // ---- fields --------------------------------------------------------------
+    // Screen, device and rebuild control
+    int mg_device = 0;
+    int mg_orientation = 0;
+    int mg_initial_width = 1024, mg_initial_height = 768;
+    int mg_screen_width = 1024, mg_screen_height = 768;
+    int mg_x = 0, mg_y = 0;
+    bool mg_done = false;
+    bool mg_resizing = false;
+    QVector<double> mga_stack;
+    double m_start_time = 0;
+    int m_returned = 0;
+    bool mg_need_rotate = false;
+    bool mg_settings = false;
+    screen_kind m_screen = screen_kind::none;   // the screen shown
+    QSize m_built_size;                        // the size the shown screen was built for
+
+    // Operands and selection
+    int mg_fractions_num = 3;
+    int mg_fractions_l_num = 3;
+    int mg_fractions_max = 6;
+    int mg_fractions_max2 = 4;
+    int m_fractions_max = 0;
+    int mg_num = 3;
+    std::array<std::array<QString, 3>, 6> ma_mg_Coefficients;
+    std::array<int, 5> mg_selected_operator{};
+    int mg_selected_index1 = 0, mg_selected_index2 = 0;
+    int mg_maxChars = 7;
+    int mg_LastKey = 0;
+
+    // Screen layout state
+    bool mg_keyboard = true;
+    int m_row = 4, m_col = 4;
+    int mg_btn0_height = 0;
+    int mgl_style1_size = 32;
+    std::array<buttons_number, 2> mga_buttons_number;
+    std::array<std::vector<key_record>, 2> mg_buttons_data;
+    std::array<std::array<scene_record, 12>, 2> mga_scene1, mgla_scene1;
+    std::array<std::array<scene_record, 15>, 2> mga_scene2, mgla_scene2;
+
+    // Results, history and working values
+    QString mg_result;
+    bool mg_is_solved = false;
+    QString mg_history;
+    bool mg_ishistory = false;
+    QVector<history> ma_mg_history;
+    int mg_history_max = 25;
+    int mg_history_count = 0;
+    int mg_h_postion = -1;
+    history mg_undo;
+    std::vector<fraction> ma_Fractions;
+    QStringList mla_operators;
+    QString m_rnd_result, m_rnd_result2;
+    QString m_minus = QStringLiteral("&#8209;");
+    QString m_header, m_header1, m_footter1;
+
+    // Settings and numeric precision
+    int mg_language = 1;
+    int mg_language_number = 19;
+    int mg_DP_max = 3;
+    int m_DP_max = 3;
+    int mg_RF_max = 4;
+    int mg_RF_round = 1;
+    int mg_decimal_max = 7;
+    int mg_round = 1;
+    int mg_DP_round = 1;
+    double mg_max_round = 1e15;
+    double mg_nMax = 999999999999999.0;
+    int mg_resFormat = 0;
+    int mg_bgcolor = 1, mg_textcolor = 1;
+    QString mg_enable_color, mg_bg_color, mg_line_color, mg_over_color;
+    QString mg_app_url;
+
+    // Text formats (init_app)
+    platform::text_format style0_Format, style1_Format, style2_Format, style3_Format;
+    platform::text_format btns_hFormat, btns_h_dFormat, btns_back_forward_Format,
+        btns_back_forward_d_Format, btns_undo_Format, btns_undo_d_Format, btns_eFormat,
+        btns_clearhistoryFormat, btns_shFormat, btns_fdFormat;
+
+    // Calculator screen elements
+    QPointer<platform::skinned_button> btn_bg;
+    QPointer<platform::shape> r_black, r_white, r_line, r_light_grey;
+    QPointer<platform::skinned_button> btn_info;
+    QPointer<platform::text_field> btn_info_label;
+    QPointer<platform::skinned_button> btn_history, btn_back, btn_forward, btn_undo;
+    QPointer<platform::skinned_button> btn_email, btn_clearhistory, btn_show_hide;
+    QPointer<platform::html_view> result_webview;
+    QPointer<platform::text_field> m_number_txt;
+    QVector<QPointer<platform::skinned_button>> ma_buttons;   // count n at n - 2
+    QVector<QVector<QPointer<platform::text_field>>> ma_textFields;
+    QVector<QVector<QPointer<platform::shape>>> ma_Rect;
+    QVector<QPointer<platform::shape>> ma_line;
+    QVector<QPointer<platform::drop_list>> ma_Operators;
+    QVector<QPointer<platform::skinned_button>> ma_btns;
+
+    // Settings screen elements
+    QPointer<platform::shape> r_main_bg, r_bg2, r_toolbar, r_orange;
+    QPointer<platform::skinned_button> btn_about, btn_settings;
+    QPointer<platform::text_field> m_legal;
+    QPointer<platform::text_field> m_LanguageTxt, m_DecimalPlaces, m_RoundFraction;
+    QPointer<platform::drop_list> btn_language, btn_DecimalPlaces, btn_RoundFraction;
+    QPointer<platform::shape> m_Triangle21, m_Triangle22, m_Triangle31, m_Triangle32,
+        m_Triangle41, m_Triangle42;
+    QPointer<platform::text_field> m_colors;
+    QPointer<platform::text_field> m_app_version;
+    QPointer<platform::skinned_button> mb_app_version;
+    QPointer<platform::skinned_button> btn_terms, btn_ok, m_HelpBtn, m_OtherBtn;
+    QVector<QPointer<platform::skinned_button>> ma_btn_colors;
+
+    // Lifecycle registration
+    bool m_deactivate_attached = false, m_exit_attached = false, m_activate_attached = false;
+    bool m_resize_registered = false;
+
+    // The last document loaded into the HTML view (the driver's "page").
+    QString m_last_page;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void fill_tables();   // geometry, keys (startup.cpp)
+    markup_style current_style() const;
+};
+
+}  // namespace quotivo

@@ -1,0 +1,16 @@
+#pragma once
+#include <QString>
+#include <QVector>
+#include "core/fraction.hpp"
+
+namespace quotivo {
+
+// One saved set of operands: a history entry or the undo entry.
+struct history {
+    int fractions_number = 0;                 // 0 marks an empty entry
+    QVector<QVector<QString>> ma_fields;      // [operand][W, N, D]
+    QVector<int> ma_operators;                // [gap] index into mg_operations
+    fraction m_result;                        // reduced result (history entries)
+};
+
+}  // namespace quotivo

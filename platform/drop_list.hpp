@@ -1,0 +1,58 @@
+#pragma once
+#include <QComboBox>
+#include <vector>
+#include "text_format.hpp"
+
+namespace quotivo::platform {
+
+// A drop-down list of label/data entries with open, close and change notices.
+class drop_list : public QComboBox {
+    Q_OBJECT
+public:
+    struct entry {
+        QString label;
+        QString data;
+    };
+    struct look {
+        QString fill = QStringLiteral("0xffffff");
+        QString border;          // empty: none
+        int border_width = 0;
+        bool arrow = false;      // the lists of this app draw no arrow button
+    };
+
+    explicit drop_list(QWidget* parent = nullptr);
+
+    void set_entries(const std::vector<entry>& entries);
+    void set_selected(int index);          // no change notice
+    int selected() const { return currentIndex(); }
+    QString selected_data() const;
+    void set_text_format(const text_format& f);   // field and rows alike
+    void set_look(const look& l);
+    void set_visible_rows(int n);
+    void set_row_height(int px);
+    void set_list_width(int px);
+    bool is_open() const { return open_; }
+    void open();                            // programmatic open
+    void close_list();                      // programmatic close (sends closed())
+
+signals:
+    void opened();
+    void closed();
+    void changed();          // the user chose an entry, or a close asked the handler to run
+    void pressed();          // a press on the closed field
+
+protected:
+    void showPopup() override;
+    void hidePopup() override;
+    void mousePressEvent(QMouseEvent*) override;
+
+private:
+    bool open_ = false;
+    int row_height_ = 0;
+    int list_width_ = 0;
+    text_format format_;
+    look look_;
+    void restyle();
+};
+
+}  // namespace quotivo::platform
