@@ -1,1 +1,258 @@
-// placeholder, filled by its owner
+// Keypad and toolbar commands: one dispatcher for every press, the operand store,
+// clearing, the operator-list handlers, the way to the settings screen and "=".
+#include <algorithm>
+
+#include "app/document_class.hpp"
+#include "core/solver.hpp"
+#include "settings/messages.hpp"
+
+namespace quotivo {
+
+namespace {
+
+bool is_one_of(const QString& s, std::initializer_list<const char*> names) {
+    return std::any_of(names.begin(), names.end(),
+                       [&](const char* n) { return s == QLatin1String(n); });
+}
+
+// The field widget of operand k, field f, when the operand row has it.
+platform::text_field* field_at(const document_class& d, int k, int f) {
+    if (k < 0 || k >= d.ma_textFields.size()) return nullptr;
+    const auto& row = d.ma_textFields[k];
+    if (f < 0 || f >= row.size()) return nullptr;
+    return row[f].data();
+}
+
+platform::drop_list* operator_at(const document_class& d, int k) {
+    if (k < 0 || k >= d.ma_Operators.size()) return nullptr;
+    return d.ma_Operators[k].data();
+}
+
+// The text shown in a field; the store's text when the row is not built.
+QString shown_text(const document_class& d, int k, int f) {
+    if (auto* t = field_at(d, k, f)) return t->plain();
+    if (k >= 0 && k < mg_fractions_max && f >= 0 && f < mg_num) return d.ma_mg_Coefficients[k][f];
+    return {};
+}
+
+int shown_operator(const document_class& d, int k) {
+    int v = 0;
+    if (auto* o = operator_at(d, k)) v = o->selected();
+    else if (k >= 0 && k < mg_fractions_max - 1) v = d.mg_selected_operator[k];
+    return std::clamp(v, 0, int(mg_operations.size()) - 1);
+}
+
+}  // namespace
+
+void document_class::process_button(const QString& name, const QString& label) {
+    if (mg_selected_index1 >= mg_fractions_num) mg_selected_index1 = 0;
+    if (mg_selected_index2 >= mg_num) mg_selected_index2 = 0;
+
+    const int sel1 = mg_selected_index1, sel2 = mg_selected_index2;
+    const QString T = shown_text(*this, sel1, sel2);
+
+    QString command;
+    int requested = 0;
+    if (is_one_of(name, {"btn_back", "btn_forward", "btn_undo", "btn_clearhistory", "btn_info"})) {
+        command = name;
+    } else if (name.contains(QLatin1String("btn_number"))) {
+        command = QStringLiteral("btn_number");
+        requested = label.toInt();
+    } else {
+        command = label;
+    }
+
+    if (command != QLatin1String("=") && command != QLatin1String(":")) mg_is_solved = false;
+
+    // A full field takes no more digits and no sign change; everything else still works.
+    if (T.size() >= mg_maxChars &&
+        !is_one_of(command, {"←", "C", "CE", "btn_info", ":", "btn_back", "btn_forward",
+                             "btn_undo", "btn_clearhistory", "=", "btn_number"}))
+        return;
+
+    if (mg_is_solved && command == QLatin1String("=")) {
+        show_results(mg_result, 1);
+        return;
+    }
+
+    if (command != QLatin1String("btn_undo") && command != QLatin1String("C")) mg_undo = empty_entry();
+
+    auto changed = [this](platform::text_field* t, int f) {
+        if (!t) return;
+        if (f == 0) field_changed0(t);
+        else field_changed1(t);
+    };
+    auto* field = field_at(*this, sel1, sel2);
+
+    if (command == QLatin1String("btn_info")) {
+        if (!mg_keyboard) button_show();
+        btn_infoClick();
+        return;
+    }
+    if (command == QLatin1String(":")) {
+        show_history_page();
+        return;
+    }
+    if (command == QLatin1String("btn_back")) {
+        history_back();
+    } else if (command == QLatin1String("btn_forward")) {
+        history_forward();
+    } else if (command == QLatin1String("btn_undo")) {
+        if (!mg_keyboard) button_show();
+        undo();
+        mg_undo = empty_entry();
+    } else if (command == QLatin1String("btn_clearhistory")) {
+        clear_history();
+    } else if (command == QLatin1String("btn_number")) {
+        const int most = m_fractions_max > 0 ? m_fractions_max : mg_fractions_max;
+        if (requested == mg_fractions_num || requested < 2 || requested > most) return;
+        if (!mg_keyboard) button_show();
+        update_data_in();
+        clear_fields();
+        mg_result.clear();
+        mg_ishistory = false;
+        mg_fractions_num = mg_fractions_l_num = requested;
+        if (mg_selected_index1 > requested - 1) mg_selected_index1 = 0;
+        update_fields(true);
+        return;
+    } else if (command == QLatin1String("=")) {
+        mg_ishistory = false;
+        mg_result.clear();
+        mg_is_solved = true;
+        clear_data_in();
+        update_data_in();
+        calculate();
+    } else if (command == QLatin1String("+/-")) {
+        if (auto* whole = field_at(*this, sel1, 0)) {
+            QString s = whole->plain();
+            if (s.startsWith(QLatin1Char('-'))) s.remove(0, 1);
+            else s.prepend(QLatin1Char('-'));
+            whole->set_plain(s);
+            changed(whole, 0);
+        }
+    } else if (command == QLatin1String("C")) {
+        mg_h_postion = mg_history_count;
+        capture_undo_C();
+        clear_text();
+    } else if (command == QLatin1String("CE")) {
+        if (field) {
+            if (!field->plain().isEmpty()) {
+                capture_undo_CE();
+                changed(field, sel2);
+            }
+            field->set_plain(QString());
+        }
+        mg_LastKey = 0;
+        mg_result.clear();
+    } else if (command == QLatin1String("←")) {
+        if (field) {
+            QString s = field->plain();
+            if (!s.isEmpty()) s.chop(1);
+            mg_LastKey = s.isEmpty() ? 0 : 1;
+            field->set_plain(s);
+            changed(field, sel2);
+        }
+    } else {
+        if (field) {
+            field->set_plain(field->plain() + label);
+            changed(field, sel2);
+        }
+        update_data_in();
+        mg_LastKey = 1;
+    }
+
+    update_toolbar();
+}
+
+void document_class::clear_data_in() {
+    for (auto& row : ma_mg_Coefficients) row.fill(QString());
+    mg_selected_operator.fill(0);
+}
+
+void document_class::update_data_in() {
+    const int n = std::min(mg_fractions_num, mg_fractions_max);
+    for (int k = 0; k < n; ++k)
+        for (int f = 0; f < mg_num; ++f)
+            if (auto* t = field_at(*this, k, f)) ma_mg_Coefficients[k][f] = t->plain();
+    for (int k = 0; k < n - 1; ++k)
+        if (operator_at(*this, k)) mg_selected_operator[k] = shown_operator(*this, k);
+}
+
+void document_class::clear_text() {
+    mg_result.clear();
+    mg_ishistory = false;
+    mg_is_solved = false;
+    just_clear();
+    clear_data_in();
+}
+
+void document_class::just_clear() {
+    for (int k = 0; k < mg_fractions_num; ++k) {
+        for (int f = 0; f < mg_num; ++f)
+            if (auto* t = field_at(*this, k, f)) t->set_plain(QString());
+        if (k < mg_fractions_num - 1)
+            if (auto* o = operator_at(*this, k)) o->set_selected(0);
+    }
+}
+
+void document_class::btn_operatorChange() {
+    position_reset();
+}
+
+void document_class::operator_select() {
+    if (!mg_keyboard) button_show();
+}
+
+void document_class::btn_infoClick() {
+    update_data_in();
+    resize_elements2();
+    clear_screen(true);
+    enter_settings_screen();
+}
+
+void document_class::calculate() {
+    solve_input in;
+    in.rows = std::clamp(mg_fractions_num, 2, int(mg_fractions_max));
+    for (int k = 0; k < in.rows; ++k)
+        for (int f = 0; f < mg_num; ++f) in.fields[k][f] = shown_text(*this, k, f).toStdString();
+    for (int k = 0; k < in.rows - 1; ++k) in.operators[k] = shown_operator(*this, k);
+
+    solve_settings s;
+    s.error_text = message(mg_language, 1);
+    s.lcm_text = message(mg_language, 16);
+    s.dp_max = mg_DP_max;
+    s.rf_round = mg_RF_round;
+    s.res_format = mg_resFormat;
+    s.minus = m_minus.toStdString();
+
+    const solve_result r = quotivo::calculate(in, s);
+    mg_result = QString::fromStdString(r.mg_result);
+    m_rnd_result = QString::fromStdString(r.m_rnd_result);
+    m_rnd_result2 = QString::fromStdString(r.m_rnd_result2);
+    m_DP_max = r.m_DP_max;
+
+    switch (r.outcome) {
+    case solve_outcome::solved: {
+        history e;
+        e.fractions_number = in.rows;
+        e.m_result = r.result;
+        for (int k = 0; k < in.rows; ++k) {
+            QVector<QString> row;
+            for (int f = 0; f < mg_num; ++f) row.push_back(QString::fromStdString(in.fields[k][f]));
+            e.ma_fields.push_back(row);
+        }
+        for (int k = 0; k < in.rows - 1; ++k) e.ma_operators.push_back(in.operators[k]);
+        append_history(QString::fromStdString(r.history_line), e);
+        show_results(mg_result, 1);
+        break;
+    }
+    case solve_outcome::refused:
+    case solve_outcome::bare_zero:
+        show_results(mg_result, 0);
+        break;
+    case solve_outcome::nothing:
+        break;
+    }
+}
+
+}  // namespace quotivo
