@@ -1,1 +1,118 @@
-// placeholder, filled by its owner
+#include "markup.hpp"
+
+#include <cmath>
+
+#include "number_text.hpp"
+
+namespace quotivo {
+
+namespace {
+
+fragment_table make_table()
+{
+    fragment_table t{};  // every cell starts empty
+    auto all = [&t](int row, const char* text) { t[row] = {text, text, text}; };
+    t[0][2] = "<div class=\"math\">";
+    t[4] = {"", "<sup>", "<div class=\"fraction\"><div class=\"numerator\">"};
+    t[5] = {"", "</sup>", "</div>"};
+    t[6] = {"/", "&frasl;", "<div class=\"divider\">/</div>"};
+    t[7] = {"", "<sub>", "<div class=\"denominator\">"};
+    t[8] = {"", "</sub>", "</div></div>"};
+    t[9] = {"  ", " ", ""};
+    all(10, "<div class=\"wholenumber\">");
+    t[11] = {" </div>", "</div>", "</div>"};
+    all(12, "<sup>");
+    all(13, "</sup>");
+    all(14, " <div class=\"operator\">");
+    all(15, "</div> ");
+    all(16, "<div class=\"style_grey\">");
+    all(17, "</div><br>");
+    all(18, "<div class=\"style_green\">");
+    all(19, "</div><br>");
+    t[20] = {"(", "(", ""};
+    t[21] = {")", ")", ""};
+    all(22, "<br><div class=\"style_black\">");
+    all(23, "</div><br>");
+    return t;
+}
+
+}  // namespace
+
+const fragment_table& ma_mg_resFormat()
+{
+    static const fragment_table table = make_table();
+    return table;
+}
+
+std::string markup_style::minus_box() const { return operator_box(minus); }
+
+std::string markup_style::operator_box(const std::string& symbol) const
+{
+    return frag(14) + symbol + frag(15);
+}
+
+std::string markup_style::fraction_markup(const std::string& n, const std::string& d) const
+{
+    std::string s;
+    s.reserve(96 + n.size() + d.size());
+    s += frag(4);
+    s += n;
+    s += frag(5);
+    s += frag(6);
+    s += frag(7);
+    s += d;
+    s += frag(8);
+    return s;
+}
+
+std::string markup_style::whole_box(const std::string& w) const { return frag(10) + w + frag(11); }
+
+std::string display_value1(const fraction& value, int bracket_mode, bool mixed, const markup_style& style)
+{
+    const double n = value.numerator;
+    const double d = value.denominator;
+    if (n == 0) return "0";
+    const bool negative = n < 0;
+    const bool brackets = negative && bracket_mode == 2;
+    const double magnitude = std::fabs(n);
+
+    std::string s;
+    if (d == 1) {
+        if (!negative) return number_text(n);
+        if (brackets) s += "(";
+        s += style.minus_box();
+        s += " ";
+        s += number_text(magnitude);
+        if (brackets) s += ")";
+        return s;
+    }
+
+    if (negative) {
+        if (brackets) s += "( ";
+        s += style.minus_box();
+        s += " ";
+    }
+    if (mixed && magnitude > d) {
+        const double r = rounded(std::fmod(magnitude, d));
+        if (r != 0) {
+            s += style.whole_box(number_text(rounded((magnitude - r) / d)));
+            s += style.frag(4);
+            s += number_text(r);
+        } else {
+            s += style.frag(4);
+            s += number_text(magnitude);
+        }
+    } else {
+        s += style.frag(4);
+        s += number_text(magnitude);
+    }
+    s += style.frag(5);
+    s += style.frag(6);
+    s += style.frag(7);
+    s += number_text(d);
+    s += style.frag(8);
+    if (brackets) s += ")";
+    return s;
+}
+
+}  // namespace quotivo

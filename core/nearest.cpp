@@ -1,1 +1,47 @@
-// placeholder, filled by its owner
+#include "nearest.hpp"
+
+namespace quotivo {
+
+const std::array<list_entry, 10>& mg_rf_data()
+{
+    static const std::array<list_entry, 10> data{{
+        {"-", "0"}, {"1/2", "1"}, {"1/4", "2"}, {"1/8", "3"}, {"1/12", "4"},
+        {"1/16", "5"}, {"1/32", "6"}, {"1/64", "7"}, {"1/128", "8"}, {"1/256", "9"},
+    }};
+    return data;
+}
+
+int prepare_RF(int mg_RF_max)
+{
+    static constexpr int denominators[10] = {0, 2, 4, 8, 12, 16, 32, 64, 128, 256};
+    // An index outside the list switches the line off rather than reading past it.
+    if (mg_RF_max < 0 || mg_RF_max > 9) return 0;
+    return denominators[mg_RF_max];
+}
+
+fraction m_RF_round_check_f(const fraction& f, int mg_RF_round)
+{
+    if (f.denominator == mg_RF_round) return f;
+    return {rounded((f.numerator * mg_RF_round) / f.denominator), static_cast<double>(mg_RF_round)};
+}
+
+nearest_text nearest_fraction_text(const fraction& r, const std::string& r2, int mg_RF_round,
+                                   const markup_style& style)
+{
+    nearest_text out;
+    if (mg_RF_round == 0 || r.denominator == mg_RF_round || r.numerator == 0) return out;
+    fraction q = m_RF_round_check_f(r, mg_RF_round);
+    std::string t1 = display_value1(q, 0, true, style);
+    if (t1 == r2) return out;
+    out.m_rnd_result = t1;
+    out.text = r2 + " ≈ " + t1;
+    reduce(q);
+    std::string t2 = display_value1(q, 0, true, style);
+    if (t2 != t1) {
+        out.m_rnd_result2 = t2;
+        out.text += " = " + t2;
+    }
+    return out;
+}
+
+}  // namespace quotivo
