@@ -1,0 +1,58 @@
+// The platform's own floor for start-up: a bare Qt Widgets window holding one
+// QWebEngineView that loads the start-up solution page. Prints "ready" once the
+// page has loaded and the window has painted, then quits.
+#include <QApplication>
+#include <QTimer>
+#include <QWebEngineView>
+#include <QWidget>
+#include <cstdio>
+#include <unistd.h>
+
+#include "core/page.hpp"
+#include "core/solver.hpp"
+#include "settings/themes.hpp"
+
+namespace {
+class window : public QWidget {
+public:
+    bool loaded = false;
+    bool reported = false;
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (loaded && !reported) {
+            reported = true;
+            std::puts("ready");
+            std::fflush(stdout);
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+    }
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+
+    quotivo::solve_input in;
+    in.rows = 3;
+    in.fields[0] = {"-1", "4", "5"};
+    in.fields[1] = {"", "3", "4"};
+    in.fields[2] = {"", "1", "2"};
+    in.operators = {0, 1, 0, 0, 0};
+    const auto solved = quotivo::calculate(in, quotivo::solve_settings{});
+    const auto head = quotivo::update_header_font(std::string(quotivo::mga_color[1].btnovercolor), 2);
+    const auto doc = quotivo::page_document(solved.mg_result, head);
+
+    window w;
+    w.resize(1024, 768);
+    auto* view = new QWebEngineView(&w);
+    view->setGeometry(0, 300, 1024, 426);
+    QObject::connect(view, &QWebEngineView::loadFinished, &w, [&w](bool) {
+        w.loaded = true;
+        w.update();
+    });
+    view->setHtml(QString::fromStdString(doc));
+    w.show();
+    return app.exec();
+}
