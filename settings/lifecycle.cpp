@@ -1,17 +1,136 @@
-// The settings file and the application's lifecycle events (temporary bodies; being built).
+// The settings file and the application's lifecycle events.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSaveFile>
+#include <string>
+#include <string_view>
+
 #include "app/document_class.hpp"
 #include "platform/system_services.hpp"
+#include "settings/messages.hpp"
+#include "settings/settings_file.hpp"
+#include "settings/themes.hpp"
 
 namespace quotivo {
 
+namespace {
+// The file we write is about 51 bytes and its records are found by key, so the
+// head of a file is all that can matter; a huge or endless file must not stall
+// the start.
+constexpr qint64 read_limit = 64 * 1024;
+
+bool in_range(int v, int lo, int hi) { return v >= lo && v <= hi; }
+}  // namespace
+
 QString document_class::settings_path() const {
-    return platform::system::storage_dir() + QStringLiteral("/quotivo_dat.txt");
+    return platform::system::storage_dir() + QLatin1Char('/') + QString::fromLatin1(settings_file_name.data(),
+                                                                                   settings_file_name.size());
 }
-void document_class::save_dat() {}
-void document_class::load_dat() {}
-void document_class::onAppDeactivate() {}
-void document_class::onAppActivate() {}
-void document_class::onAppExit() {}
-void document_class::attach_lifecycle_handlers() {}
+
+void document_class::save_dat() {
+    stored_settings s;
+    s.bgcolor = mg_bgcolor;
+    s.textcolor = mg_textcolor;
+    s.language = mg_language;
+    s.dp_max = mg_DP_max;
+    s.fractions_num = mg_fractions_num;
+    const std::string text = settings_text(s);
+
+    // Written beside the old file and renamed over it, so a crash or a full disk
+    // leaves the old file whole. A failed write is dropped: the caller goes on.
+    QDir().mkpath(platform::system::storage_dir());
+    QSaveFile file(settings_path());
+    if (!file.open(QIODevice::WriteOnly)) return;
+    const qint64 n = file.write(text.data(), static_cast<qint64>(text.size()));
+    if (n != static_cast<qint64>(text.size())) {
+        file.cancelWriting();
+        return;
+    }
+    file.commit();
+}
+
+void document_class::load_dat() {
+    const QString path = settings_path();
+    const QFileInfo info(path);
+    if (!info.exists()) return;
+
+    QByteArray bytes;
+    bool readable = info.isFile();
+    if (readable) {
+        QFile file(path);
+        readable = file.open(QIODevice::ReadOnly);
+        if (readable) {
+            bytes = file.read(read_limit);
+            readable = file.error() == QFileDevice::NoError;
+        }
+    }
+    if (!readable) {
+        mg_bgcolor = 0;
+        return;
+    }
+
+    stored_settings s;
+    s.bgcolor = mg_bgcolor;
+    s.textcolor = mg_textcolor;
+    s.language = mg_language;
+    s.dp_max = mg_DP_max;
+    s.fractions_num = 0;   // out of range: tells a record that set nothing
+    const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    read_settings_text(text, s);
+
+    // Values from a damaged file that no screen could show are not taken.
+    if (in_range(s.bgcolor, 0, mg_theme_number - 1)) mg_bgcolor = s.bgcolor;
+    if (in_range(s.language, 0, mg_language_number - 1)) mg_language = s.language;
+    if (in_range(s.dp_max, 0, 8)) mg_DP_max = s.dp_max;
+    int count = s.fractions_num;
+    if (!in_range(count, 2, 6)) {
+        // A count record that is there but out of range gives 3; no record, no change.
+        const std::size_t key = text.find("mg_format_");
+        if (key == std::string_view::npos || text.find(';', key) == std::string_view::npos) return;
+        count = 3;
+    }
+    mg_fractions_num = count;
+    mg_fractions_l_num = count;
+}
+
+void document_class::onAppDeactivate() {
+    if (resize_registered()) register_resize(false);
+    save_dat();
+    m_activate_attached = true;
+}
+
+void document_class::onAppActivate() {
+    if (!resize_registered()) register_resize(true);
+}
+
+void document_class::onAppExit() {
+    if (resize_registered()) register_resize(false);
+    save_dat();
+}
+
+void document_class::attach_lifecycle_handlers() {
+    if (!m_deactivate_attached) {
+        m_deactivate_attached = true;
+        // One signal carries both directions; the activate side answers only once
+        // the first deactivation has attached it.
+        if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState st) {
+                if (st == Qt::ApplicationActive) {
+                    if (m_activate_attached) onAppActivate();
+                } else {
+                    onAppDeactivate();
+                }
+            });
+        }
+    }
+    if (!m_exit_attached) {
+        m_exit_attached = true;
+        if (auto* app = QCoreApplication::instance())
+            connect(app, &QCoreApplication::aboutToQuit, this, [this] { onAppExit(); });
+    }
+}
 
 }  // namespace quotivo

@@ -1,28 +1,568 @@
-// The settings and about screen (temporary bodies; being built).
+// The settings and about screen: two pages under two tabs, always built whole
+// (init_app2) and torn down whole (clear_screen2); nothing on it is patched.
+#include <QFontMetrics>
+#include <QStringList>
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "app/document_class.hpp"
+#include "core/fraction.hpp"
+#include "core/nearest.hpp"
+#include "platform/system_services.hpp"
+#include "settings/maker.hpp"
+#include "settings/messages.hpp"
+#include "settings/themes.hpp"
 
 namespace quotivo {
 
-void document_class::enter_settings_screen() { m_screen = screen_kind::settings; }
-void document_class::resize_elements2() {}
-void document_class::init_app2() {}
-void document_class::clear_screen2() {}
-void document_class::btn_aboutClick() {}
-void document_class::btn_settingsClick() {}
-void document_class::btn_okClick() {}
-void document_class::process_color(const QString&, const QString&) {}
-void document_class::btn_languageActivate() {}
-void document_class::btn_languageDeactivate() {}
-void document_class::btn_languageClick() {}
-void document_class::btn_DPActivate() {}
-void document_class::btn_DPDeactivate() {}
-void document_class::btn_DPClick() {}
-void document_class::btn_RFActivate() {}
-void document_class::btn_RFDeactivate() {}
-void document_class::btn_RFClick() {}
-void document_class::btn_termsClick() {}
-void document_class::m_HelpBtnClick() {}
-void document_class::m_OtherBtnClick() {}
-void document_class::mb_app_versionClick() {}
+namespace {
+
+using platform::drop_list;
+using platform::shape;
+using platform::skinned_button;
+using platform::text_field;
+using platform::text_format;
+
+// Rows of the settings screen's geometry table.
+enum row : int {
+    row_legal = 0,
+    row_terms = 1,
+    row_help = 2,
+    row_ok = 3,
+    row_language = 4,
+    row_colors = 5,
+    row_toolbar = 6,
+    row_other = 7,
+    row_dp = 8,
+    row_rf = 9,
+    row_version = 11,
+    row_tri_language = 12,
+    row_tri_dp = 13,
+    row_tri_rf = 14,
+};
+
+constexpr int greek = 11;
+constexpr const char* color_selected = "0xff6fcd";
+constexpr const char* color_unselected = "0xb7b7b7";
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+const color_theme& theme_at(int i) { return mga_color[static_cast<std::size_t>(std::clamp(i, 0, mg_theme_number - 1))]; }
+
+// The decimal-places choices: label and data "0" to "8".
+const std::vector<drop_list::entry>& mg_dp_data() {
+    static const std::vector<drop_list::entry> entries = [] {
+        std::vector<drop_list::entry> e;
+        for (int i = 0; i <= 8; ++i) e.push_back({QString::number(i), QString::number(i)});
+        return e;
+    }();
+    return entries;
+}
+
+template <std::size_t N>
+std::vector<drop_list::entry> entries_of(const std::array<list_entry, N>& table) {
+    std::vector<drop_list::entry> e;
+    e.reserve(N);
+    for (const list_entry& le : table) e.push_back({q(le.label), q(le.data)});
+    return e;
+}
+
+// v times f, formed exactly and cut toward zero.
+int scaled(int v, const fraction& f) {
+    const fraction p = multiplication(fraction{static_cast<double>(v), 1}, f, true);
+    if (p.invalid() || p.denominator == 0) return 0;
+    return static_cast<int>(static_cast<long long>(p.numerator) / static_cast<long long>(p.denominator));
+}
+
+// An element leaves the display at once; the object goes when the event loop
+// next runs, since a handler may be running inside it right now.
+template <class W>
+void discard(QPointer<W>& w) {
+    if (w) {
+        w->hide();
+        w->setParent(nullptr);
+        w->deleteLater();
+    }
+    w = nullptr;
+}
+
+text_format type_of(int size, std::string_view color) {
+    text_format f;
+    f.family = platform::fonts::sans();
+    f.size = std::max(1, size);
+    f.color = q(color);
+    f.bold = false;
+    f.align = Qt::AlignCenter;
+    return f;
+}
+
+// A one-line label whose text is wider than its box keeps its centre and grows
+// sideways within the screen; if the screen is still too narrow, its font shrinks.
+void fit_one_line(text_field* t, QRect box, int screen_width) {
+    text_format f = t->format();
+    const QString text = t->text().trimmed();
+    const int margin = 4;
+    auto needed = [&](const text_format& tf) { return QFontMetrics(tf.font()).horizontalAdvance(text) + margin; };
+    int need = needed(f);
+    if (need > box.width()) {
+        const int centre2 = 2 * box.x() + box.width();   // twice the centre, kept exact
+        int half = std::min({(need + 1) / 2, centre2 / 2, (2 * screen_width - centre2) / 2});
+        half = std::max(half, box.width() / 2);
+        box = QRect(centre2 / 2 - half, box.y(), 2 * half, box.height());
+        while (need > box.width() && f.size > 6) {
+            --f.size;
+            need = needed(f);
+        }
+        t->set_format(f);
+        t->setGeometry(box);
+    }
+}
+
+}  // namespace
+
+// ---- entry and geometry ------------------------------------------------------
+
+void document_class::enter_settings_screen() {
+    m_screen = screen_kind::settings;
+    resize_elements2();
+    init_app2();
+}
+
+void document_class::resize_elements2() {
+    const int o = mg_orientation == 1 ? 1 : 0;
+    const double sw = mg_screen_width, sh = mg_screen_height;
+    const fraction fx{sw, o == 1 ? 1024.0 : 768.0};
+    const fraction fy{sh, o == 1 ? 768.0 : 1024.0};
+    const fraction ff = division(summa(fraction{sw, 1024}, fraction{sh, 768}, true), fraction{2, 1}, true);
+    for (std::size_t i = 0; i < mga_scene2[o].size(); ++i) {
+        const scene_record& d = mga_scene2[o][i];
+        scene_record& s = mgla_scene2[o][i];
+        s.x = scaled(d.x, fx);
+        s.y = scaled(d.y, fy);
+        s.width = d.width == -1 ? mg_screen_width - 2 * s.x : scaled(d.width, fx);
+        s.height = scaled(d.height, fy);
+        s.font = scaled(d.font, ff);
+    }
+}
+
+// ---- build ---------------------------------------------------------------------
+
+void document_class::init_app2() {
+    const int o = mg_orientation == 1 ? 1 : 0;
+    const bool portrait = o == 0;
+    const auto& g = mgla_scene2[o];
+    const int sw = mg_screen_width, sh = mg_screen_height;
+    const color_theme& th = theme_at(mg_bgcolor);
+    const QString bg = q(th.bgcolor), btn = q(th.btncolor), over = q(th.btnovercolor),
+                  text2 = q(th.textcolor2);
+    const bool about = !mg_settings;
+    auto msg = [this](int n) { return q(message(mg_language, n)); };
+
+    const int drop = recalculate(25, 0, true);
+    const int tri_w = recalculate(8, 1, true), tri_apex = recalculate(4, 1, true),
+              tri_h = recalculate(6, 0, true);
+
+    auto make_button = [this](QPointer<skinned_button>& b, const QString& name) {
+        b = new skinned_button(this);
+        b->setObjectName(name);
+        b->setFocusPolicy(Qt::StrongFocus);
+    };
+    auto make_rect = [this](QPointer<shape>& s, const QString& name, const QRect& r, const QString& fill) {
+        s = new shape(this);
+        s->setObjectName(name);
+        s->set_rect(r);
+        s->set_fill(fill);
+        s->show();
+    };
+    auto make_label = [this](QPointer<text_field>& t, const QString& name, const QRect& r,
+                             const text_format& f, const QString& text, bool visible) {
+        t = new text_field(this);
+        t->setObjectName(name);
+        t->setGeometry(r);
+        t->set_format(f);
+        t->setWordWrap(false);
+        t->setTextInteractionFlags(Qt::NoTextInteraction);
+        t->set_plain(text);
+        t->setVisible(visible);
+    };
+    // White field with a theme border; the border takes the hover colour while pressed.
+    auto framed_button = [&](QPointer<skinned_button>& b, const QString& name, const QRect& r,
+                             const QString& caption, const text_format& f, bool visible) {
+        make_button(b, name);
+        b->setGeometry(r);
+        const skinned_button::look up{btn, 1.0, bg, 2};
+        b->set_all_looks(up);
+        b->set_look(skinned_button::state::down, {btn, 1.0, over, 2});
+        b->set_caption(caption, f);
+        b->set_disabled_format(f);
+        b->setEnabled(visible);
+        b->setVisible(visible);
+    };
+    auto make_list = [&](QPointer<drop_list>& l, const QString& name, const QRect& r,
+                         const std::vector<drop_list::entry>& entries, int selected, int rows) {
+        l = new drop_list(this);
+        l->setObjectName(name);
+        l->setGeometry(r);
+        l->set_look({btn, bg, 2, false});
+        l->set_text_format(type_of(g[row_language].font, th.textcolor2));
+        l->set_entries(entries);
+        l->set_selected(std::clamp(selected, 0, static_cast<int>(entries.size()) - 1));
+        l->set_visible_rows(rows);
+        l->set_row_height(r.height());
+        l->set_list_width(r.width());
+        l->setVisible(!about);
+    };
+    auto make_triangles = [&](QPointer<shape>& down, const QString& down_name, QPointer<shape>& up,
+                              const QString& up_name, const scene_record& at) {
+        const double x = at.x, y = at.y;
+        down = new shape(this);
+        down->setObjectName(down_name);
+        down->set_triangle({x, y}, {x + tri_w, y}, {x + tri_apex, y + tri_h});
+        down->set_fill(bg);
+        down->set_outline(bg, 1);
+        down->set_tappable(!about);
+        down->setVisible(!about);
+        up = new shape(this);
+        up->setObjectName(up_name);
+        up->set_triangle({x, y + tri_h}, {x + tri_apex, y}, {x + tri_w, y + tri_h});
+        up->set_fill(bg);
+        up->set_outline(bg, 1);
+        up->hide();
+    };
+
+    // Background button, background, white panel, top bar.
+    make_button(btn_bg, QStringLiteral("btn_bg"));
+    btn_bg->setGeometry(0, 0, sw, sh);
+    btn_bg->set_all_looks({bg, 1.0, QString(), 0});
+    btn_bg->setFocusPolicy(Qt::NoFocus);
+    btn_bg->show();
+    make_rect(r_main_bg, QStringLiteral("r_main_bg"), QRect(0, 0, sw, sh), bg);
+    make_rect(r_bg2, QStringLiteral("r_bg2"), QRect(0, 0, sw, sh), QStringLiteral("0xffffff"));
+    const scene_record& tb = g[row_toolbar];
+    make_rect(r_toolbar, QStringLiteral("r_toolbar"), QRect(0, tb.y, sw, tb.height), bg);
+
+    // Tabs: the page in force is filled, the other one outlined.
+    int tab_font = tb.font;
+    if (mg_language == greek && portrait) tab_font -= recalculate(2, 2, false);
+    auto make_tab = [&](QPointer<skinned_button>& b, const QString& name, const QRect& r,
+                        const QString& caption, bool current) {
+        make_button(b, name);
+        b->setGeometry(r);
+        const text_format f = type_of(tab_font, current ? th.btncolor : th.bgcolor);
+        if (current)
+            b->set_all_looks({bg, 1.0, QString(), 0});
+        else
+            b->set_all_looks({btn, 1.0, bg, 2});
+        b->set_caption(caption, f);
+        b->set_disabled_format(f);
+        b->show();
+    };
+    const int about_w = tb.width / 2;
+    make_tab(btn_about, QStringLiteral("btn_about"), QRect(tb.x, tb.y, about_w, tb.height), msg(12), about);
+    make_tab(btn_settings, QStringLiteral("btn_settings"),
+             QRect(tb.x + about_w, tb.y, sw - (tb.x + about_w), tb.height), msg(7), !about);
+    connect(btn_about, &QAbstractButton::clicked, this, [this] { btn_aboutClick(); });
+    connect(btn_settings, &QAbstractButton::clicked, this, [this] { btn_settingsClick(); });
+
+    // Bottom band and the legal notice (HTML: the sign's reference, the line break).
+    const scene_record& lg = g[row_legal];
+    make_rect(r_orange, QStringLiteral("r_orange"), QRect(0, sh - lg.height, sw, lg.height), bg);
+    r_orange->setVisible(about);
+    m_legal = new text_field(this);
+    m_legal->setObjectName(QStringLiteral("m_legal"));
+    m_legal->setGeometry(lg.x, lg.y, lg.width, lg.height);
+    m_legal->set_format(type_of(lg.font, th.btncolor));
+    m_legal->setTextInteractionFlags(Qt::NoTextInteraction);
+    m_legal->set_html(msg(5).replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+    m_legal->setVisible(about);
+
+    // Language label, list and its triangles.
+    const scene_record& lr = g[row_language];
+    const text_format label_type = type_of(lr.font, th.textcolor2);
+    make_label(m_LanguageTxt, QStringLiteral("m_LanguageTxt"), QRect(lr.x, lr.y, lr.width, lr.height),
+               label_type, msg(3), !about);
+    make_list(btn_language, QStringLiteral("btn_language"), QRect(lr.x, lr.y + drop, lr.width, lr.height),
+              entries_of(mg_lang_data()), mg_language, portrait ? 19 : 18);
+    make_triangles(m_Triangle21, QStringLiteral("m_Triangle21"), m_Triangle22, QStringLiteral("m_Triangle22"),
+                   g[row_tri_language]);
+
+    // Decimal places.
+    const scene_record& dr = g[row_dp];
+    const QRect dp_label = portrait ? QRect(50, dr.y, sw - 100, dr.height)
+                                    : QRect(sw / 2, dr.y, sw / 2, dr.height);
+    make_label(m_DecimalPlaces, QStringLiteral("m_DecimalPlaces"), dp_label, label_type, msg(19), !about);
+    make_list(btn_DecimalPlaces, QStringLiteral("btn_DecimalPlaces"),
+              QRect(dr.x, dr.y + drop, dr.width, dr.height), mg_dp_data(), mg_DP_max, 9);
+    make_triangles(m_Triangle31, QStringLiteral("m_Triangle31"), m_Triangle32, QStringLiteral("m_Triangle32"),
+                   g[row_tri_dp]);
+
+    // Rounding to a nearest fraction.
+    const scene_record& rr = g[row_rf];
+    const QRect rf_label = portrait ? QRect(0, rr.y, sw, rr.height) : QRect(rr.x, rr.y, rr.width, rr.height);
+    make_label(m_RoundFraction, QStringLiteral("m_RoundFraction"), rf_label, label_type, msg(20), !about);
+    make_list(btn_RoundFraction, QStringLiteral("btn_RoundFraction"),
+              QRect(rr.x, rr.y + drop, rr.width, rr.height), entries_of(mg_rf_data()), mg_RF_max, 10);
+    make_triangles(m_Triangle41, QStringLiteral("m_Triangle41"), m_Triangle42, QStringLiteral("m_Triangle42"),
+                   g[row_tri_rf]);
+
+    // Appearance title above the colour buttons.
+    const scene_record& cr = g[row_colors];
+    make_label(m_colors, QStringLiteral("m_colors"), QRect(0, cr.y - lr.height, sw, lr.height),
+               type_of(lr.font, th.bgcolor), msg(10), !about);
+
+    for (QPointer<text_field>* t : {&m_LanguageTxt, &m_DecimalPlaces, &m_RoundFraction, &m_colors})
+        fit_one_line(*t, (*t)->geometry(), sw);
+
+    // Version text inside its tap target (no look of its own in any state).
+    const scene_record& vr = g[row_version];
+    make_button(mb_app_version, QStringLiteral("mb_app_version"));
+    mb_app_version->setGeometry(vr.x, vr.y, vr.width, vr.height);
+    mb_app_version->set_all_looks({QStringLiteral("0xffffff"), 0.0, QString(), 0});
+    mb_app_version->setFocusPolicy(Qt::NoFocus);
+    m_app_version = new text_field(mb_app_version);
+    m_app_version->setObjectName(QStringLiteral("m_app_version"));
+    m_app_version->setGeometry(0, 0, vr.width, vr.height);
+    m_app_version->set_format(type_of(vr.font, th.bgcolor));
+    m_app_version->setTextInteractionFlags(Qt::NoTextInteraction);
+    m_app_version->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_app_version->set_html(QStringLiteral("Quotivo - ") + msg(14) + QStringLiteral("<br>Version ") +
+                            platform::system::version());
+    m_app_version->show();
+    mb_app_version->setEnabled(about);
+    mb_app_version->setVisible(about);
+    connect(mb_app_version, &QAbstractButton::clicked, this, [this] { mb_app_versionClick(); });
+
+    // Terms of use, OK, help, other apps.
+    const scene_record& tr = g[row_terms];
+    framed_button(btn_terms, QStringLiteral("btn_terms"), QRect(tr.x, tr.y, tr.width, tr.height), msg(4),
+                  type_of(tr.font, th.textcolor2), about);
+    connect(btn_terms, &QAbstractButton::clicked, this, [this] { btn_termsClick(); });
+    {
+        QPointer<skinned_button> b = btn_terms;
+        connect(btn_terms, &skinned_button::touch_end, this, [b] {
+            if (b) b->pointer_leave();
+        });
+    }
+
+    const scene_record& okr = g[row_ok];
+    const int ok_gap = recalculate(about ? 60 : 10, 1, true);
+    framed_button(btn_ok, QStringLiteral("btn_ok"),
+                  QRect((sw - okr.width) / 2, sh - ok_gap - okr.height, okr.width, okr.height),
+                  QStringLiteral("OK"), type_of(okr.font, th.textcolor2), true);
+    connect(btn_ok, &QAbstractButton::clicked, this, [this] { btn_okClick(); });
+
+    const scene_record& hr = g[row_help];
+    framed_button(m_HelpBtn, QStringLiteral("m_HelpBtn"), QRect(hr.x, hr.y, hr.width, hr.height), msg(8),
+                  type_of(hr.font, th.textcolor2), about);
+    connect(m_HelpBtn, &QAbstractButton::clicked, this, [this] { m_HelpBtnClick(); });
+
+    const scene_record& orr = g[row_other];
+    framed_button(m_OtherBtn, QStringLiteral("m_OtherBtn"), QRect(orr.x, orr.y, orr.width, orr.height),
+                  msg(9), type_of(orr.font, th.textcolor2), about);
+    connect(m_OtherBtn, &QAbstractButton::clicked, this, [this] { m_OtherBtnClick(); });
+
+    // Colour buttons, spread with equal gaps; they act as soon as a touch begins.
+    ma_btn_colors.clear();
+    const int n = mg_theme_number, w = cr.width, h = cr.height;
+    const fraction gap_f = summa(division(fraction{static_cast<double>(sw - n * w), 1},
+                                          fraction{static_cast<double>(n + 1), 1}, true),
+                                 fraction{-4, 1}, true);
+    const int gap = scaled(1, gap_f);
+    for (int i = 0; i < n; ++i) {
+        QPointer<skinned_button> b;
+        make_button(b, QStringLiteral("btncolor_%1_0").arg(i));
+        b->setGeometry(gap + 4 + (w + 4 + gap) * i, cr.y, w, h);
+        const QString fill = q(mga_color[static_cast<std::size_t>(i)].bgcolor);
+        const QString border = QString::fromLatin1(i == mg_bgcolor ? color_selected : color_unselected);
+        b->set_all_looks({fill, 1.0, border, 2});
+        b->set_look(skinned_button::state::down, {fill, 0.95, QString::fromLatin1(color_selected), 3});
+        b->setEnabled(!about);
+        b->setVisible(!about);
+        connect(b, &QAbstractButton::pressed, this, [this, b] {
+            if (b) process_color(b->objectName(), b->caption());
+        });
+        ma_btn_colors.push_back(b);
+    }
+
+    // Lists and triangles.
+    connect(btn_language, &drop_list::opened, this, [this] { btn_languageActivate(); });
+    connect(btn_language, &drop_list::closed, this, [this] { btn_languageDeactivate(); });
+    connect(btn_language, &drop_list::changed, this, [this] { btn_languageClick(); });
+    connect(btn_DecimalPlaces, &drop_list::opened, this, [this] { btn_DPActivate(); });
+    connect(btn_DecimalPlaces, &drop_list::closed, this, [this] { btn_DPDeactivate(); });
+    connect(btn_DecimalPlaces, &drop_list::changed, this, [this] { btn_DPClick(); });
+    connect(btn_RoundFraction, &drop_list::opened, this, [this] { btn_RFActivate(); });
+    connect(btn_RoundFraction, &drop_list::closed, this, [this] { btn_RFDeactivate(); });
+    connect(btn_RoundFraction, &drop_list::changed, this, [this] { btn_RFClick(); });
+    connect(m_Triangle21, &shape::tapped, this, [this] {
+        if (btn_language) btn_language->open();
+    });
+    connect(m_Triangle31, &shape::tapped, this, [this] {
+        if (btn_DecimalPlaces) btn_DecimalPlaces->open();
+    });
+    connect(m_Triangle41, &shape::tapped, this, [this] {
+        if (btn_RoundFraction) btn_RoundFraction->open();
+    });
+}
+
+// ---- teardown --------------------------------------------------------------------
+
+void document_class::clear_screen2() {
+    for (drop_list* l : {btn_language.data(), btn_DecimalPlaces.data(), btn_RoundFraction.data()})
+        if (l && l->is_open()) l->close_list();
+    if (btn_ok) btn_ok->setFocus();
+
+    discard(m_legal);
+    discard(m_LanguageTxt);
+    discard(m_DecimalPlaces);
+    discard(m_RoundFraction);
+    discard(m_app_version);
+    discard(mb_app_version);
+    discard(m_colors);
+    discard(btn_language);
+    discard(btn_DecimalPlaces);
+    discard(btn_RoundFraction);
+    discard(m_Triangle21);
+    discard(m_Triangle22);
+    discard(m_Triangle31);
+    discard(m_Triangle32);
+    discard(m_Triangle41);
+    discard(m_Triangle42);
+    discard(m_OtherBtn);
+    discard(m_HelpBtn);
+    discard(btn_about);
+    discard(btn_settings);
+    discard(btn_ok);
+    while (!ma_btn_colors.isEmpty()) {
+        QPointer<skinned_button> b = ma_btn_colors.takeLast();
+        discard(b);
+    }
+    discard(btn_terms);
+    discard(r_toolbar);
+    discard(r_orange);
+    discard(r_bg2);
+    discard(r_main_bg);
+    discard(btn_bg);
+}
+
+// ---- handlers --------------------------------------------------------------------
+
+namespace {
+// The selected entry's data as an integer, when it is one within [lo, hi].
+bool list_value(const drop_list* l, int lo, int hi, int& out) {
+    if (!l) return false;
+    bool ok = false;
+    const int v = l->selected_data().trimmed().toInt(&ok);
+    if (!ok || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+}  // namespace
+
+void document_class::btn_aboutClick() {
+    mg_settings = false;
+    list_value(btn_language, 0, mg_language_number - 1, mg_language);
+    list_value(btn_DecimalPlaces, 0, 8, mg_DP_max);
+    save_dat();
+    clear_screen2();
+    init_app2();
+}
+
+void document_class::btn_settingsClick() {
+    mg_settings = true;
+    save_dat();
+    clear_screen2();
+    init_app2();
+}
+
+void document_class::btn_okClick() {
+    list_value(btn_language, 0, mg_language_number - 1, mg_language);
+    list_value(btn_DecimalPlaces, 0, 8, mg_DP_max);
+    list_value(btn_RoundFraction, 0, 9, mg_RF_max);
+    save_dat();
+    clear_screen2();
+    mg_done = false;
+    enter_calculator_screen();
+}
+
+void document_class::process_color(const QString& name, const QString& /*caption*/) {
+    const qsizetype last = name.lastIndexOf(QLatin1Char('_'));
+    if (last <= 0) return;
+    const qsizetype before = name.lastIndexOf(QLatin1Char('_'), last - 1);
+    if (before < 0) return;
+    bool ok = false;
+    const int t = name.mid(before + 1, last - before - 1).toInt(&ok);
+    if (!ok || t < 0 || t >= mg_theme_number) return;
+    mg_bgcolor = t;
+    clear_screen2();
+    init_app2();
+}
+
+namespace {
+// While a list is open it covers the title, the colour buttons and OK.
+void set_covered(document_class& d, bool covered) {
+    if (d.m_colors) d.m_colors->setVisible(!covered);
+    for (const auto& b : d.ma_btn_colors) {
+        if (!b) continue;
+        b->setVisible(!covered);
+        b->setEnabled(!covered);
+    }
+    if (d.btn_ok) {
+        d.btn_ok->setVisible(!covered);
+        d.btn_ok->setEnabled(!covered);
+    }
+}
+void show_open(document_class& d, shape* down, shape* up) {
+    if (down) {
+        down->hide();
+        down->set_tappable(false);
+    }
+    if (up) up->show();
+    set_covered(d, true);
+}
+void show_closed(document_class& d, shape* down, shape* up) {
+    set_covered(d, false);
+    if (up) up->hide();
+    if (down) {
+        down->show();
+        down->set_tappable(true);
+    }
+}
+}  // namespace
+
+void document_class::btn_languageActivate() { show_open(*this, m_Triangle21, m_Triangle22); }
+void document_class::btn_DPActivate() { show_open(*this, m_Triangle31, m_Triangle32); }
+void document_class::btn_RFActivate() { show_open(*this, m_Triangle41, m_Triangle42); }
+
+void document_class::btn_languageDeactivate() {
+    show_closed(*this, m_Triangle21, m_Triangle22);
+    btn_languageClick();
+}
+void document_class::btn_DPDeactivate() {
+    show_closed(*this, m_Triangle31, m_Triangle32);
+    btn_DPClick();
+}
+void document_class::btn_RFDeactivate() {
+    show_closed(*this, m_Triangle41, m_Triangle42);
+    btn_RFClick();
+}
+
+void document_class::btn_languageClick() { list_value(btn_language, 0, mg_language_number - 1, mg_language); }
+void document_class::btn_DPClick() { list_value(btn_DecimalPlaces, 0, 8, mg_DP_max); }
+void document_class::btn_RFClick() { list_value(btn_RoundFraction, 0, 9, mg_RF_max); }
+
+void document_class::btn_termsClick() { platform::system::open_url(q(message(mg_language, 6))); }
+
+void document_class::m_HelpBtnClick() {
+    platform::system::open_url(q(message(mg_language, 0)) + q(maker::help_path));
+}
+
+void document_class::m_OtherBtnClick() { platform::system::open_url(q(message(mg_language, 0))); }
+
+// The version text leads to the help pages.
+void document_class::mb_app_versionClick() { m_HelpBtnClick(); }
 
 }  // namespace quotivo
