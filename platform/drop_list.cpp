@@ -1,1 +1,201 @@
-// placeholder, filled by its owner
+#include "drop_list.hpp"
+
+#include <QAbstractItemView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
+#include <QWheelEvent>
+
+namespace quotivo::platform {
+
+namespace {
+QString css(const QString& hex) { return QLatin1Char('#') + to_color(hex).name().mid(1); }
+}  // namespace
+
+drop_list::drop_list(QWidget* parent) : QComboBox(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    setEditable(false);
+    // The plain delegate honours the size, font and colour the rows are given.
+    setItemDelegate(new QStyledItemDelegate(this));
+    connect(this, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        // Choices made with the keyboard in the opened list arrive here.
+        if (index != index_at_open_) {
+            index_at_open_ = index;
+            emit changed();
+        }
+    });
+    restyle();
+}
+
+void drop_list::set_entries(const std::vector<entry>& entries) {
+    clear();
+    for (const entry& e : entries) addItem(e.label, e.data);
+    restyle();
+}
+
+void drop_list::set_selected(int index) {
+    if (index < -1 || index >= count()) return;
+    setCurrentIndex(index);
+}
+
+QString drop_list::selected_data() const { return currentData().toString(); }
+
+void drop_list::set_text_format(const text_format& f) {
+    format_ = f;
+    setFont(f.font());
+    restyle();
+}
+
+void drop_list::set_look(const look& l) {
+    look_ = l;
+    restyle();
+}
+
+void drop_list::set_visible_rows(int n) { setMaxVisibleItems(n < 1 ? 1 : n); }
+
+void drop_list::set_row_height(int px) {
+    row_height_ = px < 0 ? 0 : px;
+    restyle();
+}
+
+void drop_list::set_list_width(int px) { list_width_ = px < 0 ? 0 : px; }
+
+void drop_list::open() {
+    if (!open_) showPopup();
+}
+
+void drop_list::close_list() {
+    if (open_) hidePopup();
+}
+
+void drop_list::choose(int index) {
+    if (index < 0 || index >= count()) return;
+    user_chose(index);
+}
+
+void drop_list::user_chose(int index) {
+    QPointer<drop_list> self(this);
+    const int before = open_ ? index_at_open_ : currentIndex();
+    setCurrentIndex(index);
+    if (open_) hidePopup();   // closed(): its handler sees the new selection
+    if (!self) return;
+    index_at_open_ = index;
+    if (index != before) emit changed();
+}
+
+void drop_list::showPopup() {
+    if (open_) return;
+    if (!filter_installed_) {
+        view()->viewport()->installEventFilter(this);
+        if (QWidget* frame = view()->parentWidget()) frame->installEventFilter(this);
+        filter_installed_ = true;
+    }
+    index_at_open_ = currentIndex();
+    QComboBox::showPopup();
+    if (QWidget* frame = view()->parentWidget(); frame && list_width_ > 0)
+        frame->resize(list_width_, frame->height());
+    view()->setProperty("quotivo_press_seen", false);
+    open_ = true;
+    emit opened();
+}
+
+void drop_list::hidePopup() {
+    QComboBox::hidePopup();
+    if (open_) {
+        open_ = false;
+        emit closed();
+    }
+}
+
+bool drop_list::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == view()->parentWidget() && e->type() == QEvent::Hide) {
+        // A tap outside the opened list closes it without hidePopup().
+        if (open_) {
+            open_ = false;
+            emit closed();
+        }
+        return false;
+    }
+    if (watched == view()->viewport()) {
+        if (e->type() == QEvent::MouseButtonPress) {
+            view()->setProperty("quotivo_press_seen", true);
+        } else if (e->type() == QEvent::MouseButtonRelease) {
+            auto* me = static_cast<QMouseEvent*>(e);
+            // Only a touch that began in the list chooses: the release of the press
+            // that opened it does not.
+            if (me->button() == Qt::LeftButton && view()->property("quotivo_press_seen").toBool()) {
+                const QModelIndex idx = view()->indexAt(me->position().toPoint());
+                if (idx.isValid() && (idx.flags() & Qt::ItemIsEnabled)) {
+                    user_chose(idx.row());
+                    return true;
+                }
+            }
+        }
+    }
+    return QComboBox::eventFilter(watched, e);
+}
+
+void drop_list::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && !open_) {
+        QPointer<drop_list> self(this);
+        emit pressed();
+        // The press handler may have rebuilt the screen without this list.
+        if (!self || !isVisible() || !isEnabled()) {
+            e->accept();
+            return;
+        }
+    }
+    QComboBox::mousePressEvent(e);
+}
+
+void drop_list::wheelEvent(QWheelEvent* e) {
+    // A touch screen has no wheel; it must not change the choice behind the handlers.
+    e->ignore();
+}
+
+void drop_list::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QRectF box = rect();
+    if (!look_.fill.isEmpty()) p.fillRect(box, to_color(look_.fill));
+    if (!look_.border.isEmpty() && look_.border_width > 0) {
+        const double half = look_.border_width / 2.0;
+        QPen pen(to_color(look_.border), look_.border_width);
+        pen.setJoinStyle(Qt::MiterJoin);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(box.adjusted(half, half, -half, -half));
+    }
+    p.setFont(format_.font());
+    p.setPen(to_color(format_.color));
+    const int inset = look_.border.isEmpty() ? 0 : look_.border_width;
+    p.drawText(rect().adjusted(inset, 0, -inset, 0), int(format_.align), currentText());
+}
+
+void drop_list::restyle() {
+    const QString fill = look_.fill.isEmpty() ? QStringLiteral("#ffffff") : css(look_.fill);
+    const QString border = look_.border.isEmpty() || look_.border_width <= 0
+                               ? QStringLiteral("none")
+                               : QStringLiteral("%1px solid %2").arg(look_.border_width).arg(css(look_.border));
+    // combobox-popup: 0 keeps the plain list popup, which honours the visible rows.
+    setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"
+                                 "QComboBox QAbstractItemView { background: %1; color: %2; border: %3;"
+                                 " outline: 0; padding: 0; margin: 0;"
+                                 " selection-background-color: #d3d3cb; selection-color: %2; }")
+                      .arg(fill, css(format_.color), border));
+    auto* m = qobject_cast<QStandardItemModel*>(model());
+    if (!m) return;
+    const QFont f = format_.font();
+    const QBrush fg(to_color(format_.color));
+    for (int i = 0; i < m->rowCount(); ++i) {
+        QStandardItem* it = m->item(i);
+        if (!it) continue;
+        it->setData(f, Qt::FontRole);
+        it->setData(fg, Qt::ForegroundRole);
+        it->setData(QVariant::fromValue(int(format_.align)), Qt::TextAlignmentRole);
+        it->setData(row_height_ > 0 ? QVariant(QSize(0, row_height_)) : QVariant(), Qt::SizeHintRole);
+    }
+}
+
+}  // namespace quotivo::platform

@@ -34,6 +34,13 @@ public:
     bool is_open() const { return open_; }
     void open();                            // programmatic open
     void close_list();                      // programmatic close (sends closed())
+    // An entry chosen as the user would in the opened list: selects it, closes the
+    // list (closed()), then changed() when the selection differs from before.
+    void choose(int index);
+    const text_format& format() const { return format_; }
+    look current_look() const { return look_; }
+    int row_height() const { return row_height_; }
+    int list_width() const { return list_width_; }
 
 signals:
     void opened();
@@ -45,8 +52,14 @@ protected:
     void showPopup() override;
     void hidePopup() override;
     void mousePressEvent(QMouseEvent*) override;
+    void paintEvent(QPaintEvent*) override;
+    void wheelEvent(QWheelEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    int index_at_open_ = -1;
+    bool filter_installed_ = false;
+    void user_chose(int index);
     bool open_ = false;
     int row_height_ = 0;
     int list_width_ = 0;

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QWidget;
+class QWebEngineView;
 
 namespace quotivo::platform {
 

@@ -19,6 +19,8 @@ public:
     QString outline() const { return outline_; }
     int outline_width() const { return outline_width_; }
     bool is_triangle() const { return triangle_; }
+    double opacity() const { return opacity_; }
+    bool tappable() const { return !testAttribute(Qt::WA_TransparentForMouseEvents); }
 
 signals:
     void tapped();

@@ -1,1 +1,116 @@
-// placeholder, filled by its owner
+#include "skinned_button.hpp"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+
+namespace quotivo::platform {
+
+skinned_button::skinned_button(QWidget* parent) : QAbstractButton(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_Hover);
+}
+
+void skinned_button::set_look(state s, const look& l) {
+    looks_[int(s)] = l;
+    update();
+}
+
+void skinned_button::set_all_looks(const look& l) {
+    for (auto& x : looks_) x = l;
+    update();
+}
+
+void skinned_button::set_caption(const QString& text, const text_format& enabled_format) {
+    format_ = enabled_format;
+    setText(text);
+    setFont(format_.font());
+    update();
+}
+
+void skinned_button::set_disabled_format(const text_format& f) {
+    disabled_format_ = f;
+    has_disabled_format_ = true;
+    update();
+}
+
+skinned_button::look skinned_button::current_look() const {
+    if (!isEnabled()) return looks_[int(state::disabled)];
+    if (isDown()) return looks_[int(state::down)];
+    if (hover_) return looks_[int(state::over)];
+    return looks_[int(state::up)];
+}
+
+text_format skinned_button::current_format() const {
+    return !isEnabled() && has_disabled_format_ ? disabled_format_ : format_;
+}
+
+void skinned_button::pointer_leave() {
+    hover_ = false;
+    if (isDown()) setDown(false);
+    update();
+}
+
+void skinned_button::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const look l = current_look();
+    const QRectF box = rect();
+    if (!l.fill.isEmpty()) p.fillRect(box, to_color(l.fill, l.opacity));
+    if (!l.border.isEmpty() && l.border_width > 0) {
+        // Inside the bounds, so the drawn button is exactly its geometry.
+        const double half = l.border_width / 2.0;
+        QPen pen(to_color(l.border), l.border_width);
+        pen.setJoinStyle(Qt::MiterJoin);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(box.adjusted(half, half, -half, -half));
+    }
+    if (!text().isEmpty()) {
+        const text_format f = current_format();
+        p.setFont(f.font());
+        p.setPen(to_color(f.color));
+        p.drawText(rect(), int(f.align) | Qt::TextWordWrap, text());
+    }
+}
+
+void skinned_button::enterEvent(QEnterEvent* e) {
+    hover_ = true;
+    update();
+    QAbstractButton::enterEvent(e);
+}
+
+void skinned_button::leaveEvent(QEvent* e) {
+    hover_ = false;
+    update();
+    QAbstractButton::leaveEvent(e);
+}
+
+void skinned_button::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) {
+        QAbstractButton::mousePressEvent(e);
+        return;
+    }
+    QPointer<skinned_button> self(this);
+    emit touch_begin();
+    // A touch-begin handler may have rebuilt the screen and taken this button away.
+    if (!self || !isVisible() || !isEnabled()) {
+        e->accept();
+        return;
+    }
+    QAbstractButton::mousePressEvent(e);   // emits pressed()
+}
+
+void skinned_button::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) {
+        QAbstractButton::mouseReleaseEvent(e);
+        return;
+    }
+    QPointer<skinned_button> self(this);
+    // The press handler usually dropped the pressed look already, and then the
+    // base class ignores the release; the touch has ended all the same.
+    QAbstractButton::mouseReleaseEvent(e);
+    if (self) emit touch_end();
+    e->accept();
+}
+
+}  // namespace quotivo::platform

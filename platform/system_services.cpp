@@ -1,1 +1,76 @@
-// placeholder, filled by its owner
+#include "system_services.hpp"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QLocale>
+#include <QStandardPaths>
+#include <QSysInfo>
+#include <QUrl>
+#include <chrono>
+
+namespace quotivo::platform::system {
+
+namespace {
+struct overrides {
+    bool has_language = false;
+    QString language;
+    QString storage;
+    bool capturing = false;
+    QStringList urls;
+};
+overrides& state() {
+    static overrides s;
+    return s;
+}
+}  // namespace
+
+QString os_description() { return QSysInfo::prettyProductName(); }
+
+QString manufacturer() { return QString(); }
+
+QString language_code() {
+    if (state().has_language) return state().language;
+    return QLocale::system().name();
+}
+
+void set_language_code(const QString& code) {
+    state().has_language = true;
+    state().language = code;
+}
+
+QString version() { return QCoreApplication::applicationVersion(); }
+
+QString storage_dir() {
+    QString dir = state().storage;
+    if (dir.isEmpty()) dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    // A directory that cannot be made is reported all the same: the reader and
+    // writer of the settings file cope with failing to open it.
+    if (!dir.isEmpty()) QDir().mkpath(dir);
+    return dir;
+}
+
+void set_storage_dir(const QString& dir) { state().storage = dir; }
+
+void open_url(const QString& url) {
+    if (state().capturing) {
+        state().urls.append(url);
+        return;
+    }
+    // Asynchronous on desktop: a missing handler only makes this return false.
+    QDesktopServices::openUrl(QUrl(url));
+}
+
+void capture_urls(bool on) {
+    state().capturing = on;
+    if (on) state().urls.clear();
+}
+
+QStringList captured_urls() { return state().urls; }
+
+double clock_ms() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace quotivo::platform::system

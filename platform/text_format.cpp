@@ -1,1 +1,53 @@
-// placeholder, filled by its owner
+#include "text_format.hpp"
+
+#include <QColor>
+#include <QFontDatabase>
+#include <QStringList>
+
+// Resources of a static library are not pulled in by the linker on their own.
+static void init_font_resources() { Q_INIT_RESOURCE(fonts); }
+
+namespace quotivo::platform {
+
+QFont text_format::font() const {
+    QFont f(family);
+    f.setPixelSize(size > 0 ? size : 1);
+    f.setBold(bold);
+    return f;
+}
+
+QColor to_color(const QString& hex, double opacity) {
+    QString digits = hex.trimmed();
+    if (digits.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        digits = digits.mid(2);
+    else if (digits.startsWith(QLatin1Char('#')))
+        digits = digits.mid(1);
+    bool ok = false;
+    const uint rgb = digits.toUInt(&ok, 16);
+    QColor c = ok && !digits.isEmpty() ? QColor::fromRgb(QRgb(rgb & 0xffffffu)) : QColor(Qt::black);
+    c.setAlphaF(float(qBound(0.0, opacity, 1.0)));
+    return c;
+}
+
+namespace fonts {
+
+QString sans() { return QStringLiteral("Liberation Sans"); }
+QString tahoma() { return QStringLiteral("DejaVu Sans"); }
+QString symbols() { return QStringLiteral("DejaVu Sans"); }
+
+void register_embedded() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    init_font_resources();
+    const QStringList files = {
+        QStringLiteral(":/fonts/LiberationSans-Regular.ttf"),
+        QStringLiteral(":/fonts/LiberationSans-Bold.ttf"),
+        QStringLiteral(":/fonts/DejaVuSans.ttf"),
+        QStringLiteral(":/fonts/DejaVuSans-Bold.ttf"),
+    };
+    for (const QString& f : files) QFontDatabase::addApplicationFont(f);
+}
+
+}  // namespace fonts
+}  // namespace quotivo::platform
