@@ -1,0 +1,121 @@
+// The "=" press on the start-up example: press to page loaded in the view, press to
+// page handed to the view, and the solver alone on the same operands.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <unistd.h>
+
+#include "app/document_class.hpp"
+#include "core/solver.hpp"
+#include "settings/messages.hpp"
+#include "tools/quotivo-drive/driver.hpp"
+
+namespace {
+
+quotivo::drive::driver* g_drv = nullptr;
+
+void step(const char* line) {
+    QString out, err;
+    if (!g_drv->step(QString::fromUtf8(line), &out, &err)) {
+        fprintf(stderr, "step %s failed: %s\n", line, qPrintable(err));
+        std::abort();
+    }
+}
+
+// Makes the input new again (a field edit clears the solved flag) and brings the keypad back.
+void unsolve(bool& flip) {
+    step("tap fraction_2_1");
+    step("key ←");
+    step(flip ? "key 1" : "key 3");
+    flip = !flip;
+}
+
+// Waits for the view to report the page it was given last.
+bool wait_for_page(quotivo::platform::html_view* v, int timeout_ms) {
+    if (v->load_finished()) return true;
+    QEventLoop loop;
+    bool ok = false;
+    QObject::connect(v, &quotivo::platform::html_view::loaded, &loop, [&](bool good) {
+        if (good && v->load_finished()) {
+            ok = true;
+            loop.quit();
+        }
+    });
+    QTimer::singleShot(timeout_ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    return ok;
+}
+
+void BM_equals_to_page_loaded(benchmark::State& state) {
+    bool flip = false;
+    auto* d = g_drv->doc();
+    for (auto _ : state) {
+        unsolve(flip);
+        const auto t0 = std::chrono::steady_clock::now();
+        step("key =");
+        if (!d->result_webview || !wait_for_page(d->result_webview, 5000)) {
+            state.SkipWithError("page not loaded");
+            break;
+        }
+        const auto t1 = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+}
+BENCHMARK(BM_equals_to_page_loaded)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// The synchronous part: solve, history, page built and handed to the view.
+void BM_equals_to_page_handed_over(benchmark::State& state) {
+    bool flip = false;
+    auto* d = g_drv->doc();
+    for (auto _ : state) {
+        unsolve(flip);
+        if (d->result_webview) wait_for_page(d->result_webview, 5000);
+        const auto t0 = std::chrono::steady_clock::now();
+        step("key =");
+        const auto t1 = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        if (d->result_webview) wait_for_page(d->result_webview, 5000);
+    }
+}
+BENCHMARK(BM_equals_to_page_handed_over)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+
+void BM_solver_alone(benchmark::State& state) {
+    quotivo::solve_input in;
+    in.rows = 3;
+    in.fields[0] = {"-1", "4", "5"};
+    in.fields[1] = {"", "3", "4"};
+    in.fields[2] = {"", "1", "2"};
+    in.operators = {0, 1, 0, 0, 0};
+    quotivo::solve_settings st;
+    st.error_text = quotivo::message(1, 1);
+    st.lcm_text = quotivo::message(1, 16);
+    for (auto _ : state) benchmark::DoNotOptimize(quotivo::calculate(in, st));
+}
+BENCHMARK(BM_solver_alone)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    quotivo::drive::options o;
+    auto drv = std::make_unique<quotivo::drive::driver>(o);
+    g_drv = drv.get();
+    // First load outside the measurement: the view's engine starts on it.
+    step("key =");
+    if (g_drv->doc()->result_webview) wait_for_page(g_drv->doc()->result_webview, 30000);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_drv = nullptr;
+    drv.reset();
+    return 0;
+}

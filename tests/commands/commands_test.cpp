@@ -1,0 +1,405 @@
+// Key scripts run through the screen driver on the real application object; each
+// leaves the calculator in a state that is read back from the object itself.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QImage>
+#include <QTimer>
+#include <QUrl>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/document_class.hpp"
+#include "core/email.hpp"
+#include "core/page.hpp"
+#include "core/solver.hpp"
+#include "platform/system_services.hpp"
+#include "settings/maker.hpp"
+#include "settings/messages.hpp"
+#include "settings/themes.hpp"
+#include "tools/quotivo-drive/driver.hpp"
+
+namespace {
+
+using quotivo::document_class;
+
+const QString kRotate = QStringLiteral("&#8635; - Please rotate your device to landscape mode");
+
+struct session {
+    quotivo::drive::driver drv;
+
+    session() : drv(make_options()) {}
+    static quotivo::drive::options make_options() {
+        quotivo::drive::options o;
+        o.width = 1024;
+        o.height = 768;
+        return o;
+    }
+    void run(const QStringList& lines) {
+        for (const auto& line : lines) {
+            QString out, err;
+            ASSERT_TRUE(drv.step(line, &out, &err)) << line.toStdString() << ": " << err.toStdString();
+        }
+    }
+    QString step_output(const QString& line) {
+        QString out, err;
+        EXPECT_TRUE(drv.step(line, &out, &err)) << line.toStdString() << ": " << err.toStdString();
+        return out;
+    }
+    document_class& doc() { return *drv.doc(); }
+};
+
+std::string page_of(const document_class& d, const QString& text) {
+    const auto& theme = quotivo::mga_color[d.mg_bgcolor];
+    const auto head = quotivo::update_header_font(std::string(theme.btnovercolor), d.mg_resFormat);
+    return quotivo::page_document(text.toStdString(), head);
+}
+
+QString join_row(const QVector<QString>& row) {
+    QStringList l;
+    for (const auto& t : row) l << t;
+    return l.join(',');
+}
+
+// A few words for each part of the state a script can change.
+std::string probe(const document_class& d, const std::string& key) {
+    auto b = [](bool v) { return std::string(v ? "1" : "0"); };
+    auto on = [](const auto& btn) { return btn && btn->isEnabled(); };
+    if (key == "fields") {
+        QStringList rows;
+        for (int k = 0; k < d.mg_fractions_num; ++k) {
+            QVector<QString> row;
+            for (int f = 0; f < 3; ++f) row << d.ma_textFields[k][f]->plain();
+            rows << join_row(row);
+        }
+        return rows.join('|').toStdString();
+    }
+    if (key == "store") {
+        QStringList rows;
+        for (const auto& r : d.ma_mg_Coefficients) rows << QStringList{r[0], r[1], r[2]}.join(',');
+        return rows.join('|').toStdString();
+    }
+    if (key == "ops") {
+        QStringList l;
+        for (int k = 0; k < d.mg_fractions_num - 1; ++k)
+            l << QString::number(d.ma_Operators[k]->selected());
+        return l.join(',').toStdString();
+    }
+    if (key == "count") return std::to_string(d.mg_fractions_num) + "/" + std::to_string(d.mg_fractions_l_num);
+    if (key == "entries") return std::to_string(d.ma_mg_history.size());
+    if (key == "pos") return std::to_string(d.mg_h_postion);
+    if (key == "solved") return b(d.mg_is_solved);
+    if (key == "keypad") return b(d.mg_keyboard);
+    if (key == "ishistory") return b(d.mg_ishistory);
+    if (key == "undo") return std::to_string(d.mg_undo.fractions_number);
+    if (key == "rotate") return b(d.mg_need_rotate);
+    if (key == "lastkey") return std::to_string(d.mg_LastKey);
+    // history, back, forward, undo buttons
+    if (key == "toolbar")
+        return b(on(d.btn_history)) + b(on(d.btn_back)) + b(on(d.btn_forward)) + b(on(d.btn_undo));
+    if (key == "result") {
+        if (d.mg_result.isEmpty()) return "empty";
+        if (d.mg_result.toStdString() == quotivo::message(d.mg_language, 1)) return "incorrect";
+        if (d.mg_result == kRotate) return "rotate";
+        return "solution";
+    }
+    if (key == "page") {   // what the HTML view was last given
+        const std::string page = d.result_webview ? d.result_webview->document().toStdString() : "";
+        if (page.empty()) return "none";
+        if (!d.mg_result.isEmpty() && page == page_of(d, d.mg_result)) return "result";
+        if (!d.mg_history.isEmpty() && page == page_of(d, d.mg_history)) return "history";
+        return "other";
+    }
+    return "unknown key " + key;
+}
+
+// What holds after every script: list, page and count agree; the lower half shows
+// either the keypad or the result view, never both.
+void check_invariants(const document_class& d) {
+    EXPECT_EQ(d.mg_history_count, d.ma_mg_history.size());
+    const int lines = d.mg_history.isEmpty() ? 0 : d.mg_history.count(QStringLiteral("<br><br>")) + 1;
+    EXPECT_EQ(lines, d.ma_mg_history.size());
+    for (const auto& key : d.ma_btns)
+        if (key && !key->text().isEmpty()) EXPECT_EQ(key->isVisible(), d.mg_keyboard) << key->objectName().toStdString();
+    if (d.result_webview) EXPECT_EQ(d.result_webview->attached(), !d.mg_keyboard);
+}
+
+struct script_case {
+    const char* name;
+    QStringList steps;
+    std::map<std::string, std::string> expect;
+};
+
+const QStringList kType7 = {"tap fraction_1_1", "key CE", "key 1", "key 2", "key 3", "key 4",
+                            "key 5", "key 6", "key 7"};
+
+QStringList operator+(QStringList a, const QStringList& b) {
+    a.append(b);
+    return a;
+}
+
+const std::vector<script_case> kScripts = {
+    {"start_up_example_solved",
+     {"key ="},
+     {{"keypad", "0"}, {"result", "solution"}, {"page", "result"}, {"entries", "1"}, {"pos", "1"},
+      {"solved", "1"}, {"toolbar", "1000"}, {"fields", "-1,4,5|,3,4|,1,2"}}},
+    {"equals_twice_one_entry",
+     {"key =", "tap show_hide", "key ="},
+     {{"keypad", "0"}, {"entries", "1"}, {"page", "result"}, {"pos", "1"}}},
+    {"history_page_between_equals",
+     {"key =", "tap btn_history", "tap btn_history", "key ="},
+     {{"entries", "1"}, {"keypad", "0"}, {"page", "result"}, {"solved", "1"}}},
+    {"refused_operand_behind_keypad",
+     {"tap fraction_0_2", "key CE", "key 0", "key ="},
+     {{"keypad", "1"}, {"result", "incorrect"}, {"page", "result"}, {"entries", "0"}, {"solved", "1"},
+      {"toolbar", "0000"}, {"pos", "-1"}}},
+    {"refused_operand_in_front_on_second_equals",
+     {"tap fraction_0_2", "key CE", "key 0", "key =", "key ="},
+     {{"keypad", "0"}, {"result", "incorrect"}, {"page", "result"}, {"entries", "0"}}},
+    {"seven_characters_refuse_digits", kType7 + QStringList{"key 8"}, {{"fields", "-1,4,5|,1234567,4|,1,2"}}},
+    {"seven_characters_still_take_backspace", kType7 + QStringList{"key ←"},
+     {{"fields", "-1,4,5|,123456,4|,1,2"}, {"lastkey", "1"}}},
+    {"seven_characters_keep_sign",
+     {"tap fraction_0_0", "key CE", "key +/-", "key 1", "key 2", "key 3", "key 4", "key 5", "key 6",
+      "key +/-", "key 9"},
+     {{"fields", "-123456,4,5|,3,4|,1,2"}}},
+    {"seven_digits_get_no_sign",
+     {"tap fraction_0_0", "key CE", "key 1", "key 2", "key 3", "key 4", "key 5", "key 6", "key 7",
+      "key +/-"},
+     {{"fields", "1234567,4,5|,3,4|,1,2"}}},
+    {"refused_digit_clears_solved",
+     kType7 + QStringList{"key =", "tap fraction_1_1", "key 8"},
+     {{"solved", "0"}, {"entries", "1"}}},
+    {"refused_digit_then_equals_solves_again",
+     kType7 + QStringList{"key =", "tap fraction_1_1", "key 8", "key ="},
+     {{"solved", "1"}, {"entries", "2"}, {"keypad", "0"}}},
+    {"sign_on_empty_whole_part", {"tap fraction_1_0", "key +/-"}, {{"fields", "-1,4,5|-,3,4|,1,2"}}},
+    {"sign_twice_on_empty_whole_part",
+     {"tap fraction_1_0", "key +/-", "key +/-"},
+     {{"fields", "-1,4,5|,3,4|,1,2"}}},
+    {"sign_removes_minus", {"key +/-"}, {{"fields", "1,4,5|,3,4|,1,2"}}},
+    {"backspace_to_empty", {"tap fraction_2_1", "key ←", "key ←"}, {{"fields", "-1,4,5|,3,4|,,2"}, {"lastkey", "0"}}},
+    {"clear_all",
+     {"op 0 2", "key C"},
+     {{"fields", ",,|,,|,,"}, {"ops", "0,0"}, {"store", ",,|,,|,,|,,|,,|,,"}, {"undo", "3"},
+      {"toolbar", "0001"}}},
+    {"clear_all_then_undo",
+     {"op 0 2", "key C", "tap btn_undo"},
+     {{"fields", "-1,4,5|,3,4|,1,2"}, {"ops", "2,1"}, {"undo", "0"}, {"toolbar", "0000"}, {"result", "empty"}}},
+    {"clear_twice_then_undo",
+     {"key C", "key C", "tap btn_undo"},
+     {{"fields", "-1,4,5|,3,4|,1,2"}, {"ops", "0,1"}}},
+    {"clear_keeps_history",
+     {"key =", "tap fraction_0_0", "key C"},
+     {{"entries", "1"}, {"pos", "1"}, {"keypad", "1"}, {"result", "empty"}, {"toolbar", "1101"}}},
+    {"clear_entry_then_undo",
+     {"tap fraction_0_1", "key CE", "tap btn_undo"},
+     {{"fields", "-1,4,5|,3,4|,1,2"}, {"undo", "0"}}},
+    {"clear_entry_fills_undo",
+     {"tap fraction_0_1", "key CE"},
+     {{"fields", "-1,,5|,3,4|,1,2"}, {"undo", "3"}, {"lastkey", "0"}, {"toolbar", "0001"}}},
+    {"clear_entry_on_empty_field_leaves_nothing",
+     {"tap fraction_2_0", "key CE"},
+     {{"undo", "0"}, {"toolbar", "0000"}}},
+    {"digit_after_clear_drops_undo", {"key C", "key 5"}, {{"undo", "0"}, {"fields", "5,,|,,|,,"}}},
+    {"one_entry_back_disabled_until_change", {"key ="}, {{"toolbar", "1000"}}},
+    {"one_entry_back_after_change",
+     {"key =", "tap fraction_2_2", "key 4"},
+     {{"toolbar", "1100"}, {"pos", "1"}, {"result", "empty"}, {"fields", "-1,4,5|,3,4|,1,24"}}},
+    {"one_entry_back_loads_it",
+     {"key =", "tap fraction_2_2", "key 4", "tap btn_back"},
+     {{"fields", "-1,4,5|,3,4|,1,2"}, {"pos", "0"}, {"keypad", "1"}, {"result", "empty"}, {"toolbar", "1000"}}},
+    {"operator_change_enables_back",
+     {"key =", "op 1 0"},
+     {{"toolbar", "1100"}, {"pos", "1"}, {"result", "empty"}, {"solved", "0"}}},
+    {"two_entries_back_loads_newest_first",
+     {"key =", "tap fraction_2_2", "key 4", "key =", "tap btn_back"},
+     {{"pos", "1"}, {"fields", "-1,4,5|,3,4|,1,24"}, {"keypad", "1"}, {"toolbar", "1100"}}},
+    {"two_entries_back_twice",
+     {"key =", "tap fraction_2_2", "key 4", "key =", "tap btn_back", "tap btn_back"},
+     {{"pos", "0"}, {"fields", "-1,4,5|,3,4|,1,2"}, {"toolbar", "1010"}}},
+    {"two_entries_back_below_first_stays",
+     {"key =", "tap fraction_2_2", "key 4", "key =", "tap btn_back", "tap btn_back", "tap btn_back"},
+     {{"pos", "0"}, {"fields", "-1,4,5|,3,4|,1,2"}}},
+    {"two_entries_forward",
+     {"key =", "tap fraction_2_2", "key 4", "key =", "tap btn_back", "tap btn_back", "tap btn_forward"},
+     {{"pos", "1"}, {"fields", "-1,4,5|,3,4|,1,24"}, {"toolbar", "1100"}}},
+    {"recalled_entry_count_and_operators",
+     {"tap btn_number2", "op 0 3", "key =", "tap btn_number4", "tap fraction_3_0", "key 1", "key =",
+      "tap btn_back", "tap btn_back"},
+     {{"count", "2/2"}, {"ops", "3"}, {"fields", "-1,4,5|,3,4"}, {"pos", "0"}}},
+    {"clear_history",
+     {"key =", "tap btn_history", "tap btn_clearhistory"},
+     {{"entries", "0"}, {"pos", "0"}, {"keypad", "1"}, {"ishistory", "0"}, {"toolbar", "0000"}}},
+    {"calculation_after_clearing_history",
+     {"key =", "tap btn_history", "tap btn_clearhistory", "key 1", "key ="},
+     {{"entries", "1"}, {"pos", "1"}, {"toolbar", "1000"}}},
+    {"history_page_shown_and_left",
+     {"key =", "tap btn_history"},
+     {{"ishistory", "1"}, {"keypad", "0"}, {"page", "history"}}},
+    {"history_page_left_by_second_press",
+     {"key =", "tap btn_history", "tap btn_history"},
+     {{"ishistory", "0"}, {"keypad", "1"}}},
+    {"count_change_keeps_hidden_operands",
+     {"tap btn_number4", "tap fraction_3_1", "key 9", "op 2 2", "tap btn_number2", "tap btn_number4"},
+     {{"count", "4/4"}, {"fields", "-1,4,5|,3,4|,1,2|,9,"}, {"ops", "0,1,2"}}},
+    {"count_change_brings_keypad_back",
+     {"key =", "tap btn_number4"},
+     {{"keypad", "1"}, {"result", "empty"}, {"count", "4/4"}}},
+    {"six_operand_entry_recalled_in_portrait",
+     {"tap btn_number6", "tap fraction_5_0", "key 7", "key =", "size 768 1024", "tap fraction_0_1", "key 1",
+      "tap btn_back"},
+     {{"count", "4/6"}, {"rotate", "1"}, {"result", "rotate"}, {"keypad", "0"}, {"page", "result"},
+      {"fields", "-1,4,5|,3,4|,1,2|,,"}}},
+    {"six_operand_entry_then_landscape",
+     {"tap btn_number6", "tap fraction_5_0", "key 7", "key =", "size 768 1024", "tap fraction_0_1", "key 1",
+      "tap btn_back", "size 1024 768"},
+     {{"count", "6/6"}, {"rotate", "0"}, {"result", "empty"}, {"keypad", "1"},
+      {"fields", "-1,4,5|,3,4|,1,2|,,|,,|7,,"}}},
+    {"undo_in_portrait_of_six_operands",
+     {"tap btn_number6", "tap fraction_5_0", "key 7", "key C", "size 768 1024", "tap btn_undo"},
+     {{"count", "4/6"}, {"fields", "-1,4,5|,3,4|,1,2|,,"}}},
+};
+
+class scripts : public ::testing::TestWithParam<script_case> {};
+
+TEST_P(scripts, leave_the_expected_state) {
+    const script_case& c = GetParam();
+    session s;
+    s.run(c.steps);
+    if (::testing::Test::HasFatalFailure()) return;
+    for (const auto& [key, want] : c.expect) EXPECT_EQ(probe(s.doc(), key), want) << "state " << key;
+    check_invariants(s.doc());
+}
+
+INSTANTIATE_TEST_SUITE_P(commands, scripts, ::testing::ValuesIn(kScripts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The engine's own history line for a saved entry, to hold the page against the list.
+std::string line_of(const document_class& d, const quotivo::history& e) {
+    quotivo::solve_input in;
+    in.rows = e.fractions_number;
+    for (int k = 0; k < e.fractions_number; ++k)
+        for (int f = 0; f < 3; ++f) in.fields[k][f] = e.ma_fields[k][f].toStdString();
+    for (int k = 0; k + 1 < e.fractions_number; ++k) in.operators[k] = e.ma_operators[k];
+    quotivo::solve_settings st;
+    st.error_text = quotivo::message(d.mg_language, 1);
+    st.lcm_text = quotivo::message(d.mg_language, 16);
+    st.dp_max = d.mg_DP_max;
+    st.rf_round = d.mg_RF_round;
+    st.res_format = d.mg_resFormat;
+    st.minus = d.m_minus.toStdString();
+    return quotivo::calculate(in, st).history_line;
+}
+
+TEST(history, the_26th_calculation_drops_the_oldest_line_and_entry) {
+    session s;
+    QStringList steps;
+    for (int i = 0; i < 26; ++i)
+        steps << "tap fraction_2_0" << "key ←" << QStringLiteral("key %1").arg(i % 10) << "key =";
+    s.run(steps);
+    const document_class& d = s.doc();
+    ASSERT_EQ(d.ma_mg_history.size(), 25);
+    EXPECT_EQ(d.mg_history_count, 25);
+    EXPECT_EQ(d.mg_h_postion, 25);
+    // the first calculation (whole part "0") is gone, the second ("1") is the oldest
+    EXPECT_EQ(d.ma_mg_history.front().ma_fields[2][0], "1");
+    EXPECT_EQ(d.ma_mg_history.back().ma_fields[2][0], "5");
+    const QStringList lines = d.mg_history.split(QStringLiteral("<br><br>"));
+    ASSERT_EQ(lines.size(), 25);
+    for (int i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i].toStdString(), line_of(d, d.ma_mg_history[24 - i])) << "line " << i;
+    check_invariants(d);
+}
+
+TEST(history, a_saved_entry_holds_the_shown_row) {
+    session s;
+    s.run({"op 0 2", "tap btn_number4", "tap fraction_3_0", "key 2", "key ="});
+    const document_class& d = s.doc();
+    ASSERT_EQ(d.ma_mg_history.size(), 1);
+    const quotivo::history& e = d.ma_mg_history.front();
+    EXPECT_EQ(e.fractions_number, 4);
+    ASSERT_EQ(e.ma_fields.size(), 4);
+    EXPECT_EQ(join_row(e.ma_fields[0]), "-1,4,5");
+    EXPECT_EQ(join_row(e.ma_fields[3]), "2,,");
+    EXPECT_EQ(e.ma_operators, (QVector<int>{2, 1, 0}));
+    // -1 4/5 x 3/4 - 1/2 + 2 = -27/20 - 10/20 + 40/20 = 3/20
+    EXPECT_EQ(e.m_result.numerator, 3);
+    EXPECT_EQ(e.m_result.denominator, 20);
+}
+
+// The e-mail hand-off carries the unnormalised markup of what is shown.
+TEST(email, urls_of_the_solution_and_of_the_history_page) {
+    session s;
+    quotivo::platform::system::capture_urls(true);
+    const int before = quotivo::platform::system::captured_urls().size();
+    s.run({"key =", "tap email", "tap btn_history", "tap email"});
+    const QStringList urls = quotivo::platform::system::captured_urls().mid(before);
+    ASSERT_EQ(urls.size(), 2);
+    const quotivo::signature sig{std::string(quotivo::maker::signature_site),
+                                 std::string(quotivo::maker::signature_tagline)};
+    const document_class& d = s.doc();
+    const std::string solution =
+        quotivo::mailto_url(quotivo::email_text(d.mg_result.toStdString(), &sig));
+    const std::string page = quotivo::mailto_url(quotivo::email_text(d.mg_history.toStdString(), &sig));
+    EXPECT_EQ(urls[0].toStdString(), solution);
+    EXPECT_EQ(urls[1].toStdString(), page);
+    EXPECT_NE(solution, page);
+    EXPECT_TRUE(urls[0].startsWith(QStringLiteral("mailto: ?subject=Quotivo&body=")));
+    // the driver's listing shows the same two
+    const QString listed = s.step_output("urls");
+    EXPECT_TRUE(listed.contains(urls[0]) && listed.contains(urls[1])) << listed.toStdString();
+}
+
+bool wait_loaded(quotivo::platform::html_view* v, int ms) {
+    if (!v) return false;
+    QElapsedTimer t;
+    t.start();
+    while (!v->load_finished() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return v->load_finished();
+}
+
+// Start-up example from key press to the document in the view, against the engine.
+TEST(page, start_up_example_loads_the_engines_page_document) {
+    session s;
+    s.run({"key ="});
+    const document_class& d = s.doc();
+
+    quotivo::solve_input in;
+    in.rows = 3;
+    in.fields[0] = {"-1", "4", "5"};
+    in.fields[1] = {"", "3", "4"};
+    in.fields[2] = {"", "1", "2"};
+    in.operators = {0, 1, 0, 0, 0};
+    quotivo::solve_settings st;
+    st.error_text = quotivo::message(d.mg_language, 1);
+    st.lcm_text = quotivo::message(d.mg_language, 16);
+    st.dp_max = d.mg_DP_max;
+    st.rf_round = d.mg_RF_round;
+    st.res_format = 2;
+    st.minus = "&#8209;";
+    const auto r = quotivo::calculate(in, st);
+    ASSERT_EQ(r.outcome, quotivo::solve_outcome::solved);
+    EXPECT_EQ(d.mg_result.toStdString(), r.mg_result);
+
+    ASSERT_TRUE(d.result_webview);
+    const std::string want = page_of(d, QString::fromStdString(r.mg_result));
+    EXPECT_EQ(d.result_webview->document().toUtf8().toStdString(), want);
+    EXPECT_EQ(d.m_last_page.toUtf8().toStdString(), want);
+    EXPECT_TRUE(wait_loaded(d.result_webview, 20000));
+
+    const QString shot = QDir::temp().filePath(QStringLiteral("quotivo_start_up_solution.png"));
+    QFile::remove(shot);
+    s.run({"shot " + shot});
+    QImage img(shot);
+    ASSERT_FALSE(img.isNull()) << shot.toStdString();
+    EXPECT_EQ(img.size(), QSize(d.mg_screen_width, d.mg_screen_height));
+}
+
+}  // namespace
