@@ -1,16 +1,333 @@
+// The calculator screen's frame: background, toolbar, result view and bottom bar, the
+// turn-taking of keypad and result view, and the tear-down before every rebuild.
+#include <QApplication>
+
 #include "app/document_class.hpp"
+#include "settings/messages.hpp"
+#include "settings/themes.hpp"
+
 namespace quotivo {
-void document_class::update_screen() {}
-void document_class::clear_screen(bool) {}
-void document_class::remove_event_listeners() {}
-void document_class::button_show() {}
-void document_class::button_hide() {}
-void document_class::btn_ClickShowHide() {}
-void document_class::show_hide() {}
-void document_class::update_show_hide_button() {}
-void document_class::btn_Click(platform::skinned_button*) {}
-void document_class::btn_RollOut(platform::skinned_button*) {}
-void document_class::btn_ShowHideRollOut() {}
-void document_class::btn_emailRollOut() {}
-QRect document_class::result_view_rect() const { return {}; }
+
+namespace {
+
+QString sv(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+using look = platform::skinned_button::look;
+using bstate = platform::skinned_button::state;
+
+look fill(const QString& colour, double opacity = 1.0) {
+    look l;
+    l.fill = colour;
+    l.opacity = opacity;
+    return l;
+}
+
+// The bottom bar's grey, slightly see-through while pressed.
+void bottom_bar_looks(platform::skinned_button* b) {
+    const QString grey = QStringLiteral("0xd3d3cb");
+    b->set_all_looks(fill(grey));
+    b->set_look(bstate::over, fill(grey, 0.9));
+    b->set_look(bstate::down, fill(grey, 0.9));
+}
+
+// Puts an element on top of everything added before.
+void add_to_display(QWidget* w, const QRect& r) {
+    w->setGeometry(r);
+    w->raise();
+    w->show();
+}
+
+void add_to_display(platform::shape* s, const QRect& r) {
+    s->set_rect(r);
+    s->raise();
+    s->show();
+}
+
+}  // namespace
+
+const color_theme& document_class::theme() const {
+    const int i = mg_bgcolor < 0 || mg_bgcolor >= mg_theme_number ? 0 : mg_bgcolor;
+    return mga_color[std::size_t(i)];
+}
+
+void document_class::retire(QWidget* w) {
+    if (!w) return;
+    // The element may be the one whose press is being handled: it leaves the display
+    // and the element tree now and is deleted once that handler has returned.
+    w->hide();
+    w->setParent(nullptr);
+    w->deleteLater();
+}
+
+QRect document_class::result_view_rect() const {
+    const auto& e = mgla_scene1[mg_orientation];
+    const int W = mg_screen_width, H = mg_screen_height;
+    return QRect(mg_x, e[7].y, W - 2 * mg_x, H - e[7].y - e[6].height - recalculate(2, 0, true));
+}
+
+void document_class::update_screen() {
+    const int o = mg_orientation;
+    const auto& e = mgla_scene1[o];
+    const int W = mg_screen_width, H = mg_screen_height;
+    const color_theme& t = theme();
+    const QString bgcolor = sv(t.bgcolor), screencolor = sv(t.screencolor);
+
+    // 1. Background button.
+    btn_bg = new platform::skinned_button(this);
+    btn_bg->setObjectName(QStringLiteral("btn_bg"));
+    btn_bg->setFocusPolicy(Qt::NoFocus);
+    btn_bg->set_all_looks(fill(bgcolor));
+    add_to_display(btn_bg, QRect(mg_x, mg_y, W - 2 * mg_x, H - 2 * mg_y));
+
+    // 2. Keypad size and the standard key height.
+    m_row = mga_buttons_number[o].r_n;
+    m_col = mga_buttons_number[o].c_n;
+    mg_btn0_height = recalculate(mg_buttons_data[o][0].height, 0, true);
+    const int sh = mg_btn0_height, rows = m_row;
+
+    // 3. Black backdrop, showing through the gaps between keys.
+    r_black = new platform::shape(this);
+    r_black->setObjectName(QStringLiteral("r_black"));
+    r_black->set_fill(mg_bg_color);
+    add_to_display(r_black, QRect(0, 0, W, H));
+
+    // 4. Upper panel, ending 2 pixels above the first row of keys.
+    r_white = new platform::shape(this);
+    r_white->setObjectName(QStringLiteral("r_white"));
+    r_white->set_fill(screencolor);
+    const QRect panel(mg_x, mg_y, W - 2 * mg_x, H - (sh + 2) * rows - mg_y);
+    add_to_display(r_white, panel);
+
+    // 5. Separator above the result view.
+    r_line = new platform::shape(this);
+    r_line->setObjectName(QStringLiteral("r_line"));
+    r_line->set_fill(QStringLiteral("0x000000"));
+    const QRect separator(mg_x, e[7].y - 2, W - 2 * mg_x, 2);
+    add_to_display(r_line, separator);
+    r_line->setVisible(!mg_keyboard);
+
+    // 6. Settings button with its label inside.
+    btn_info->set_all_looks(fill(screencolor));
+    btn_info->set_caption(QString(), platform::text_format{});
+    add_to_display(btn_info, QRect(e[2].x, e[2].y, e[2].width, e[2].height));
+    platform::text_format info;
+    info.family = platform::fonts::sans();
+    info.size = e[2].font;
+    info.color = sv(t.textcolor);
+    info.align = Qt::AlignLeft | Qt::AlignTop;
+    btn_info_label->set_format(info);
+    btn_info_label->setWordWrap(true);
+    btn_info_label->setTextInteractionFlags(Qt::NoTextInteraction);
+    btn_info_label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    btn_info_label->set_plain(QString::fromStdString(message(mg_language, 7)));
+    btn_info_label->setGeometry(e[2].x, e[2].y + recalculate(20, 0, true), e[2].width, e[2].height);
+    btn_info_label->show();
+
+    // 7 to 10. Toolbar glyph buttons, disabled until update_toolbar says otherwise.
+    auto toolbar = [&](platform::skinned_button* b, const QRect& r, const platform::text_format& on,
+                       const platform::text_format& off) {
+        b->set_all_looks(fill(screencolor));
+        b->set_caption(b->caption(), on);
+        b->set_disabled_format(off);
+        b->setEnabled(false);
+        add_to_display(b, r);
+    };
+    toolbar(btn_history, QRect(e[3].x, e[3].y, e[3].width, e[3].height), btns_hFormat, btns_h_dFormat);
+    toolbar(btn_back, QRect(e[4].x, e[4].y, e[4].width, e[4].height), btns_back_forward_Format,
+            btns_back_forward_d_Format);
+    toolbar(btn_forward, QRect(e[4].x + 2 * e[4].width, e[4].y, e[4].width, e[4].height),
+            btns_back_forward_Format, btns_back_forward_d_Format);
+    toolbar(btn_undo, QRect(e[5].x, e[5].y, e[5].width, e[5].height), btns_undo_Format,
+            btns_undo_d_Format);
+
+    // 11. Operand-count band.
+    r_light_grey = new platform::shape(this);
+    r_light_grey->setObjectName(QStringLiteral("r_light_grey"));
+    r_light_grey->set_fill(mg_line_color);
+    const QRect band(mg_x, e[11].y, W - 2 * mg_x, e[0].height);
+    add_to_display(r_light_grey, band);
+
+    // 12. Operand row.
+    update_fields(false);
+
+    // 13. Show/hide bar; update_show_hide_button places it.
+    btn_show_hide->set_all_looks(fill(QStringLiteral("0xd3d3cb")));
+    btn_show_hide->set_caption(btn_show_hide->caption(), btns_shFormat);
+    btn_show_hide->set_disabled_format(btns_fdFormat);
+    add_to_display(btn_show_hide, QRect(mg_x, H - e[6].height - mg_y, e[6].width, e[6].height));
+
+    // 14. E-mail button, bottom-left.
+    bottom_bar_looks(btn_email);
+    btn_email->set_caption(btn_email->caption(), btns_eFormat);
+    add_to_display(btn_email, QRect(mg_x, H - e[6].height - mg_y, e[6].width, e[6].height));
+
+    // 15. Clear-history button, bottom-right.
+    bottom_bar_looks(btn_clearhistory);
+    btn_clearhistory->set_caption(btn_clearhistory->caption(), btns_clearhistoryFormat);
+    add_to_display(btn_clearhistory,
+                   QRect(W - e[6].width - mg_x, H - e[6].height - mg_y, e[6].width, e[6].height));
+
+    const bool result_shown = !mg_keyboard;
+    for (auto* b : {btn_show_hide.data(), btn_email.data(), btn_clearhistory.data()}) {
+        b->setVisible(result_shown);
+        b->setEnabled(result_shown);
+    }
+
+    // 16. Keypad.
+    build_keypad();
+
+    // 17. Result view, only while the keypad is hidden.
+    if (result_shown && result_webview) {
+        result_webview->attach(this);
+        result_webview->place(result_view_rect());
+    }
+
+    // 18 to 20.
+    update_show_hide_button();
+    show_results(mg_ishistory ? mg_history : mg_result, 0);
+    update_toolbar();
+
+    // Handlers.
+    auto press = [this](platform::skinned_button* b) {
+        connect(b, &QAbstractButton::pressed, this, [this, b] { btn_Click(b); });
+    };
+    for (auto* b : {btn_info.data(), btn_history.data(), btn_back.data(), btn_forward.data(),
+                    btn_undo.data(), btn_clearhistory.data()})
+        press(b);
+    connect(btn_clearhistory, &platform::skinned_button::touch_end, this,
+            [this, b = btn_clearhistory.data()] { btn_RollOut(b); });
+    connect(btn_email, &QAbstractButton::pressed, this, &document_class::btn_emailClick);
+    connect(btn_email, &platform::skinned_button::touch_end, this, &document_class::btn_emailRollOut);
+    connect(btn_show_hide, &QAbstractButton::pressed, this, &document_class::btn_ClickShowHide);
+    connect(btn_show_hide, &platform::skinned_button::touch_end, this,
+            &document_class::btn_ShowHideRollOut);
+}
+
+void document_class::remove_event_listeners() {
+    for (auto* b : {btn_info.data(), btn_history.data(), btn_back.data(), btn_forward.data(),
+                    btn_undo.data(), btn_clearhistory.data(), btn_email.data()})
+        if (b) disconnect(b, nullptr, this, nullptr);
+}
+
+void document_class::clear_screen(bool dispose_view) {
+    // 1. No resize is served while the screen is half gone.
+    const bool was_registered = m_resize_registered;
+    if (was_registered) register_resize(false);
+
+    // 2, 3.
+    clear_fields();
+    remove_event_listeners();
+
+    // 4. Toolbar, bottom bar, keys and the band.
+    if (btn_show_hide) disconnect(btn_show_hide, nullptr, this, nullptr);
+    for (auto& k : ma_btns)
+        if (k) disconnect(k, nullptr, this, nullptr);
+    retire(btn_info);   // its label goes with it
+    btn_info_label = nullptr;
+    for (auto* b : {btn_history.data(), btn_undo.data(), btn_back.data(), btn_forward.data(),
+                    btn_email.data(), btn_clearhistory.data(), btn_show_hide.data()})
+        retire(b);
+    for (auto& k : ma_btns) retire(k);
+    ma_btns.clear();
+    retire(r_light_grey);
+
+    // 5. The result view, when asked.
+    if (dispose_view && result_webview) {
+        result_webview->detach();
+        result_webview->place(QRect());
+        result_webview->dispose();
+        result_webview->deleteLater();
+        result_webview = nullptr;
+    }
+
+    // 6. Backdrop, separator, panel, background.
+    retire(r_black);
+    retire(r_line);
+    retire(r_white);
+    retire(btn_bg);
+
+    // 7.
+    if (was_registered) register_resize(true);
+}
+
+void document_class::button_show() {
+    mg_keyboard = true;
+    show_hide();
+}
+
+void document_class::button_hide() {
+    mg_keyboard = false;
+    show_hide();
+}
+
+void document_class::btn_ClickShowHide() {
+    mg_keyboard = !mg_keyboard;
+    show_hide();
+}
+
+void document_class::show_hide() {
+    // 1.
+    if (mg_keyboard) {
+        if (result_webview) result_webview->detach();
+        mg_ishistory = false;
+    } else if (result_webview) {
+        result_webview->attach(this);
+        result_webview->place(result_view_rect());
+    }
+
+    // 2, 3. The empty slot behind the double-wide key stays hidden.
+    if (r_line) r_line->setVisible(!mg_keyboard);
+    const auto& keys = mg_buttons_data[mg_orientation];
+    for (int k = 0; k < ma_btns.size(); ++k)
+        if (ma_btns[k])
+            ma_btns[k]->setVisible(mg_keyboard && k < int(keys.size()) && !keys[k].label.isEmpty());
+
+    // 4.
+    update_show_hide_button();
+    update_buttons_view();
+}
+
+void document_class::update_show_hide_button() {
+    if (!btn_show_hide || !btn_email || !btn_clearhistory) return;
+    if (mg_keyboard) {
+        for (auto* b : {btn_show_hide.data(), btn_email.data(), btn_clearhistory.data()}) {
+            b->hide();
+            b->setEnabled(false);
+        }
+        return;
+    }
+    const auto& e = mgla_scene1[mg_orientation];
+    const int W = mg_screen_width, H = mg_screen_height;
+    const int w6 = e[6].width, h6 = e[6].height;
+    const int width = mg_ishistory ? W - 2 * (w6 + 2) - 2 * mg_x : W - w6 - 2 - 2 * mg_x;
+    btn_show_hide->setGeometry(mg_x + w6 + 2, H - h6 - mg_y, width, h6);
+    btn_show_hide->setEnabled(true);
+    btn_show_hide->show();
+    btn_email->setEnabled(true);
+    btn_email->show();
+    btn_clearhistory->setEnabled(mg_ishistory);
+    btn_clearhistory->setVisible(mg_ishistory);
+    show_results(mg_ishistory ? mg_history : mg_result, 0);
+}
+
+void document_class::btn_Click(platform::skinned_button* control) {
+    if (!control) return;
+    control->pointer_leave();
+    // Glyph buttons send the label of their command, not the glyph they draw.
+    const QVariant label = control->property("label");
+    process_button(control->objectName(), label.isValid() ? label.toString() : control->caption());
+}
+
+void document_class::btn_RollOut(platform::skinned_button* control) {
+    if (control) control->pointer_leave();
+}
+
+void document_class::btn_ShowHideRollOut() {
+    if (btn_show_hide) btn_show_hide->pointer_leave();
+}
+
+void document_class::btn_emailRollOut() {
+    if (btn_email) btn_email->pointer_leave();
+}
+
 }  // namespace quotivo

@@ -20,6 +20,8 @@
 
 namespace quotivo {
 
+struct color_theme;   // settings/themes.hpp
+
 // One geometry record in design units (scaled copies in the mgla_ tables).
 struct scene_record {
     int x = 0, y = 0, width = 0, height = 0, font = 0;
@@ -272,6 +274,13 @@ protected:
 private:
     void fill_tables();   // geometry, keys (startup.cpp)
     markup_style current_style() const;
+
+    // calculator screen helpers (app/resize.cpp, app/calculator_screen.cpp)
+    QSize measure_screen() const;        // the display's size, as processResize reads it
+    void serve_pending_resizes();        // a size that changed while a rebuild was served
+    bool m_start_polling = false;        // the start sequence waits for a usable size
+    const color_theme& theme() const;   // mga_color[mg_bgcolor], index kept in range
+    static void retire(QWidget* w);      // off the display at once, deleted later
 };
 
 }  // namespace quotivo

@@ -1,5 +1,118 @@
+// The sixteen-key keypad: its layout on any screen size, its looks by style, and
+// which keys the selected field allows.
+#include <cmath>
+
 #include "app/document_class.hpp"
+#include "settings/themes.hpp"
+
 namespace quotivo {
-void document_class::build_keypad() {}
-void document_class::update_buttons_view() {}
+
+namespace {
+
+QString sv(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+using look = platform::skinned_button::look;
+using bstate = platform::skinned_button::state;
+
+// Normal fill when up, disabled or emphasized; the pressed fill when hovered or down.
+void style_looks(platform::skinned_button* b, const QString& colour, double pressed_opacity) {
+    look normal;
+    normal.fill = colour;
+    look pressed = normal;
+    pressed.opacity = pressed_opacity;
+    b->set_look(bstate::up, normal);
+    b->set_look(bstate::disabled, normal);
+    b->set_look(bstate::over, pressed);
+    b->set_look(bstate::down, pressed);
+}
+
+}  // namespace
+
+void document_class::build_keypad() {
+    const int o = mg_orientation;
+    const auto& keys = mg_buttons_data[o];
+    const int W = mg_screen_width, H = mg_screen_height;
+    const int rows = m_row, cols = m_col;
+    const int sw = recalculate(keys[0].width, 1, true);
+    const int sh = mg_btn0_height;
+
+    ma_btns.clear();
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const int k = cols * r + c;
+            if (k >= int(keys.size())) break;
+            const key_record& key = keys[std::size_t(k)];
+
+            // 1, 2. A key wider than a column by more than 10 spans columns; the last
+            //       column, and a wide key in the column before it, reach the right edge.
+            int w = recalculate(key.width, 1, true);
+            int h = recalculate(key.height, 0, true);
+            if (w > 0 && h > 0) {
+                if (c == cols - 1) {
+                    w = W - (mg_x + (sw + 2) * c);
+                } else if (c == cols - 2 && w > sw + 10) {
+                    w = W - (mg_x + (sw + 2) * c);
+                } else {
+                    const int n = sw > 0 ? int(std::trunc(double(w) / sw)) : 0;
+                    if (n > 1)
+                        w = n * sw + 2 * (n - 1);
+                    else
+                        w = w > sw + 10 ? 2 * sw + 2 : sw;
+                }
+                h = h > sh + 10 ? 2 * sh + 2 : sh;
+            }
+
+            // 3.
+            const int x = mg_x + (sw + 2) * c;
+            const int y = H - (sh + 2) * rows + 2 + (sh + 2) * r - mg_y;
+
+            auto* b = new platform::skinned_button(this);
+            b->setObjectName(key.data);
+            b->setFocusPolicy(Qt::NoFocus);
+            if (key.style == QLatin1String("btn_style0")) {
+                style_looks(b, sv(theme().bgcolor), 0.95);
+                b->set_caption(key.label, style0_Format);
+                b->set_disabled_format(style0_Format);
+            } else {
+                QString colour = QStringLiteral("0xfbfbfb");
+                platform::text_format f = style1_Format;
+                if (key.style == QLatin1String("btn_style2")) {
+                    colour = QStringLiteral("0xe9e9e9");
+                    f = style2_Format;
+                } else if (key.style == QLatin1String("btn_style3")) {
+                    colour = QStringLiteral("0xd3d3cb");
+                    f = style3_Format;
+                }
+                style_looks(b, colour, 0.9);
+                b->set_caption(key.label, f);
+                b->set_disabled_format(btns_fdFormat);
+            }
+            b->setGeometry(x, y, w, h);
+            b->raise();
+            const bool empty = key.label.isEmpty();
+            b->setEnabled(!empty);
+            b->setVisible(mg_keyboard && !empty);
+
+            connect(b, &platform::skinned_button::touch_end, this, [this, b] { btn_RollOut(b); });
+            connect(b, &QAbstractButton::pressed, this, [this, b] { btn_Click(b); });
+            ma_btns.push_back(b);
+        }
+    }
+}
+
+void document_class::update_buttons_view() {
+    auto& keys = mg_buttons_data[mg_orientation];
+    const int n = std::min<int>(m_row * m_col, int(keys.size()));
+    for (int k = 0; k < n; ++k) {
+        key_record& key = keys[std::size_t(k)];
+        key.enable = 0;
+        const int t = key.type;
+        if (t == 5)
+            key.enable = mg_selected_index2 == 0 ? 1 : 0;
+        else if (t != 4 && t != 7 && t != 8)
+            key.enable = 1;
+        if (k < ma_btns.size() && ma_btns[k]) ma_btns[k]->setEnabled(key.enable == 1);
+    }
+}
+
 }  // namespace quotivo

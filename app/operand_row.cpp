@@ -1,11 +1,380 @@
+// The operand row: the operand-count selector, three fields per operand with frames
+// and fraction bars, the operator lists between operands, and field selection.
+#include <QApplication>
+#include <cmath>
+
 #include "app/document_class.hpp"
+#include "core/solver.hpp"
+#include "settings/messages.hpp"
+#include "settings/themes.hpp"
+
 namespace quotivo {
-void document_class::update_fields(bool) {}
-void document_class::clear_fields() {}
-void document_class::field_select(platform::text_field*) {}
-void document_class::update_frames() {}
-int document_class::update_field0_font(int) const { return 0; }
-int document_class::update_field1_font(int) const { return 0; }
-void document_class::field_changed0(platform::text_field*) {}
-void document_class::field_changed1(platform::text_field*) {}
+
+namespace {
+
+QString sv(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+using look = platform::skinned_button::look;
+using bstate = platform::skinned_button::state;
+
+look fill(const QString& colour) {
+    look l;
+    l.fill = colour;
+    return l;
+}
+
+// Positions of one operand's three fields before truncation, and the pitch.
+struct operand_geometry {
+    double x[3], y[3], w[3], h[3];
+    double pitch;
+    double q;   // operator list width
+};
+
+}  // namespace
+
+void document_class::update_fields(bool refresh) {
+    const int o = mg_orientation;
+    const auto& e = mgla_scene1[o];
+    const int W = mg_screen_width;
+    const int n = mg_fractions_num;
+    const color_theme& t = theme();
+    auto R = [this](int v, int axis) { return recalculate(v, axis, true); };
+
+    // Operand-count selector: the buttons end 10 pixels before the right edge.
+    const int S = W - (e[11].width + 10) * (m_fractions_max - 1);
+
+    m_number_txt = new platform::text_field(this);
+    m_number_txt->setObjectName(QStringLiteral("m_number_txt"));
+    platform::text_format label;
+    label.family = platform::fonts::sans();
+    label.size = e[0].font;
+    label.color = sv(t.textcolor);
+    label.align = Qt::AlignRight | Qt::AlignVCenter;
+    m_number_txt->set_format(label);
+    m_number_txt->setTextInteractionFlags(Qt::NoTextInteraction);
+    m_number_txt->set_plain(QString::fromStdString(message(mg_language, 18)));
+    m_number_txt->setGeometry(S - e[0].width - R(20, 1), e[0].y, e[0].width, e[0].height);
+    m_number_txt->raise();
+    m_number_txt->show();
+
+    ma_buttons.clear();
+    for (int count = 2; count <= m_fractions_max; ++count) {
+        auto* b = new platform::skinned_button(this);
+        b->setObjectName(QStringLiteral("btn_number%1").arg(count));
+        b->setFocusPolicy(Qt::NoFocus);
+        platform::text_format f;
+        f.family = QApplication::font().family();
+        f.size = e[11].font;
+        f.align = Qt::AlignCenter;
+        const bool current = count == n;
+        if (current) {
+            b->set_all_looks(fill(sv(t.bgcolor)));
+            f.color = sv(t.screencolor);
+        } else {
+            b->set_all_looks(fill(mg_line_color));
+            f.color = sv(t.textcolor3);
+        }
+        b->set_look(bstate::over, fill(mg_over_color));
+        b->set_look(bstate::down, fill(mg_over_color));
+        b->set_caption(QString::number(count), f);
+        b->set_disabled_format(f);
+        b->setEnabled(!current);
+        b->setGeometry(S + (e[11].width + 10) * (count - 2), e[11].y, e[11].width, e[11].height);
+        b->raise();
+        b->show();
+        connect(b, &platform::skinned_button::touch_end, this, [this, b] { btn_RollOut(b); });
+        connect(b, &QAbstractButton::pressed, this, [this, b] { btn_Click(b); });
+        ma_buttons.push_back(b);
+    }
+
+    // Operand geometry: the first operand's fields, then a pitch to the next.
+    const scene_record& g = (n == 2 || n == 3) ? e[9] : e[10];
+    operand_geometry a{};
+    a.y[0] = g.y;
+    a.h[0] = g.height;
+    if (o == 0) {
+        switch (n) {
+        case 2: a.x[0] = g.x; a.w[0] = g.width * 1.5; a.q = R(60, 1); break;
+        case 3: a.x[0] = g.x - R(46, 1); a.w[0] = g.width; a.q = R(60, 1); break;
+        default: a.x[0] = 5 + mg_x; a.w[0] = g.width; a.q = R(55, 1); break;
+        }
+    } else {
+        switch (n) {
+        case 2: a.x[0] = g.x; a.w[0] = g.width; a.q = R(70, 1); break;
+        case 3: a.x[0] = g.x - R(50, 1); a.w[0] = g.width - R(40, 1); a.q = R(70, 1); break;
+        case 4: a.x[0] = 10; a.w[0] = g.width; a.q = R(65, 1); break;
+        case 5: a.x[0] = 3; a.w[0] = g.width * 0.74; a.q = R(60, 1); break;
+        default: a.x[0] = 3; a.w[0] = g.width * 0.54; a.q = R(55, 1); break;
+        }
+    }
+    a.x[1] = a.x[0] + a.w[0] + (n > 2 ? R(8, 1) : R(12, 1));
+    a.y[1] = a.y[0] - R(20, 0);
+    a.w[1] = a.w[0] + ((n == 6 && o == 1) ? R(7, 1) : R(3, 1));
+    a.h[1] = a.h[0] - R(11, 0);
+    a.x[2] = a.x[1];
+    a.y[2] = a.y[0] + (o == 0 ? R(25, 0) : R(30, 0));
+    a.w[2] = a.w[1];
+    a.h[2] = a.h[1];
+    a.pitch = std::trunc((a.x[1] - a.x[0]) + a.w[1] + a.q + (n > 3 ? R(14, 1) : R(30, 1)));
+
+    const QString bar = sv(t.textcolor2), frame_fill = sv(t.btncolor), frame_line = sv(t.btnovercolor);
+    const QString field_colour = sv(t.textcolor3);
+
+    ma_textFields.clear();
+    ma_Rect.clear();
+    ma_line.clear();
+    ma_Operators.clear();
+    for (int i = 0; i < n; ++i) {
+        // Fraction bar under the numerator.
+        auto* line = new platform::shape(this);
+        line->setObjectName(QStringLiteral("line_%1").arg(i));
+        line->set_fill(bar);
+        line->set_outline(bar, R(2, 1));
+        line->set_rect(QRect(int(std::trunc(a.x[1] + a.pitch * i - R(2, 1))),
+                             int(std::trunc(a.y[2] - (o == 0 ? R(6, 1) : R(8, 1)))),
+                             int(std::trunc(a.w[1] + 2 * R(2, 1))), R(2, 0)));
+        line->raise();
+        line->show();
+        ma_line.push_back(line);
+
+        QVector<QPointer<platform::text_field>> fields;
+        QVector<QPointer<platform::shape>> frames;
+        for (int j = 0; j < 3; ++j) {
+            const QRect r(int(std::trunc(a.x[j] + a.pitch * i)), int(std::trunc(a.y[j])),
+                          int(std::trunc(a.w[j])), int(std::trunc(a.h[j])));
+            const bool selected = i == mg_selected_index1 && j == mg_selected_index2;
+
+            auto* frame = new platform::shape(this);
+            frame->setObjectName(QStringLiteral("rectangle_%1_%2").arg(i).arg(j));
+            frame->set_fill(frame_fill);
+            frame->set_outline(frame_line, selected ? 3 : 1);
+            frame->set_rect(r.adjusted(-1, -1, 1, 1));
+            frame->raise();
+            frame->show();
+            frames.push_back(frame);
+
+            auto* field = new platform::text_field(this);
+            field->setObjectName(QStringLiteral("fraction_%1_%2").arg(i).arg(j));
+            field->setFocusPolicy(Qt::NoFocus);
+            field->setTextInteractionFlags(Qt::NoTextInteraction);
+            field->set_max_chars(mg_maxChars);
+            field->set_allowed(j == 0 ? QStringLiteral("0123456789-") : QStringLiteral("0123456789"));
+            const QString text = i < int(ma_mg_Coefficients.size()) ? ma_mg_Coefficients[i][j] : QString();
+            platform::text_format f;
+            f.family = platform::fonts::sans();
+            f.color = field_colour;
+            f.align = (j == 0 ? Qt::AlignRight : Qt::AlignHCenter) | Qt::AlignVCenter;
+            f.size = j == 0 ? update_field0_font(int(text.size())) : update_field1_font(int(text.size()));
+            field->set_format(f);
+            field->set_plain(text);
+            field->set_pressable(true);
+            field->setGeometry(r);
+            field->raise();
+            field->show();
+            connect(field, &platform::text_field::pressed, this, [this, field] { field_select(field); });
+            if (j == 0)
+                connect(field, &platform::text_field::changed, this, [this, field] { field_changed0(field); });
+            else
+                connect(field, &platform::text_field::changed, this, [this, field] { field_changed1(field); });
+            fields.push_back(field);
+        }
+        ma_textFields.push_back(fields);
+        ma_Rect.push_back(frames);
+
+        if (i == n - 1) break;
+
+        // Operator list after the denominator.
+        auto* list = new platform::drop_list(this);
+        list->setObjectName(QStringLiteral("operator_%1").arg(i));
+        list->setFocusPolicy(Qt::NoFocus);
+        std::vector<platform::drop_list::entry> entries;
+        for (const auto& op : mg_operations)
+            entries.push_back({QString::fromUtf8(op.label), QString::fromUtf8(op.value)});
+        list->set_entries(entries);
+        const int choice = i < int(mg_selected_operator.size()) ? mg_selected_operator[i] : 0;
+        list->set_selected(choice >= 0 && choice < int(entries.size()) ? choice : 0);
+        platform::text_format lf;
+        lf.family = platform::fonts::tahoma();
+        lf.size = recalculate(26, 2, true);
+        lf.color = QStringLiteral("0x000000");
+        lf.align = Qt::AlignCenter;
+        list->set_text_format(lf);
+        platform::drop_list::look ll;
+        ll.fill = QStringLiteral("0xf1f1f1");
+        ll.arrow = false;
+        list->set_look(ll);
+        const int q = int(std::trunc(a.q));
+        list->set_visible_rows(int(entries.size()));
+        list->set_row_height(R(35, 0));
+        list->set_list_width(q);
+        const QRect denominator = fields[2]->geometry();
+        list->setGeometry(denominator.x() + denominator.width() + (n > 3 ? R(8, 1) : R(15, 1)),
+                          int(std::trunc(a.y[0])) - R(3, 0), q, R(45, 0));
+        list->raise();
+        list->show();
+        connect(list, &platform::drop_list::changed, this, &document_class::btn_operatorChange);
+        connect(list, &platform::drop_list::pressed, this, &document_class::operator_select);
+        ma_Operators.push_back(list);
+    }
+
+    if (refresh) {
+        show_results(mg_ishistory ? mg_history : mg_result, 0);
+        update_toolbar();
+    }
+}
+
+void document_class::clear_fields() {
+    // 1.
+    retire(m_number_txt);
+    m_number_txt = nullptr;
+
+    // 2.
+    for (auto& b : ma_buttons) {
+        if (b) disconnect(b, nullptr, this, nullptr);
+        retire(b);
+    }
+    ma_buttons.clear();
+
+    // 3.
+    for (int i = 0; i < ma_textFields.size(); ++i) {
+        for (int j = 0; j < ma_textFields[i].size(); ++j) {
+            if (auto* f = ma_textFields[i][j].data()) disconnect(f, nullptr, this, nullptr);
+            retire(ma_textFields[i][j]);
+            if (i < ma_Rect.size() && j < ma_Rect[i].size()) retire(ma_Rect[i][j]);
+        }
+        if (i < ma_line.size()) retire(ma_line[i]);
+    }
+    ma_line.clear();
+
+    // 4.
+    for (auto& l : ma_Operators)
+        if (l) disconnect(l, nullptr, this, nullptr);
+
+    // 5.
+    if (QWidget* f = QApplication::focusWidget(); f && isAncestorOf(f)) f->clearFocus();
+
+    // 6, 7. An opened list is closed; Qt closes it at once, so the pause that lets a
+    //       list close is only needed when one was open.
+    bool was_open = false;
+    for (auto& l : ma_Operators) {
+        if (l && l->is_open()) {
+            l->close_list();
+            was_open = true;
+        }
+    }
+    if (was_open) sleep(50);
+
+    // 8.
+    for (auto& l : ma_Operators) retire(l);
+    ma_Operators.clear();
+    ma_textFields.clear();
+    ma_Rect.clear();
+}
+
+void document_class::field_select(platform::text_field* field) {
+    // 1.
+    if (!mg_keyboard) button_show();
+
+    // 2. "fraction_i_j" gives the selection; any other name leaves it.
+    if (field) {
+        QString name = field->objectName();
+        name.remove(QStringLiteral("fraction_"), Qt::CaseInsensitive);
+        const int cut = int(name.indexOf(QLatin1Char('_')));
+        if (cut > 0 && cut < name.size() - 1) {
+            bool ok1 = false, ok2 = false;
+            const int i = name.left(cut).toInt(&ok1);
+            const int j = name.mid(cut + 1).toInt(&ok2);
+            if (ok1 && ok2) {
+                mg_selected_index1 = i;
+                mg_selected_index2 = j;
+                update_frames();
+            }
+        }
+    }
+
+    // 3.
+    update_buttons_view();
+}
+
+void document_class::update_frames() {
+    const color_theme& t = theme();
+    const QString frame_fill = sv(t.btncolor), frame_line = sv(t.btnovercolor);
+    for (int i = 0; i < ma_Rect.size(); ++i) {
+        for (int j = 0; j < ma_Rect[i].size(); ++j) {
+            platform::shape* frame = ma_Rect[i][j];
+            if (!frame) continue;
+            QRect r = frame->geometry().adjusted(1, 1, -1, -1);
+            if (i < ma_textFields.size() && j < ma_textFields[i].size() && ma_textFields[i][j])
+                r = ma_textFields[i][j]->geometry();
+            const bool selected = i == mg_selected_index1 && j == mg_selected_index2;
+            frame->set_fill(frame_fill);
+            frame->set_outline(frame_line, selected ? 3 : 1);
+            frame->set_rect(r.adjusted(-1, -1, 1, 1));
+            frame->update();
+        }
+    }
+}
+
+int document_class::update_field0_font(int length) const {
+    const auto& e = mgla_scene1[mg_orientation];
+    const int n = mg_fractions_num;
+    const int B = (n == 3 ? e[10] : e[9]).font + recalculate(6, 2, false);
+    if (length <= 3) return B;
+    if (n >= 5) {
+        switch (length) {
+        case 4: return B - 10;
+        case 5: return B - 12;
+        case 6: return int(std::trunc(B / 2.0 + 4));
+        case 7: case 8: return int(std::trunc(B / 2.0 - 1));
+        default: return int(std::trunc(B / 2.0 - 1));
+        }
+    }
+    const bool portrait = mg_orientation == 0;
+    switch (length) {
+    case 4: return B;
+    case 5: return portrait ? B - 6 : B - 2;
+    case 6: return portrait ? B - 12 : B - 6;
+    case 7: case 8: return portrait ? B - 16 : B - 10;
+    default: return int(std::trunc(B / 2.0 - 1));
+    }
+}
+
+int document_class::update_field1_font(int length) const {
+    const auto& e = mgla_scene1[mg_orientation];
+    const int n = mg_fractions_num;
+    const int B = (n == 3 ? e[10] : e[9]).font;
+    if (length <= 3) return B;
+    if (n >= 5) {
+        switch (length) {
+        case 4: return B - 2;
+        case 5: return B - 6;
+        case 6: return B - 10;
+        case 7: case 8: return int(std::trunc(B / 2.0 + 2));
+        default: return int(std::trunc(B / 2.0 + 2));
+        }
+    }
+    switch (length) {
+    case 4: return B;
+    case 5: case 6: return B - 2;
+    case 7: case 8: return B - 6;
+    default: return int(std::trunc(B / 2.0 + 2));
+    }
+}
+
+void document_class::field_changed0(platform::text_field* field) {
+    mg_result.clear();
+    mg_is_solved = false;
+    show_results(QString(), 0);
+    position_reset();
+    if (field) field->set_font_size(update_field0_font(int(field->plain().size())));
+}
+
+void document_class::field_changed1(platform::text_field* field) {
+    mg_result.clear();
+    mg_is_solved = false;
+    show_results(QString(), 0);
+    position_reset();
+    if (field) field->set_font_size(update_field1_font(int(field->plain().size())));
+}
+
 }  // namespace quotivo

@@ -1,11 +1,205 @@
+// Serving changes of the display's size one at a time, and scaling design geometry
+// to the real screen.
+#include <QGuiApplication>
 #include <QResizeEvent>
+#include <QScreen>
+#include <cmath>
+
 #include "app/document_class.hpp"
+#include "core/fraction.hpp"
+#include "platform/system_services.hpp"
+
 namespace quotivo {
-void document_class::handleResize() {}
-int document_class::processResize(double) { return 1; }
-void document_class::resize_elements() {}
-int document_class::recalculate(int value, int, bool) const { return value; }
-void document_class::sleep(int) {}
+
+namespace {
+
+// trunc(v * f) for an exact fraction f; the quotient of two integral doubles is
+// exact when it is whole, so truncating it never falls one short.
+int scaled(int v, const fraction& f) {
+    const fraction r = multiplication(fraction{double(v), 1}, f, true);
+    if (r.invalid() || r.denominator == 0) return 0;
+    return int(std::trunc(r.numerator / r.denominator));
+}
+
+fraction ratio(int a, int b) {
+    fraction f{double(a), double(b)};
+    return reduce(f);
+}
+
+// One request raised and served; the answer of the last attempt.
+int serve_request(document_class& d) {
+    // 1.
+    d.register_resize(false);
+
+    // 2.
+    const double t = platform::system::clock_ms();
+    d.mga_stack.append(t);
+
+    // 3. A size of 50 pixels or less cannot become usable while this thread waits,
+    //    so such a request is left to the next resize event instead of spinning.
+    int answer = d.processResize(t);
+    while (answer <= 0 && answer != -2) {
+        document_class::sleep(50);
+        answer = d.processResize(t);
+    }
+
+    // 4.
+    document_class::sleep(10);
+    d.mg_resizing = false;
+    if (!d.mga_stack.isEmpty()) d.mga_stack.removeFirst();
+
+    // 5.
+    d.register_resize(true);
+    return answer;
+}
+
+}  // namespace
+
+QSize document_class::measure_screen() const {
+    // The window is the device's screen: its client size is the full-screen size.
+    int w = width(), h = height();
+    if (mg_device == 3) {
+        const QString android = QStringLiteral("Android");
+        if (platform::system::os_description().contains(android) ||
+            platform::system::manufacturer().contains(android)) {
+            if (const QScreen* s = QGuiApplication::primaryScreen()) h = s->availableGeometry().height();
+        }
+    }
+    return {w, h};
+}
+
+void document_class::handleResize() {
+    if (serve_request(*this) == 1) serve_pending_resizes();
+}
+
+void document_class::serve_pending_resizes() {
+    // A resize that arrived while a rebuild was served found handleResize unregistered;
+    // the screen must not stay at the size it was built for. Bounded: a size that
+    // keeps changing is served by its own resize events.
+    for (int round = 0; round < 8; ++round) {
+        if (m_screen == screen_kind::none || mg_resizing || !m_resize_registered) return;
+        const QSize s = measure_screen();
+        if (s == m_built_size || s.width() <= 50 || s.height() <= 50) return;
+        if (serve_request(*this) != 1) return;
+    }
+}
+
+int document_class::processResize(double t) {
+    // 1, 2.
+    if (mg_resizing) return -1;
+    if (mga_stack.isEmpty() || mga_stack.first() != t) return 0;
+
+    // 3.
+    mg_resizing = true;
+    register_resize(false);
+
+    // 4.
+    const QSize s = measure_screen();
+    const int w = s.width(), h = s.height();
+
+    // 5.
+    if (w <= 50 || h <= 50) {
+        mg_resizing = false;
+        if (!m_resize_registered) register_resize(true);
+        return -2;
+    }
+
+    // 6.
+    if (w > h) {
+        mg_orientation = 1;
+        if (mg_need_rotate) {
+            mg_result.clear();
+            mg_need_rotate = false;
+            mg_keyboard = true;
+        }
+    } else {
+        mg_orientation = 0;
+    }
+
+    const bool changed = !mg_done || w != mg_screen_width || h != mg_screen_height;
+    if (m_screen == screen_kind::calculator && changed) {
+        // 7.
+        if (mg_done) {
+            update_data_in();
+            clear_screen(true);
+        }
+        mg_screen_width = w;
+        mg_screen_height = h;
+        if (mg_orientation == 0 && mg_fractions_l_num > mg_fractions_max2) {
+            mg_fractions_num = mg_fractions_max2;
+            mg_is_solved = false;
+            if (mg_selected_index1 > 3) {
+                mg_selected_index1 = 0;
+                mg_selected_index2 = 0;
+            }
+        } else {
+            mg_fractions_num = mg_fractions_l_num;
+        }
+        resize_elements();
+        init_app();
+        m_built_size = QSize(w, h);
+    } else if (m_screen == screen_kind::settings && changed) {
+        // 8.
+        if (mg_done) clear_screen2();
+        mg_screen_width = w;
+        mg_screen_height = h;
+        resize_elements2();
+        init_app2();
+        m_built_size = QSize(w, h);
+    } else if (m_screen != screen_kind::none && !changed) {
+        m_built_size = QSize(w, h);   // the shown screen already has this size
+    }
+
+    // 9.
+    if (!m_resize_registered) register_resize(true);
+    return 1;
+}
+
+void document_class::resize_elements() {
+    const int o = mg_orientation;
+    const int W = mg_screen_width, H = mg_screen_height;
+    const fraction hf = ratio(W, o == 0 ? 768 : 1024);
+    const fraction vf = ratio(H, o == 0 ? 1024 : 768);
+    // The font factor does not swap the design sides in portrait.
+    const fraction ff = division(summa(ratio(W, 1024), ratio(H, 768), true), fraction{2, 1}, true);
+
+    for (std::size_t i = 0; i < mga_scene1[o].size(); ++i) {
+        const scene_record& d = mga_scene1[o][i];
+        scene_record& r = mgla_scene1[o][i];
+        r.x = scaled(d.x, hf);
+        r.y = scaled(d.y, vf);
+        r.width = d.width == -1 ? W - 2 * r.x : scaled(d.width, hf);
+        r.height = scaled(d.height, vf);
+        if (d.y == -1) r.y = H - r.height;
+        r.font = scaled(d.font, ff);
+    }
+}
+
+int document_class::recalculate(int value, int axis, bool orientation_aware) const {
+    const bool portrait = orientation_aware && mg_orientation == 0;
+    const fraction hf = ratio(mg_screen_width, portrait ? 768 : 1024);
+    const fraction vf = ratio(mg_screen_height, portrait ? 1024 : 768);
+    switch (axis) {
+    case 0: return scaled(value, vf);
+    case 1: return scaled(value, hf);
+    case 2: return scaled(value, division(summa(hf, vf, true), fraction{2, 1}, true));
+    default: return value;
+    }
+}
+
+void document_class::sleep(int ms) {
+    // A busy wait: nothing else runs meanwhile.
+    const double start = platform::system::clock_ms();
+    while (platform::system::clock_ms() - start < ms) {
+    }
+}
+
 void document_class::register_resize(bool on) { m_resize_registered = on; }
-void document_class::resizeEvent(QResizeEvent* e) { QWidget::resizeEvent(e); }
+
+void document_class::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    // While the start sequence polls, its own next attempt measures the new size.
+    if (m_resize_registered && !m_start_polling) handleResize();
+}
+
 }  // namespace quotivo

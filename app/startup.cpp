@@ -1,9 +1,369 @@
+// Construction of the application object, the calculator screen's start sequence
+// and the build of that screen from scratch.
+#include <QApplication>
+
 #include "app/document_class.hpp"
+#include "core/fraction.hpp"
+#include "core/markup.hpp"
+#include "core/nearest.hpp"
+#include "platform/system_services.hpp"
+#include "platform/text_format.hpp"
+#include "settings/maker.hpp"
+#include "settings/messages.hpp"
+#include "settings/themes.hpp"
+
 namespace quotivo {
-document_class::document_class(QWidget* parent) : QWidget(parent) {}
-document_class::~document_class() = default;
-void document_class::enter_calculator_screen() {}
-void document_class::init_app() {}
-void document_class::fill_tables() {}
-markup_style document_class::current_style() const { return markup_style{mg_resFormat, m_minus.toStdString()}; }
+
+namespace {
+
+QString sv(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+// Unicode stand-ins for the symbol-font glyphs of the toolbar and the bottom bar.
+const QString kGlyphHistory = QStringLiteral("\u2630");      // ☰
+const QString kGlyphBack = QStringLiteral("\u25C0");         // ◀
+const QString kGlyphForward = QStringLiteral("\u25B6");      // ▶
+const QString kGlyphUndo = QStringLiteral("\u21B6");         // ↶
+
+platform::text_format make_format(const QString& family, int size, const QString& colour,
+                                  bool bold = false) {
+    platform::text_format f;
+    f.family = family;
+    f.size = size;
+    f.color = colour;
+    f.bold = bold;
+    f.align = Qt::AlignCenter;
+    return f;
+}
+
+// A toolbar button: created hidden, placed and shown by update_screen. The label is
+// what a press sends to process_button; the caption is the glyph drawn.
+platform::skinned_button* make_glyph_button(QWidget* parent, const char* name, const QString& glyph,
+                                            const char* label) {
+    auto* b = new platform::skinned_button(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setProperty("label", QLatin1String(label));
+    b->setFocusPolicy(Qt::NoFocus);
+    b->set_caption(glyph, platform::text_format{});
+    b->hide();
+    return b;
+}
+
+}  // namespace
+
+document_class::document_class(QWidget* parent) : QWidget(parent) {
+    setWindowTitle(QStringLiteral("Quotivo"));
+
+    // 1. The start sequences of the two screens are the member functions
+    //    enter_calculator_screen and enter_settings_screen.
+
+    // 2. Operators: every gap "+", the second gap "-".
+    mg_selected_operator.fill(0);
+    mg_selected_operator[1] = 1;
+
+    // 3. Operand texts: the example -1 4/5 + 3/4 - 1/2.
+    for (auto& row : ma_mg_Coefficients) row.fill(QString());
+    ma_mg_Coefficients[0] = {QStringLiteral("-1"), QStringLiteral("4"), QStringLiteral("5")};
+    ma_mg_Coefficients[1] = {QString(), QStringLiteral("3"), QStringLiteral("4")};
+    ma_mg_Coefficients[2] = {QString(), QStringLiteral("1"), QStringLiteral("2")};
+
+    // 4. Keypad size.
+    mga_buttons_number[0] = {4, 4};
+    mga_buttons_number[1] = {4, 4};
+
+    // 5. Geometry and key tables.
+    fill_tables();
+
+    // 6. The markup fragments and the localised texts are filled on first use.
+    (void)ma_mg_resFormat();
+    (void)ma_mg_message();
+
+    // 7. Markup style.
+    mg_resFormat = 2;
+
+    // Fixed colours and the store address.
+    mg_enable_color = sv(quotivo::mg_enable_color);
+    mg_bg_color = sv(quotivo::mg_bg_color);
+    mg_line_color = sv(quotivo::mg_line_color);
+    mg_over_color = sv(quotivo::mg_over_color);
+    mg_app_url = sv(maker::app_store_url);
+
+    // 8. Device class, in this order of tests.
+    const QString os = platform::system::os_description();
+    if (os.contains(QLatin1String("iPad")))
+        mg_device = 2;
+    else if (os.contains(QLatin1String("iPod")))
+        mg_device = 1;
+    else if (os.contains(QLatin1String("iPhone")))
+        mg_device = 0;
+    else
+        mg_device = 3;
+
+    // 9. Interface language from the system's language code.
+    mg_language = language_from_code(platform::system::language_code().toStdString());
+
+    // 10. What the settings file holds overrides the defaults.
+    load_dat();
+}
+
+document_class::~document_class() {
+    // The view's page must go before the widgets it draws into.
+    if (result_webview) {
+        result_webview->dispose();
+        delete result_webview.data();
+    }
+}
+
+void document_class::fill_tables() {
+    // Calculator screen: x, y, width, height, font per element; portrait then landscape.
+    // Rows 1 and 8 carry values no element reads; dashes of the design are 0.
+    mga_scene1[0] = {{
+        {0, 73, 250, 50, 24},
+        {250, 240, -1, 45, 22},
+        {5, 0, 180, 60, 20},
+        {698, 0, 70, 60, 24},
+        {190, 0, 55, 60, 26},
+        {628, 0, 70, 60, 0},
+        {0, 0, 100, 40, 24},
+        {0, 300, 0, 0, 0},
+        {283, 984, 200, 40, 18},
+        {70, 160, 85, 45, 24},
+        {5, 160, 63, 45, 24},
+        {0, 60, 60, 50, 26},
+    }};
+    mga_scene1[1] = {{
+        {0, 73, 400, 50, 24},
+        {350, 245, -1, 45, 22},
+        {5, 0, 130, 60, 20},
+        {954, 0, 70, 60, 24},
+        {130, 0, 55, 60, 26},
+        {904, 0, 70, 60, 0},
+        {0, 0, 100, 40, 24},
+        {0, 300, 0, 0, 0},
+        {412, 728, 200, 40, 18},
+        {150, 160, 140, 45, 26},
+        {5, 160, 90, 45, 24},
+        {0, 60, 60, 50, 26},
+    }};
+    mgla_scene1 = mga_scene1;
+
+    // Settings screen; rows 12 to 14 are triangle positions only.
+    mga_scene2[0] = {{
+        {5, 974, -1, 50, 14},
+        {50, 120, -1, 40, 16},
+        {50, 240, -1, 40, 16},
+        {0, 0, 150, 35, 16},
+        {294, 95, 180, 32, 16},
+        {0, 790, 50, 50, 0},
+        {0, 0, -1, 35, 16},
+        {50, 180, -1, 40, 16},
+        {294, 190, 180, 32, 0},
+        {294, 285, 180, 32, 0},
+        {5, 190, -1, 32, 16},
+        {0, 55, -1, 50, 15},
+        {460, 125, 0, 0, 0},
+        {460, 220, 0, 0, 0},
+        {460, 315, 0, 0, 0},
+    }};
+    mga_scene2[1] = {{
+        {5, 728, -1, 50, 16},
+        {387, 150, 250, 40, 16},
+        {387, 250, 250, 40, 16},
+        {0, 0, 100, 40, 18},
+        {166, 120, 180, 30, 16},
+        {0, 600, 60, 50, 0},
+        {0, 0, -1, 35, 16},
+        {387, 200, 250, 40, 16},
+        {678, 120, 180, 30, 0},
+        {678, 200, 180, 30, 0},
+        {20, 150, -1, 30, 16},
+        {0, 55, -1, 50, 18},
+        {332, 150, 0, 0, 0},
+        {844, 150, 0, 0, 0},
+        {844, 230, 0, 0, 0},
+    }};
+    mgla_scene2 = mga_scene2;
+
+    // Keys in row order; both orientations hold the same keys and differ in widths.
+    struct key_row {
+        const char* label;
+        int type, enable, w_portrait, w_landscape, height;
+        const char* style;
+    };
+    static const key_row keys[16] = {
+        {"7", 1, 1, 190, 254, 100, "btn_style1"},  {"8", 1, 1, 190, 254, 100, "btn_style1"},
+        {"9", 1, 1, 190, 254, 100, "btn_style1"},  {"\u2190", 11, 0, 192, 256, 100, "btn_style2"},
+        {"4", 1, 1, 190, 254, 100, "btn_style1"},  {"5", 1, 1, 190, 254, 100, "btn_style1"},
+        {"6", 1, 1, 190, 254, 100, "btn_style1"},  {"C", 99, 1, 192, 256, 100, "btn_style2"},
+        {"1", 1, 1, 190, 254, 100, "btn_style1"},  {"2", 1, 1, 190, 254, 100, "btn_style1"},
+        {"3", 1, 1, 190, 254, 100, "btn_style1"},  {"CE", 96, 1, 192, 256, 100, "btn_style2"},
+        {"0", 1, 1, 204, 510, 100, "btn_style1"},  {"", 0, 0, 0, 0, 0, "btn_style1"},
+        {"+/-", 5, 0, 190, 254, 100, "btn_style2"}, {"=", 100, 1, 192, 256, 100, "btn_style0"},
+    };
+    for (int o = 0; o < 2; ++o) {
+        auto& table = mg_buttons_data[o];
+        table.clear();
+        for (int k = 0; k < 16; ++k) {
+            const key_row& r = keys[k];
+            key_record rec;
+            rec.label = QString::fromUtf8(r.label);
+            rec.data = QString::number(k);
+            rec.type = r.type;
+            rec.enable = r.enable;
+            rec.width = o == 0 ? r.w_portrait : r.w_landscape;
+            rec.height = r.height;
+            rec.style = QString::fromLatin1(r.style);
+            table.push_back(rec);
+        }
+    }
+}
+
+markup_style document_class::current_style() const {
+    markup_style s;
+    s.res_format = mg_resFormat;
+    s.minus = m_minus.toStdString();
+    return s;
+}
+
+void document_class::enter_calculator_screen() {
+    m_screen = screen_kind::calculator;
+
+    // 1. Touches reach the controls as single points: Qt turns an unhandled touch
+    //    into mouse presses, which is what every control listens to.
+
+    // 2. Wait for the display. The window is the display; whoever enters the screen
+    //    has shown it, and showing it here covers a caller that has not.
+    if (mg_device == 3) sleep(25);
+    if (!isVisible()) show();
+
+    // 3. Children are placed in window pixels from the top-left corner.
+
+    // 4. Screen size, each side only when reported.
+    const QSize s = measure_screen();
+    if (s.width() > 0) mg_screen_width = s.width();
+    if (s.height() > 0) mg_screen_height = s.height();
+    mg_orientation = mg_screen_width > mg_screen_height ? 1 : 0;
+
+    // 5. Scales from the settings in force.
+    m_DP_max = mg_DP_max;
+    mg_round = power_of_ten(mg_decimal_max);
+    mg_DP_round = power_of_ten(mg_DP_max);
+    mg_RF_round = prepare_RF(mg_RF_max);
+
+    // 6. Resets.
+    m_header.clear();
+    m_header1.clear();
+    m_footter1.clear();
+    m_fractions_max = 0;
+    m_minus = QStringLiteral("-");
+    m_row = mga_buttons_number[mg_orientation].r_n;
+    m_col = mga_buttons_number[mg_orientation].c_n;
+    m_rnd_result.clear();
+    m_rnd_result2.clear();
+    mg_need_rotate = false;
+    mg_done = false;
+
+    // 7. The first resize request builds the screen. While the display has no usable
+    //    size, events are let through between attempts so that a size can arrive.
+    m_start_time = platform::system::clock_ms();
+    mga_stack.append(m_start_time);
+    m_start_polling = true;
+    m_returned = processResize(m_start_time);
+    while (m_returned <= 0) {
+        sleep(100);
+        if (m_returned == -2) QCoreApplication::processEvents(QEventLoop::AllEvents);
+        m_returned = processResize(m_start_time);
+    }
+    m_start_polling = false;
+
+    // 8. Done serving.
+    mg_resizing = false;
+    if (!mga_stack.isEmpty()) mga_stack.removeFirst();
+
+    serve_pending_resizes();
+}
+
+void document_class::init_app() {
+    const int o = mg_orientation;
+    const auto& e = mgla_scene1[o];
+
+    // 1. Operands the orientation can show.
+    m_fractions_max = o == 0 ? mg_fractions_max2 : mg_fractions_max;
+
+    // 2. Element lists start empty; update_screen creates the elements in display order.
+    ma_line.clear();
+    ma_Operators.clear();
+    ma_Fractions.clear();
+    ma_textFields.clear();
+    ma_Rect.clear();
+    ma_buttons.clear();
+    ma_btns.clear();
+
+    // 3. One HTML view at most: the old one goes before the new one is made.
+    if (result_webview) {
+        result_webview->detach();
+        result_webview->place(QRect());
+        result_webview->dispose();
+        result_webview->deleteLater();
+        result_webview = nullptr;
+    }
+    result_webview = new platform::html_view(this);
+    result_webview->setObjectName(QStringLiteral("result_webview"));
+
+    // 4. Show/hide bar and e-mail button.
+    btn_show_hide = make_glyph_button(this, "show_hide", QStringLiteral("\u25B2"), "5");   // ▲
+    btn_email = make_glyph_button(this, "email", QStringLiteral("\u2709"), "*");            // ✉
+
+    // 5. Keypad size and the standard key height.
+    m_row = mga_buttons_number[o].r_n;
+    m_col = mga_buttons_number[o].c_n;
+    mg_btn0_height = recalculate(mg_buttons_data[o][0].height, 0, true);
+
+    // 6. Minus sign of the solution markup.
+    m_minus = QStringLiteral("&#8209;");
+
+    // 7. Page head and foot for the theme.
+    update_header_font();
+
+    // 8. Text formats.
+    const color_theme& t = theme();
+    const QString sans = platform::fonts::sans();
+    const QString glyphs = platform::fonts::symbols();
+    const QString text = sv(t.textcolor), disabled = sv(t.disabledtextcolor);
+    style0_Format = make_format(sans, mgl_style1_size, mg_enable_color);
+    style1_Format = make_format(sans, 32, QStringLiteral("0x5a5b5b"));
+    style2_Format = make_format(sans, 32, QStringLiteral("0x434343"));
+    style3_Format = make_format(sans, 32, QStringLiteral("0x252525"));
+    btns_hFormat = make_format(glyphs, e[3].font, text);
+    btns_h_dFormat = make_format(glyphs, e[3].font, disabled);
+    btns_back_forward_Format = make_format(glyphs, e[4].font, text);
+    btns_back_forward_d_Format = make_format(glyphs, e[4].font, disabled);
+    btns_undo_Format = make_format(glyphs, e[4].font, text);
+    btns_undo_d_Format = make_format(glyphs, e[4].font, disabled);
+    btns_eFormat = make_format(glyphs, e[6].font, QStringLiteral("0x252525"), true);
+    btns_clearhistoryFormat =
+        make_format(glyphs, e[6].font + recalculate(4, 2, true), QStringLiteral("0x252525"), true);
+    btns_shFormat = make_format(glyphs, 32, QStringLiteral("0x252525"));
+    btns_fdFormat = make_format(sans, 32, QStringLiteral("0xff0000"));
+
+    // 9. Clear-history, settings and toolbar buttons.
+    btn_clearhistory = make_glyph_button(this, "btn_clearhistory", QStringLiteral("\u2716"), "3");  // ✖
+    btn_info = make_glyph_button(this, "btn_info", QString(), "");
+    btn_info_label = new platform::text_field(btn_info);
+    btn_info_label->setObjectName(QStringLiteral("btn_info_label"));
+    btn_history = make_glyph_button(this, "btn_history", kGlyphHistory, ":");
+    btn_back = make_glyph_button(this, "btn_back", kGlyphBack, "3");
+    btn_forward = make_glyph_button(this, "btn_forward", kGlyphForward, "4");
+    btn_undo = make_glyph_button(this, "btn_undo", kGlyphUndo, "O");
+
+    // 10. The screen, then the keys' enabling for the selected field.
+    update_screen();
+    update_buttons_view();
+
+    // 11.
+    mg_done = true;
+
+    // 12. Deactivate and exit handlers, once.
+    attach_lifecycle_handlers();
+}
+
 }  // namespace quotivo
