@@ -1,0 +1,646 @@
+#include "driver.hpp"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEngineView>
+#include <cmath>
+
+#include "app/document_class.hpp"
+#include "platform/system_services.hpp"
+
+namespace quotivo::drive {
+
+using platform::drop_list;
+using platform::shape;
+using platform::skinned_button;
+using platform::text_field;
+
+namespace {
+
+// Lets queued work run: posted events, deferred deletions, paints.
+void settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Events for a while (the web engine works in its own process).
+void settle_for(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+QString kind_of(const QWidget* w) {
+    if (qobject_cast<const drop_list*>(w)) return QStringLiteral("list");
+    if (qobject_cast<const QAbstractButton*>(w)) return QStringLiteral("button");
+    if (qobject_cast<const shape*>(w)) return QStringLiteral("shape");
+    if (qobject_cast<const QLabel*>(w)) return QStringLiteral("text");
+    if (qobject_cast<const QWebEngineView*>(w)) return QStringLiteral("html");
+    return QString();
+}
+
+QString align_name(Qt::Alignment a) {
+    if (a & Qt::AlignRight) return QStringLiteral("right");
+    if (a & Qt::AlignLeft) return QStringLiteral("left");
+    return QStringLiteral("center");
+}
+
+QJsonArray texts(const QVector<QString>& v) {
+    QJsonArray a;
+    for (const QString& s : v) a.append(s);
+    return a;
+}
+
+QJsonValue number(double x) {
+    // JSON has no NaN: the invalid fraction shows as null.
+    if (std::isnan(x) || std::isinf(x)) return QJsonValue();
+    return x;
+}
+
+QJsonObject fraction_json(const fraction& f) {
+    return QJsonObject{{"numerator", number(f.numerator)}, {"denominator", number(f.denominator)}};
+}
+
+QJsonObject history_json(const history& h) {
+    QJsonArray fields;
+    for (const auto& op : h.ma_fields) fields.append(texts(op));
+    QJsonArray ops;
+    for (int i : h.ma_operators) ops.append(i);
+    return QJsonObject{{"fractions_number", h.fractions_number},
+                       {"ma_fields", fields},
+                       {"ma_operators", ops},
+                       {"m_result", fraction_json(h.m_result)}};
+}
+
+template <std::size_t N>
+QJsonArray scene_json(const std::array<std::array<scene_record, N>, 2>& t) {
+    QJsonArray both;
+    for (const auto& o : t) {
+        QJsonArray rows;
+        for (const scene_record& r : o)
+            rows.append(QJsonArray{r.x, r.y, r.width, r.height, r.font});
+        both.append(rows);
+    }
+    return both;
+}
+
+QString screen_name(screen_kind k) {
+    switch (k) {
+    case screen_kind::calculator: return QStringLiteral("calculator");
+    case screen_kind::settings: return QStringLiteral("settings");
+    default: return QStringLiteral("none");
+    }
+}
+
+QJsonObject state_json(const document_class& d) {
+    QJsonObject s;
+    // Screen, device and rebuild control
+    s["mg_device"] = d.mg_device;
+    s["mg_orientation"] = d.mg_orientation;
+    s["mg_initial_width"] = d.mg_initial_width;
+    s["mg_initial_height"] = d.mg_initial_height;
+    s["mg_screen_width"] = d.mg_screen_width;
+    s["mg_screen_height"] = d.mg_screen_height;
+    s["mg_x"] = d.mg_x;
+    s["mg_y"] = d.mg_y;
+    s["mg_done"] = d.mg_done;
+    s["mg_resizing"] = d.mg_resizing;
+    QJsonArray stack;
+    for (double t : d.mga_stack) stack.append(t);
+    s["mga_stack"] = stack;
+    s["m_start_time"] = d.m_start_time;
+    s["m_returned"] = d.m_returned;
+    s["mg_need_rotate"] = d.mg_need_rotate;
+    s["mg_settings"] = d.mg_settings;
+    s["m_screen"] = screen_name(d.m_screen);
+    s["m_built_size"] = QJsonArray{d.m_built_size.width(), d.m_built_size.height()};
+
+    // Operands and selection
+    s["mg_fractions_num"] = d.mg_fractions_num;
+    s["mg_fractions_l_num"] = d.mg_fractions_l_num;
+    s["mg_fractions_max"] = d.mg_fractions_max;
+    s["mg_fractions_max2"] = d.mg_fractions_max2;
+    s["m_fractions_max"] = d.m_fractions_max;
+    s["mg_num"] = d.mg_num;
+    QJsonArray coeff;
+    for (const auto& op : d.ma_mg_Coefficients) coeff.append(QJsonArray{op[0], op[1], op[2]});
+    s["ma_mg_Coefficients"] = coeff;
+    QJsonArray ops;
+    for (int i : d.mg_selected_operator) ops.append(i);
+    s["mg_selected_operator"] = ops;
+    s["mg_selected_index1"] = d.mg_selected_index1;
+    s["mg_selected_index2"] = d.mg_selected_index2;
+    s["mg_maxChars"] = d.mg_maxChars;
+    s["mg_LastKey"] = d.mg_LastKey;
+
+    // Screen layout state
+    s["mg_keyboard"] = d.mg_keyboard;
+    s["m_row"] = d.m_row;
+    s["m_col"] = d.m_col;
+    s["mg_btn0_height"] = d.mg_btn0_height;
+    s["mgl_style1_size"] = d.mgl_style1_size;
+    s["mgla_scene1"] = scene_json(d.mgla_scene1);
+    s["mgla_scene2"] = scene_json(d.mgla_scene2);
+
+    // Results, history and working values
+    s["mg_result"] = d.mg_result;
+    s["mg_is_solved"] = d.mg_is_solved;
+    s["mg_history"] = d.mg_history;
+    s["mg_ishistory"] = d.mg_ishistory;
+    QJsonArray hist;
+    for (const history& h : d.ma_mg_history) hist.append(history_json(h));
+    s["history"] = hist;
+    s["mg_history_max"] = d.mg_history_max;
+    s["mg_history_count"] = d.mg_history_count;
+    s["mg_h_postion"] = d.mg_h_postion;
+    s["mg_undo"] = history_json(d.mg_undo);
+    QJsonArray fr;
+    for (const fraction& f : d.ma_Fractions) fr.append(fraction_json(f));
+    s["ma_Fractions"] = fr;
+    s["mla_operators"] = QJsonArray::fromStringList(d.mla_operators);
+    s["m_rnd_result"] = d.m_rnd_result;
+    s["m_rnd_result2"] = d.m_rnd_result2;
+    s["m_minus"] = d.m_minus;
+    s["m_header"] = d.m_header;
+    s["m_header1"] = d.m_header1;
+    s["m_footter1"] = d.m_footter1;
+
+    // Settings and numeric precision
+    s["mg_language"] = d.mg_language;
+    s["mg_language_number"] = d.mg_language_number;
+    s["mg_DP_max"] = d.mg_DP_max;
+    s["m_DP_max"] = d.m_DP_max;
+    s["mg_RF_max"] = d.mg_RF_max;
+    s["mg_RF_round"] = d.mg_RF_round;
+    s["mg_decimal_max"] = d.mg_decimal_max;
+    s["mg_round"] = d.mg_round;
+    s["mg_DP_round"] = d.mg_DP_round;
+    s["mg_max_round"] = d.mg_max_round;
+    s["mg_nMax"] = d.mg_nMax;
+    s["mg_resFormat"] = d.mg_resFormat;
+    s["mg_bgcolor"] = d.mg_bgcolor;
+    s["mg_textcolor"] = d.mg_textcolor;
+    s["mg_enable_color"] = d.mg_enable_color;
+    s["mg_bg_color"] = d.mg_bg_color;
+    s["mg_line_color"] = d.mg_line_color;
+    s["mg_over_color"] = d.mg_over_color;
+    s["mg_app_url"] = d.mg_app_url;
+
+    // Lifecycle registration
+    s["m_deactivate_attached"] = d.m_deactivate_attached;
+    s["m_exit_attached"] = d.m_exit_attached;
+    s["m_activate_attached"] = d.m_activate_attached;
+    s["m_resize_registered"] = d.m_resize_registered;
+
+    s["m_last_page"] = d.m_last_page;
+    return s;
+}
+
+QJsonObject element_json(const QWidget* w, const QWidget* window) {
+    const QPoint at = w->mapTo(window, QPoint(0, 0));
+    QJsonObject e{{"name", w->objectName()},
+                  {"kind", kind_of(w)},
+                  {"x", at.x()},
+                  {"y", at.y()},
+                  {"width", w->width()},
+                  {"height", w->height()},
+                  {"visible", w->isVisible()},
+                  {"enabled", w->isEnabled()}};
+    QString text, family, fill, text_color, border, align;
+    int size = 0, border_width = 0;
+    double opacity = 1.0;
+    bool bold = false;
+    if (auto* b = qobject_cast<const skinned_button*>(w)) {
+        const auto l = b->current_look();
+        const auto f = b->current_format();
+        text = b->caption();
+        family = f.family;
+        size = f.size;
+        bold = f.bold;
+        align = align_name(f.align);
+        fill = l.fill;
+        opacity = l.opacity;
+        text_color = f.color;
+        border = l.border;
+        border_width = l.border_width;
+    } else if (auto* l = qobject_cast<const drop_list*>(w)) {
+        const auto look = l->current_look();
+        text = l->currentText();
+        family = l->format().family;
+        size = l->format().size;
+        bold = l->format().bold;
+        align = align_name(l->format().align);
+        fill = look.fill;
+        text_color = l->format().color;
+        border = look.border;
+        border_width = look.border_width;
+        e["selected"] = l->selected();
+        e["open"] = l->is_open();
+        e["entries"] = l->count();
+        e["visible_rows"] = l->maxVisibleItems();
+        e["row_height"] = l->row_height();
+        e["list_width"] = l->list_width();
+    } else if (auto* t = qobject_cast<const text_field*>(w)) {
+        text = t->text();
+        family = t->format().family;
+        size = t->format().size;
+        bold = t->format().bold;
+        align = align_name(t->format().align);
+        text_color = t->format().color;
+        e["rich"] = t->textFormat() == Qt::RichText;
+    } else if (auto* s = qobject_cast<const shape*>(w)) {
+        fill = s->fill();
+        opacity = s->opacity();
+        border = s->outline();
+        border_width = s->outline_width();
+        e["triangle"] = s->is_triangle();
+        e["tappable"] = s->tappable();
+    } else if (auto* b = qobject_cast<const QAbstractButton*>(w)) {
+        text = b->text();
+        family = b->font().family();
+        size = b->font().pixelSize();
+    } else if (auto* q = qobject_cast<const QLabel*>(w)) {
+        text = q->text();
+        family = q->font().family();
+        size = q->font().pixelSize();
+    }
+    e["text"] = text;
+    e["font_family"] = family;
+    e["font_size"] = size;
+    e["bold"] = bold;
+    e["align"] = align;
+    e["fill"] = fill;
+    e["opacity"] = opacity;
+    e["text_color"] = text_color;
+    e["border"] = border;
+    e["border_width"] = border_width;
+    return e;
+}
+
+bool fail(QString* error, const QString& text) {
+    if (error) *error = text;
+    return false;
+}
+
+// Words of a step; the last argument of "shot" may hold spaces.
+QStringList words(const QString& line) {
+    return line.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
+bool to_int(const QString& s, int* v) {
+    bool ok = false;
+    *v = s.toInt(&ok);
+    return ok;
+}
+
+}  // namespace
+
+struct driver::impl {
+    options opts;
+    std::unique_ptr<QTemporaryDir> temp;
+    QString storage;
+    document_class* doc = nullptr;
+    int width = 1024, height = 768;
+    bool exited = false;
+
+    ~impl() { stop(); }
+
+    void start() {
+        doc = new document_class();
+        doc->setWindowTitle(QStringLiteral("Quotivo"));
+        doc->resize(width, height);
+        doc->show();
+        settle();
+        doc->enter_calculator_screen();
+        settle();
+        exited = false;
+    }
+
+    void stop() {
+        if (!doc) return;
+        delete doc;
+        doc = nullptr;
+        settle();
+    }
+
+    bool ensure_started(QString* error) {
+        if (exited) return fail(error, QStringLiteral("the app has exited; use restart"));
+        if (!doc) start();
+        return true;
+    }
+
+    // The named element a person could touch: visible; the first such, else any.
+    QWidget* find(const QString& name, QString* error, bool need_enabled = true) {
+        const auto all = doc->findChildren<QWidget*>(name);
+        QWidget* hidden = nullptr;
+        for (QWidget* w : all) {
+            if (w->isVisible()) {
+                if (need_enabled && !w->isEnabled()) {
+                    fail(error, QStringLiteral("'%1' is disabled").arg(name));
+                    return nullptr;
+                }
+                return w;
+            }
+            hidden = w;
+        }
+        fail(error, hidden ? QStringLiteral("'%1' is hidden").arg(name)
+                           : QStringLiteral("no element named '%1'").arg(name));
+        return nullptr;
+    }
+
+    // Press then release at the centre, as a touch would. A control that lets
+    // touches through hands them to what lies beneath it.
+    bool touch(QWidget* w, const QString& name, QString* error) {
+        if (qobject_cast<QWebEngineView*>(w))
+            return fail(error, QStringLiteral("'%1' is the HTML view; it takes no taps").arg(name));
+        if (w->testAttribute(Qt::WA_TransparentForMouseEvents)) {
+            const QPoint c = w->mapTo(doc, w->rect().center());
+            QWidget* under = doc->childAt(c);
+            if (!under || !under->isEnabled())
+                return fail(error, QStringLiteral("nothing at '%1' reacts to a touch").arg(name));
+            w = under;
+        }
+        QPointer<QWidget> target(w);
+        const QPoint c = w->rect().center();
+        QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, c);
+        settle();
+        if (target) QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, c);
+        settle();
+        return true;
+    }
+
+    bool choose(const QString& name, const QString& index_text, QString* error) {
+        int index = 0;
+        if (!to_int(index_text, &index)) return fail(error, QStringLiteral("'%1' is not an entry number").arg(index_text));
+        QWidget* w = find(name, error);
+        if (!w) return false;
+        auto* l = qobject_cast<drop_list*>(w);
+        if (!l) return fail(error, QStringLiteral("'%1' is not a list").arg(name));
+        if (index < 0 || index >= l->count())
+            return fail(error, QStringLiteral("'%1' has no entry %2 (it has %3)").arg(name).arg(index).arg(l->count()));
+        QPointer<drop_list> list(l);
+        if (!l->is_open()) {
+            if (!touch(l, name, error)) return false;
+            if (!list || !list->is_open())
+                return fail(error, QStringLiteral("'%1' did not open").arg(name));
+        }
+        list->choose(index);
+        settle();
+        return true;
+    }
+
+    bool resize_to(int w, int h, QString* error) {
+        width = w;
+        height = h;
+        if (!doc) return true;   // the start size
+        doc->resize(w, h);
+        // The resize event arrives through the window system; wait until the screen
+        // shown has been rebuilt for the new size.
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 10000) {
+            settle();
+            if (doc->size() == QSize(w, h) && !doc->mg_resizing &&
+                (doc->m_screen == screen_kind::none || doc->m_built_size == QSize(w, h)))
+                return true;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return fail(error, QStringLiteral("the resize to %1 x %2 was not served").arg(w).arg(h));
+    }
+
+    bool shot(const QString& file, QString* error) {
+        platform::html_view* view = doc->result_webview;
+        QWidget* web = view && view->attached() ? view->widget() : nullptr;
+        if (web) {
+            QElapsedTimer t;
+            t.start();
+            while (view && !view->load_finished() && t.elapsed() < 15000) settle_for(20);
+            if (!view || !view->load_finished())
+                return fail(error, QStringLiteral("the page in the HTML view did not finish loading"));
+        }
+        QImage img;
+        // The page is drawn by another process: grab until the view's area shows it.
+        QElapsedTimer t;
+        t.start();
+        for (;;) {
+            settle_for(web ? 100 : 0);
+            img = doc->grab().toImage();
+            if (!web || !view || t.elapsed() > 5000) break;
+            const QRect area = QRect(web->mapTo(doc, QPoint(0, 0)), web->size()).intersected(img.rect());
+            if (!area.isEmpty() && !uniform(img, area)) break;
+        }
+        if (img.isNull()) return fail(error, QStringLiteral("nothing to grab"));
+        if (!img.save(file, "PNG")) return fail(error, QStringLiteral("cannot write '%1'").arg(file));
+        return true;
+    }
+
+    static bool uniform(const QImage& img, const QRect& r) {
+        const QRgb first = img.pixel(r.topLeft());
+        for (int y = r.top(); y <= r.bottom(); y += 2)
+            for (int x = r.left(); x <= r.right(); x += 2)
+                if (img.pixel(x, y) != first) return false;
+        return true;
+    }
+};
+
+driver::driver(const options& opts) : d(std::make_unique<impl>()) {
+    d->opts = opts;
+    d->width = opts.width;
+    d->height = opts.height;
+    if (opts.storage.isEmpty()) {
+        d->temp = std::make_unique<QTemporaryDir>();
+        d->storage = d->temp->path();
+    } else {
+        d->storage = opts.storage;
+    }
+    platform::system::set_storage_dir(d->storage);
+    platform::system::set_language_code(opts.lang);
+    platform::system::capture_urls(true);
+}
+
+driver::~driver() = default;
+
+document_class* driver::doc() const { return d->doc; }
+
+QString driver::storage_dir() const { return d->storage; }
+
+QJsonObject driver::dump() const {
+    QJsonObject out;
+    QJsonArray elements;
+    if (d->doc) {
+        for (QWidget* w : d->doc->findChildren<QWidget*>()) {
+            if (w->objectName().isEmpty() || !w->isVisible() || kind_of(w).isEmpty()) continue;
+            elements.append(element_json(w, d->doc));
+        }
+        out["state"] = state_json(*d->doc);
+    } else {
+        out["state"] = QJsonObject();
+    }
+    out["elements"] = elements;
+    return out;
+}
+
+bool driver::step(const QString& line, QString* out, QString* error) {
+    const QString trimmed = line.trimmed();
+    if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#'))) return true;
+    const QStringList w = words(trimmed);
+    const QString cmd = w[0];
+    const int argc = int(w.size()) - 1;
+    auto need = [&](int n) {
+        if (argc == n) return true;
+        fail(error, QStringLiteral("'%1' takes %2 argument%3").arg(cmd).arg(n).arg(n == 1 ? "" : "s"));
+        return false;
+    };
+    auto emit_out = [&](const QString& s) {
+        if (out) {
+            out->append(s);
+            if (!s.endsWith(QLatin1Char('\n'))) out->append(QLatin1Char('\n'));
+        }
+    };
+
+    if (cmd == QLatin1String("size")) {
+        if (!need(2)) return false;
+        int width = 0, height = 0;
+        if (!to_int(w[1], &width) || !to_int(w[2], &height) || width < 1 || height < 1 || width > 8192 ||
+            height > 8192)
+            return fail(error, QStringLiteral("size wants two whole numbers from 1 to 8192"));
+        if (d->exited) {
+            d->width = width;
+            d->height = height;
+            return true;
+        }
+        return d->resize_to(width, height, error);
+    }
+    if (cmd == QLatin1String("restart")) {
+        if (!need(0)) return false;
+        d->stop();
+        d->start();
+        return true;
+    }
+    if (cmd == QLatin1String("urls")) {
+        if (!need(0)) return false;
+        for (const QString& u : platform::system::captured_urls()) emit_out(u);
+        return true;
+    }
+
+    static const QStringList known = {"tap", "key", "op", "choose", "open", "close", "dump",
+                                      "page", "shot", "deactivate", "activate", "exit"};
+    if (!known.contains(cmd)) return fail(error, QStringLiteral("unknown step '%1'").arg(cmd));
+    if (!d->ensure_started(error)) return false;
+    document_class* doc = d->doc;
+
+    if (cmd == QLatin1String("tap")) {
+        if (!need(1)) return false;
+        QWidget* target = d->find(w[1], error);
+        return target && d->touch(target, w[1], error);
+    }
+    if (cmd == QLatin1String("key")) {
+        if (!need(1)) return false;
+        skinned_button* hidden = nullptr;
+        for (skinned_button* b : doc->findChildren<skinned_button*>()) {
+            bool numeric = false;
+            const int k = b->objectName().toInt(&numeric);
+            if (!numeric || k < 0 || k > 15 || b->caption() != w[1]) continue;
+            if (!b->isVisible()) {
+                hidden = b;
+                continue;
+            }
+            if (!b->isEnabled()) return fail(error, QStringLiteral("key '%1' is disabled").arg(w[1]));
+            return d->touch(b, w[1], error);
+        }
+        return fail(error, hidden ? QStringLiteral("key '%1' is hidden").arg(w[1])
+                                  : QStringLiteral("no key labelled '%1'").arg(w[1]));
+    }
+    if (cmd == QLatin1String("op")) {
+        if (!need(2)) return false;
+        return d->choose(QStringLiteral("operator_") + w[1], w[2], error);
+    }
+    if (cmd == QLatin1String("choose")) {
+        if (!need(2)) return false;
+        return d->choose(w[1], w[2], error);
+    }
+    if (cmd == QLatin1String("open") || cmd == QLatin1String("close")) {
+        if (!need(1)) return false;
+        QWidget* target = d->find(w[1], error);
+        if (!target) return false;
+        auto* l = qobject_cast<drop_list*>(target);
+        if (!l) return fail(error, QStringLiteral("'%1' is not a list").arg(w[1]));
+        if (cmd == QLatin1String("open")) {
+            if (l->is_open()) return true;
+            QPointer<drop_list> list(l);
+            if (!d->touch(l, w[1], error)) return false;
+            if (!list || !list->is_open()) return fail(error, QStringLiteral("'%1' did not open").arg(w[1]));
+        } else {
+            l->close_list();   // as a tap outside the opened list
+            settle();
+        }
+        return true;
+    }
+    if (cmd == QLatin1String("dump")) {
+        if (!need(0)) return false;
+        emit_out(QString::fromUtf8(QJsonDocument(dump()).toJson(QJsonDocument::Indented)));
+        return true;
+    }
+    if (cmd == QLatin1String("page")) {
+        if (!need(0)) return false;
+        emit_out(doc->m_last_page);
+        return true;
+    }
+    if (cmd == QLatin1String("shot")) {
+        const QString file = trimmed.mid(cmd.size()).trimmed();
+        if (file.isEmpty()) return fail(error, QStringLiteral("shot wants a file name"));
+        return d->shot(file, error);
+    }
+    if (cmd == QLatin1String("deactivate")) {
+        if (!need(0)) return false;
+        if (doc->m_deactivate_attached) doc->onAppDeactivate();
+        settle();
+        return true;
+    }
+    if (cmd == QLatin1String("activate")) {
+        if (!need(0)) return false;
+        if (doc->m_activate_attached) doc->onAppActivate();
+        settle();
+        return true;
+    }
+    if (cmd == QLatin1String("exit")) {
+        if (!need(0)) return false;
+        if (doc->m_exit_attached) doc->onAppExit();
+        d->stop();
+        d->exited = true;
+        return true;
+    }
+    return fail(error, QStringLiteral("unknown step '%1'").arg(cmd));
+}
+
+bool driver::run(const QStringList& lines, QString* out, QString* error) {
+    bool ok = true;
+    QString errors;
+    for (int i = 0; i < lines.size(); ++i) {
+        QString e;
+        if (step(lines[i], out, &e)) continue;
+        ok = false;
+        const QString msg = QStringLiteral("step %1 (%2): %3").arg(i + 1).arg(lines[i].trimmed(), e);
+        if (!errors.isEmpty()) errors.append(QLatin1Char('\n'));
+        errors.append(msg);
+        if (!d->opts.keep_going) break;
+    }
+    if (error) *error = errors;
+    return ok;
+}
+
+}  // namespace quotivo::drive

@@ -1,0 +1,91 @@
+// quotivo-drive: runs the calculator and carries out script steps, one a line,
+// from the arguments or from standard input.
+#include <unistd.h>
+
+#include <QApplication>
+#include <QTextStream>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "driver.hpp"
+#include "platform/text_format.hpp"
+
+namespace {
+
+void usage(FILE* to) {
+    std::fputs(
+        "usage: quotivo-drive [--storage DIR] [--lang CODE] [--onscreen] [--keep-going] [STEP...]\n"
+        "Each argument is one step; without steps they are read from standard input, one a line.\n"
+        "Steps: size W H | tap NAME | key LABEL | op K INDEX | choose NAME INDEX | open NAME |\n"
+        "       close NAME | dump | page | shot FILE | urls | deactivate | activate | exit | restart\n",
+        to);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    quotivo::drive::options opts;
+    QStringList steps;
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        auto value = [&](const char* flag) -> const char* {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "quotivo-drive: %s wants a value\n", flag);
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (!std::strcmp(a, "--storage")) opts.storage = QString::fromLocal8Bit(value(a));
+        else if (!std::strcmp(a, "--lang")) opts.lang = QString::fromLocal8Bit(value(a));
+        else if (!std::strcmp(a, "--onscreen")) opts.onscreen = true;
+        else if (!std::strcmp(a, "--keep-going")) opts.keep_going = true;
+        else if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
+            usage(stdout);
+            return 0;
+        } else if (!std::strncmp(a, "--", 2)) {
+            std::fprintf(stderr, "quotivo-drive: unknown option %s\n", a);
+            usage(stderr);
+            return 2;
+        } else {
+            steps.append(QString::fromLocal8Bit(a));
+        }
+    }
+    if (steps.isEmpty()) {
+        std::string line;
+        while (std::getline(std::cin, line)) steps.append(QString::fromStdString(line));
+    }
+
+    // The web engine refuses to start as root with its sandbox on.
+    if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+    if (!opts.onscreen) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    int qargc = 1;
+    char* qargv[] = {argv[0], nullptr};
+    QApplication app(qargc, qargv);
+    QApplication::setApplicationName(QStringLiteral("Quotivo"));
+    QApplication::setApplicationVersion(QStringLiteral(QUOTIVO_VERSION));
+    quotivo::platform::fonts::register_embedded();
+
+    int rc = 0;
+    {
+        quotivo::drive::driver drv(opts);
+        QTextStream out(stdout);
+        for (int i = 0; i < steps.size(); ++i) {
+            QString text, error;
+            const bool ok = drv.step(steps[i], &text, &error);
+            out << text;
+            out.flush();
+            if (!ok) {
+                std::fprintf(stderr, "quotivo-drive: step %d (%s): %s\n", i + 1,
+                             steps[i].trimmed().toLocal8Bit().constData(), error.toLocal8Bit().constData());
+                rc = 1;
+                if (!opts.keep_going) break;
+            }
+        }
+    }
+    return rc;
+}
