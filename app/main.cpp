@@ -1,1 +1,40 @@
-// placeholder, filled by its owner
+// Quotivo: the product's start.
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QKeySequence>
+#include <cstdlib>
+
+#include "app/document_class.hpp"
+#include "platform/text_format.hpp"
+
+int main(int argc, char** argv) {
+    // The web engine refuses to start as root with its sandbox on.
+    if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quotivo"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Quotivo"));
+    QApplication::setApplicationVersion(QStringLiteral(QUOTIVO_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("quotivo"));
+    quotivo::platform::fonts::register_embedded();
+
+    quotivo::document_class doc;
+    doc.setWindowTitle(QStringLiteral("Quotivo"));
+
+    // On a desktop the window is the device: turning it swaps its sides, and the
+    // resize that follows rebuilds the screen as a real rotation would.
+    auto* rotate = new QAction(QStringLiteral("Rotate"), &doc);
+    rotate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    rotate->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(rotate, &QAction::triggered, &doc, [&doc] { doc.resize(doc.height(), doc.width()); });
+    doc.addAction(rotate);
+    doc.setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    doc.resize(1024, 768);
+    doc.show();
+    doc.enter_calculator_screen();
+    return app.exec();
+}
