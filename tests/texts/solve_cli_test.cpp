@@ -1,0 +1,219 @@
+// Runs the command-line solver as a user would and checks what it prints and its exit status.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct run_result {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+run_result run_solver(const std::vector<std::string>& args) {
+    char out_path[] = "/tmp/quotivo-solve-out-XXXXXX";
+    char err_path[] = "/tmp/quotivo-solve-err-XXXXXX";
+    const int out_fd = mkstemp(out_path);
+    const int err_fd = mkstemp(err_path);
+    run_result r;
+    if (out_fd < 0 || err_fd < 0) return r;
+
+    std::vector<std::string> owned{QUOTIVO_SOLVE_PATH};
+    owned.insert(owned.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : owned) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out_fd, 1);
+    posix_spawn_file_actions_adddup2(&actions, err_fd, 2);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    close(out_fd);
+    close(err_fd);
+    r.out = slurp(out_path);
+    r.err = slurp(err_path);
+    unlink(out_path);
+    unlink(err_path);
+    return r;
+}
+
+std::string joined(const std::vector<std::string>& args) {
+    std::string s;
+    for (const auto& a : args) s += "[" + a.substr(0, 60) + "] ";
+    return s;
+}
+
+const std::string example_headline = "\r\n  -  1 4/5   +   3/4   -   1/2  =   -  1 11/20\r\n";
+
+TEST(SolveCli, OutputsOfSolvedInput) {
+    struct cli_case {
+        std::vector<std::string> args;
+        std::string exact;      // whole standard output, when not empty
+        std::string contains;   // a piece of it otherwise
+    };
+    const cli_case cases[] = {
+        {{"--format", "history", "1/2", "+", "1/3"}, "1/2   +   1/3 = 5/6 ≈ 0.833\n", ""},
+        {{"--places", "5", "--format=history", "1/2", "+", "1/3"}, "1/2   +   1/3 = 5/6 ≈ 0.83333\n", ""},
+        {{"--format", "history", "1/2", "+", "1/2"}, "1/2   +   1/2 = 1\n", ""},
+        // the start-up example, in every way of writing its operands
+        {{"-1,4,5", "+", "3/4", "-", "1/2"}, "", example_headline},
+        {{"--", "-1 4/5", "+", ",3,4", "-", "0 1/2"}, "", example_headline},
+        {{"--format", "result", "-1,4,5", "+", "3/4", "-", "1/2"}, "-31/20\n", ""},
+        // operand forms
+        {{"--format", "result", "2 1/2", "+", "1/2"}, "3\n", ""},
+        {{"--format", "result", "007,1,2", "+", ",1,2"}, "8\n", ""},
+        {{"--format", "result", "-3/4", "x", "2"}, "-3/2\n", ""},
+        {{"--format", "result", "-,3,4", "x", "2"}, "-3/2\n", ""},
+        {{"--format", "result", "-1/2", "+", "1"}, "1/2\n", ""},
+        {{"--format", "result", ",,", "-", "3/4"}, "-3/4\n", ""},
+        {{"--format", "result", "-123456", "+", "1"}, "-123455\n", ""},
+        // operators
+        {{"--format", "result", "1/2", "×", "1/3"}, "1/6\n", ""},
+        {{"--format", "result", "1/2", "/", "1/4"}, "2\n", ""},
+        {{"--format", "result", "1/2", "÷", "1/4"}, "2\n", ""},
+        {{"--format", "result", "1", "-", "1/2", "+", "3", "x", "2", "/", "4", "-", "1/6"}, "11/6\n", ""},
+        // settings
+        {{"1/3", "+", "1/3"}, "", "\r\n2/3 ≈ 8/12 = 2/3\r\n"},
+        {{"--round", "2", "1/2", "+", "1/3"}, "", "\r\n5/6 ≈ 2/2 = 1\r\n"},
+        {{"--lang", "de_AT", "1/4", "+", "1/6"}, "", "kgV(4,6)"},
+        {{"--lang", "0", "1/4", "+", "1/6"}, "", "NSN(4,6)"},
+        {{"--format", "html", "1/2", "+", "1/3"}, "", "<div class=\"style_green\">"},
+        {{"--format", "page", "--theme", "3", "1/2", "+", "1/3"}, "", "color: #db6e02;"},
+        {{"--format", "mailto", "1/2", "+", "1/3"}, "",
+         "mailto: ?subject=Quotivo&body=%0D%0A1%2F2%20%20%20%2B%20%20%201%2F3%20%20%3D%20%205%2F6%0D%0A"},
+        // every operand zero: the bare zero, no steps
+        {{"0", "+", "0"}, "\r\n0\r\n", ""},
+        {{"--format", "result", "0", "x", "0"}, "0\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(joined(c.args));
+        const run_result r = run_solver(c.args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        if (!c.exact.empty()) EXPECT_EQ(r.out, c.exact);
+        else EXPECT_NE(r.out.find(c.contains), std::string::npos) << r.out;
+    }
+}
+
+TEST(SolveCli, PlainTextOfTheStartUpExampleAndPage) {
+    const run_result text = run_solver({"-1,4,5", "+", "3/4", "-", "1/2"});
+    ASSERT_EQ(text.status, 0);
+    EXPECT_EQ(text.out.rfind(example_headline, 0), 0u);
+    EXPECT_EQ(text.out.find('<'), std::string::npos);
+    EXPECT_EQ(text.out.find("&#"), std::string::npos);
+    EXPECT_EQ(text.out.substr(text.out.size() - 2), "\r\n");
+
+    const run_result page = run_solver({"--format", "page", "-1,4,5", "+", "3/4", "-", "1/2"});
+    ASSERT_EQ(page.status, 0);
+    EXPECT_EQ(page.out.rfind("<!DOCTYPE HTML><head><style type=\"text/css\">", 0), 0u);
+    EXPECT_NE(page.out.find("color: #007ab7;"), std::string::npos);   // theme 1 unless told
+    EXPECT_EQ(page.out.substr(page.out.size() - 42), "<br><br><br><br><br><br><br></div></body>\n");
+}
+
+TEST(SolveCli, ErrorTextsExitWithOne) {
+    struct error_case {
+        std::vector<std::string> args;
+        std::string out;
+    };
+    const error_case cases[] = {
+        {{"3", "/", "0"}, "\r\nERROR: DIVISION BY ZERO\r\nIncorrect value\r\n"},
+        {{"--format", "history", "3", "/", "0"}, "ERROR: DIVISION BY ZERO\nIncorrect value\n"},
+        {{"--format", "result", "1/0", "+", "1"}, "Incorrect value\n"},
+        {{"--lang", "fr", "1/0", "+", "1"}, "\r\nValeur incorrecte\r\n"},
+        {{"--format", "html", "1/0", "+", "1"}, "<p><font color='#E51B16'>Incorrect value</font></p>\n"},
+        {{"--format", "result", "9999999", "x", "9999999", "x", "9999999"}, "Incorrect value\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(joined(c.args));
+        const run_result r = run_solver(c.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST(SolveCli, UsageErrorsExitWithTwoAndOneLine) {
+    struct usage_case {
+        std::vector<std::string> args;
+        std::string names;   // what the message must name
+    };
+    const usage_case cases[] = {
+        {{"12345678", "+", "1"}, "operand 1"},
+        {{"1", "+", "1/12345678"}, "operand 2"},
+        {{"-1234567", "+", "1"}, "operand 1"},
+        {{"1", "+", "1/-2"}, "operand 2"},
+        {{"1", "+", "1 -1/2"}, "operand 2"},
+        {{"1-", "+", "1"}, "operand 1"},
+        {{"--", "--1", "+", "1"}, "operand 1"},
+        {{"1", "+", "1a"}, "operand 2"},
+        {{"1", "+", "1.5"}, "operand 2"},
+        {{"1", "+", "2", "+", "1,2"}, "operand 3"},
+        {{"1", "+", "1,2,3,4"}, "operand 2"},
+        {{"1", "+", "1/2/3"}, "operand 2"},
+        {{"1", "+", "1 2 3"}, "operand 2"},
+        {{"1", "+", ""}, "operand 2"},
+        {{"1", "+", "\xff\xfe"}, "operand 2"},
+        {{"1", "+", std::string(100000, '9')}, "operand 2"},
+        {{"1", "?", "2"}, "operator 1"},
+        {{"1", "+", "2", "*", "2"}, "operator 2"},
+        {{"1"}, ""},
+        {{}, ""},
+        {{"1", "+"}, ""},
+        {{"1", "+", "1", "+", "1", "+", "1", "+", "1", "+", "1", "+", "1"}, ""},
+        {{",,", "+", ",,"}, ""},
+        {{"--places", "9", "1", "+", "1"}, "--places"},
+        {{"--places", "-1", "1", "+", "1"}, "--places"},
+        {{"--round", "3", "1", "+", "1"}, "--round"},
+        {{"--theme", "7", "1", "+", "1"}, "--theme"},
+        {{"--lang", "19", "1", "+", "1"}, "--lang"},
+        {{"--format", "xml", "1", "+", "1"}, "--format"},
+        {{"--bogus", "1", "+", "1"}, "--bogus"},
+        {{"1", "+", "1", "--lang"}, "--lang"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(joined(c.args));
+        const run_result r = run_solver(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        ASSERT_FALSE(r.err.empty());
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+        EXPECT_LT(r.err.size(), 300u);
+        EXPECT_NE(r.err.find(c.names), std::string::npos) << r.err;
+    }
+}
+
+TEST(SolveCli, Help) {
+    for (const char* flag : {"--help", "-h"}) {
+        const run_result r = run_solver({flag});
+        EXPECT_EQ(r.status, 0);
+        for (const char* section : {"NAME", "SYNOPSIS", "OPTIONS", "OPERANDS", "EXIT STATUS", "EXAMPLES"})
+            EXPECT_NE(r.out.find(section), std::string::npos) << section;
+    }
+}
+
+}  // namespace
