@@ -1,6 +1,8 @@
 // The operand row: the operand-count selector, three fields per operand with frames
 // and fraction bars, the operator lists between operands, and field selection.
 #include <QApplication>
+#include <QFontMetrics>
+#include <algorithm>
 #include <cmath>
 
 #include "app/document_class.hpp"
@@ -49,11 +51,23 @@ void document_class::update_fields(bool refresh) {
     label.family = platform::fonts::sans();
     label.size = e[0].font;
     label.color = sv(t.textcolor);
-    label.align = Qt::AlignRight | Qt::AlignVCenter;
+    label.align = Qt::AlignRight | Qt::AlignTop;
+    const QString count_text = QString::fromStdString(message(mg_language, 18));
+    // The label ends R(20) before the first button. A text longer than the label
+    // (long languages, narrow phones) takes the free band to its left rather than
+    // being cut, and only where even that is too short does its type get smaller.
+    const int right = S - R(20, 1);
+    int left = right - e[0].width;
+    const int needed = QFontMetrics(label.font()).horizontalAdvance(count_text);
+    if (needed > right - left) {
+        left = std::max(mg_x, right - needed);
+        while (label.size > 8 && QFontMetrics(label.font()).horizontalAdvance(count_text) > right - left)
+            --label.size;
+    }
     m_number_txt->set_format(label);
     m_number_txt->setTextInteractionFlags(Qt::NoTextInteraction);
-    m_number_txt->set_plain(QString::fromStdString(message(mg_language, 18)));
-    m_number_txt->setGeometry(S - e[0].width - R(20, 1), e[0].y, e[0].width, e[0].height);
+    m_number_txt->set_plain(count_text);
+    m_number_txt->setGeometry(left, e[0].y, right - left, e[0].height);
     m_number_txt->raise();
     m_number_txt->show();
 
