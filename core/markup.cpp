@@ -77,6 +77,7 @@ std::string display_value1(const fraction& value, int bracket_mode, bool mixed, 
     const double magnitude = std::fabs(n);
 
     std::string s;
+    s.reserve(160);  // a fraction box is about a hundred characters
     if (d == 1) {
         if (!negative) return number_text(n);
         if (brackets) s += "(";

@@ -18,6 +18,7 @@ const std::string_view k_division_by_zero = "ERROR: DIVISION BY ZERO<br>";
 bool is_absent(const fraction& f) { return std::isnan(f.numerator); }
 bool is_zero_over_zero(const fraction& f) { return f.numerator == 0 && f.denominator == 0; }
 bool is_product(std::string_view op) { return op == "×" || op == "÷"; }
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
 // The working lists of one solve: operands and the operators between them, shrinking together.
 struct working {
@@ -48,7 +49,9 @@ public:
     {
         style_.res_format = (s.res_format >= 0 && s.res_format < mg_res_styles) ? s.res_format : 2;
         style_.minus = s.minus;
-        eq_box_ = " " + style_.operator_box("=") + " ";
+        eq_box_.assign(1, ' ');
+        eq_box_ += style_.operator_box("=");
+        eq_box_ += ' ';
     }
 
     solve_result run();
@@ -190,6 +193,7 @@ void solver::print_details(int n)
 {
     if (n <= 1) return;
     std::string line;
+    line.reserve(256 * static_cast<size_t>(n));
     for (int k = 0; k < n; ++k) {
         if (k > 0) {
             fold(k);
@@ -221,10 +225,10 @@ std::string stripped(std::string_view s)
             i += 5;
         } else if (const size_t name = starts("<font") ? 5 : (starts("<div") ? 4 : 0);
                    name != 0 && i + name < s.size() &&
-                   (s[i + name] == '>' || std::isspace(static_cast<unsigned char>(s[i + name]))) &&
+                   (s[i + name] == '>' || is_blank(s[i + name])) &&
                    s.find('>', i) != std::string_view::npos) {
             i = s.find('>', i) + 1;
-        } else if (std::isspace(static_cast<unsigned char>(s[i]))) {
+        } else if (is_blank(s[i])) {
             ++i;
         } else {
             out.push_back(s[i++]);
@@ -307,15 +311,21 @@ solve_result solver::run()
         if (w_.f[k].denominator != w_.f[0].denominator) equal_case = false;
 
     std::string l1;
+    l1.reserve(256 * static_cast<size_t>(n));
+    mg_result_.reserve(4096);
     for (int k = 0; k < n; ++k) {
         if (!equal_case) reduce(w_.f[k]);
         if (k > 0) l1 += op_piece(w_.op[k - 1]);
         l1 += display_value1(w_.f[k], bracket_mode(k, n), false, style_);
     }
     if (stripped(original) != stripped(l1)) {
-        mg_result_ = original + eq_box_ + l1 + eq_box_;
+        mg_result_ += original;
+        mg_result_ += eq_box_;
+        mg_result_ += l1;
+        mg_result_ += eq_box_;
     } else {
-        mg_result_ = l1 + eq_box_;
+        mg_result_ += l1;
+        mg_result_ += eq_box_;
     }
 
     // × and ÷, left to right; a division becomes a multiplication by the reciprocal.
@@ -525,7 +535,10 @@ solve_result solver::run()
         decimal_block += frag(23);
     }
 
-    std::string page = frag(18);
+    std::string page;
+    page.reserve(mg_result_.size() + 2 * original.size() + result_lines.size() + decimal_block.size() +
+                 nearest.text.size() + 4 * r2.size() + 160);
+    page += frag(18);
     page += original;
     page += eq_box_;
     page += r2;
