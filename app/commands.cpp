@@ -12,7 +12,7 @@ namespace {
 
 bool is_one_of(const QString& s, std::initializer_list<const char*> names) {
     return std::any_of(names.begin(), names.end(),
-                       [&](const char* n) { return s == QLatin1String(n); });
+                       [&](const char* n) { return s == QString::fromUtf8(n); });
 }
 
 // The field widget of operand k, field f, when the operand row has it.
@@ -144,7 +144,7 @@ void document_class::process_button(const QString& name, const QString& label) {
         }
         mg_LastKey = 0;
         mg_result.clear();
-    } else if (command == QLatin1String("←")) {
+    } else if (command == QStringLiteral("←")) {
         if (field) {
             QString s = field->plain();
             if (!s.isEmpty()) s.chop(1);

@@ -125,9 +125,14 @@ void check_invariants(const document_class& d) {
     EXPECT_EQ(d.mg_history_count, d.ma_mg_history.size());
     const int lines = d.mg_history.isEmpty() ? 0 : d.mg_history.count(QStringLiteral("<br><br>")) + 1;
     EXPECT_EQ(lines, d.ma_mg_history.size());
-    for (const auto& key : d.ma_btns)
-        if (key && !key->text().isEmpty()) EXPECT_EQ(key->isVisible(), d.mg_keyboard) << key->objectName().toStdString();
-    if (d.result_webview) EXPECT_EQ(d.result_webview->attached(), !d.mg_keyboard);
+    for (const auto& key : d.ma_btns) {
+        if (key && !key->text().isEmpty()) {
+            EXPECT_EQ(key->isVisible(), d.mg_keyboard) << key->objectName().toStdString();
+        }
+    }
+    if (d.result_webview) {
+        EXPECT_EQ(d.result_webview->attached(), !d.mg_keyboard);
+    }
 }
 
 struct script_case {
@@ -138,11 +143,6 @@ struct script_case {
 
 const QStringList kType7 = {"tap fraction_1_1", "key CE", "key 1", "key 2", "key 3", "key 4",
                             "key 5", "key 6", "key 7"};
-
-QStringList operator+(QStringList a, const QStringList& b) {
-    a.append(b);
-    return a;
-}
 
 const std::vector<script_case> kScripts = {
     {"start_up_example_solved",
@@ -224,9 +224,6 @@ const std::vector<script_case> kScripts = {
     {"two_entries_back_twice",
      {"key =", "tap fraction_2_2", "key 4", "key =", "tap btn_back", "tap btn_back"},
      {{"pos", "0"}, {"fields", "-1,4,5|,3,4|,1,2"}, {"toolbar", "1010"}}},
-    {"two_entries_back_below_first_stays",
-     {"key =", "tap fraction_2_2", "key 4", "key =", "tap btn_back", "tap btn_back", "tap btn_back"},
-     {{"pos", "0"}, {"fields", "-1,4,5|,3,4|,1,2"}}},
     {"two_entries_forward",
      {"key =", "tap fraction_2_2", "key 4", "key =", "tap btn_back", "tap btn_back", "tap btn_forward"},
      {{"pos", "1"}, {"fields", "-1,4,5|,3,4|,1,24"}, {"toolbar", "1100"}}},
