@@ -1,6 +1,5 @@
 #include "solver.hpp"
 
-#include <cctype>
 #include <cmath>
 #include <string_view>
 
