@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <QtTest/QTest>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -51,38 +52,51 @@ bool wait_for_page(quotivo::platform::html_view* v, int timeout_ms) {
     return ok;
 }
 
+// The "=" key, pressed as a touch would (the handlers run on the press).
+QWidget* equals_key() {
+    for (auto& k : g_drv->doc()->ma_btns)
+        if (k && k->caption() == QLatin1String("=")) return k;
+    std::abort();
+}
+
+double seconds_since(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
 void BM_equals_to_page_loaded(benchmark::State& state) {
     bool flip = false;
     auto* d = g_drv->doc();
     for (auto _ : state) {
         unsolve(flip);
+        QWidget* key = equals_key();
         const auto t0 = std::chrono::steady_clock::now();
-        step("key =");
-        if (!d->result_webview || !wait_for_page(d->result_webview, 5000)) {
+        QTest::mousePress(key, Qt::LeftButton, Qt::NoModifier, key->rect().center());
+        const bool ok = d->result_webview && wait_for_page(d->result_webview, 5000);
+        state.SetIterationTime(seconds_since(t0));
+        QTest::mouseRelease(key, Qt::LeftButton, Qt::NoModifier, key->rect().center());
+        if (!ok) {
             state.SkipWithError("page not loaded");
             break;
         }
-        const auto t1 = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
 }
-BENCHMARK(BM_equals_to_page_loaded)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_equals_to_page_loaded)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
-// The synchronous part: solve, history, page built and handed to the view.
-void BM_equals_to_page_handed_over(benchmark::State& state) {
+// The handler's own share: solve, history, page built and handed to the view.
+void BM_equals_press_handler(benchmark::State& state) {
     bool flip = false;
     auto* d = g_drv->doc();
     for (auto _ : state) {
         unsolve(flip);
-        if (d->result_webview) wait_for_page(d->result_webview, 5000);
+        QWidget* key = equals_key();
         const auto t0 = std::chrono::steady_clock::now();
-        step("key =");
-        const auto t1 = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        QTest::mousePress(key, Qt::LeftButton, Qt::NoModifier, key->rect().center());
+        state.SetIterationTime(seconds_since(t0));
+        QTest::mouseRelease(key, Qt::LeftButton, Qt::NoModifier, key->rect().center());
         if (d->result_webview) wait_for_page(d->result_webview, 5000);
     }
 }
-BENCHMARK(BM_equals_to_page_handed_over)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_equals_press_handler)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
 void BM_solver_alone(benchmark::State& state) {
     quotivo::solve_input in;
