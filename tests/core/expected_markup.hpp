@@ -13,7 +13,7 @@ inline std::string fr(const std::string& n, const std::string& d)
 inline std::string whole(const std::string& w) { return "<div class=\"wholenumber\">" + w + "</div>"; }
 inline std::string box(const std::string& s) { return " <div class=\"operator\">" + s + "</div> "; }
 inline const std::string minus = box("&#8209;");
-inline const std::string eq = " " + box("=") + " ";
+inline const std::string eq = std::string(" ") + box("=") + " ";
 // an equals box cut at its "=": the line before the common-multiple block
 inline const std::string eq_cut = "  <div class=\"operator\"></div> ";
 // operator between operands in computed lines

@@ -174,17 +174,17 @@ typed_row random_row(std::mt19937_64& g)
     switch (g() % 8) {
     case 0: return {"", "", ""};
     case 1: return {number(g), "", ""};
-    case 2: return {"-" + number(g, 6), "", ""};
+    case 2: return {std::string("-") + number(g, 6), "", ""};
     case 3: return {"", number(g), number(g)};
     case 4: return {number(g), number(g), number(g)};
     case 5: return {g() % 2 ? "-" : "-0", number(g), number(g)};
-    case 6: return {"-" + number(g, 6), number(g), number(g)};
+    case 6: return {std::string("-") + number(g, 6), number(g), number(g)};
     default: {
         // any mix the keypad can produce, valid or not
         auto field = [&g](bool sign) {
             const unsigned r = g() % 6;
             std::string s = r == 0 ? "" : (r == 1 ? "0" : (r == 2 ? "00" : number(g, 6)));
-            if (sign && g() % 3 == 0) s = "-" + s;
+            if (sign && g() % 3 == 0) s.insert(0, 1, '-');
             return s;
         };
         return {field(true), field(false), field(false)};
