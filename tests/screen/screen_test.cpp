@@ -1,0 +1,719 @@
+// The calculator screen built for real at a given size and read back from its widgets:
+// geometry on phones and tablets in both orientations, the operand-count selector,
+// rotation with more operands than portrait shows, field fonts, theme colours, and
+// the serving of resize requests.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWebEngineView>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/document_class.hpp"
+#include "core/email.hpp"
+#include "platform/system_services.hpp"
+#include "settings/maker.hpp"
+#include "settings/settings_file.hpp"
+#include "tools/quotivo-drive/driver.hpp"
+
+namespace {
+
+using quotivo::document_class;
+using quotivo::platform::drop_list;
+using quotivo::platform::shape;
+using quotivo::platform::skinned_button;
+using quotivo::platform::text_field;
+
+void settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A driver session, optionally with a settings file in its storage directory.
+struct session {
+    QTemporaryDir storage;
+    std::unique_ptr<quotivo::drive::driver> drv;
+
+    explicit session(QSize start, std::optional<quotivo::stored_settings> file = std::nullopt) {
+        if (file) {
+            QFile f(storage.path() + QStringLiteral("/quotivo_dat.txt"));
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray::fromStdString(quotivo::settings_text(*file)));
+        }
+        quotivo::drive::options o;
+        o.storage = storage.path();
+        o.width = start.width();
+        o.height = start.height();
+        drv = std::make_unique<quotivo::drive::driver>(o);
+        step(QStringLiteral("dump"));   // starts the app
+    }
+    bool step(const QString& line) {
+        QString out, err;
+        const bool ok = drv->step(line, &out, &err);
+        EXPECT_TRUE(ok) << line.toStdString() << ": " << err.toStdString();
+        return ok;
+    }
+    bool try_step(const QString& line) {
+        QString out, err;
+        return drv->step(line, &out, &err);
+    }
+    void steps(const QStringList& lines) {
+        for (const auto& l : lines) step(l);
+    }
+    document_class& doc() { return *drv->doc(); }
+
+    // The element of that name on the display (visible first).
+    QWidget* find(const QString& name) {
+        QWidget* any = nullptr;
+        for (QWidget* w : doc().findChildren<QWidget*>(name)) {
+            if (w->isVisible()) return w;
+            any = w;
+        }
+        return any;
+    }
+};
+
+QString rect_text(const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+int pixel_size(QWidget* w) {
+    if (auto* t = qobject_cast<text_field*>(w)) return t->format().size;
+    if (auto* b = qobject_cast<skinned_button*>(w)) return b->current_format().size;
+    return w->font().pixelSize();
+}
+
+// ---- geometry ------------------------------------------------------------------
+
+struct box {
+    const char* name;
+    int x, y, w, h;
+    int font = -1;   // -1: not checked
+};
+
+struct geometry_case {
+    int width, height;
+    QStringList steps;
+    std::vector<box> boxes;
+};
+
+TEST(CalculatorScreen, ElementsSitWhereTheLayoutPutsThemOnEverySize) {
+    const std::vector<geometry_case> cases = {
+        // Tablet, portrait: every position at its design value, fonts by 25/24.
+        {768, 1024, {}, {
+            {"r_white", 0, 0, 768, 616},
+            {"r_light_grey", 0, 60, 768, 50},
+            {"btn_info", 5, 0, 180, 60},
+            {"btn_info_label", 5, 20, 180, 60, 20},
+            {"btn_history", 698, 0, 70, 60, 25},
+            {"btn_back", 190, 0, 55, 60, 27},
+            {"btn_forward", 300, 0, 55, 60, 27},
+            {"btn_undo", 628, 0, 70, 60, 27},
+            {"m_number_txt", 288, 73, 250, 50, 25},
+            {"btn_number2", 558, 60, 60, 50, 27},
+            {"btn_number3", 628, 60, 60, 50},
+            {"btn_number4", 698, 60, 60, 50},
+            {"0", 0, 618, 190, 100, 32},
+            {"1", 192, 618, 190, 100},
+            {"2", 384, 618, 190, 100},
+            {"3", 576, 618, 192, 100},
+            {"4", 0, 720, 190, 100},
+            {"8", 0, 822, 190, 100},
+            {"12", 0, 924, 382, 100},
+            {"14", 384, 924, 190, 100},
+            {"15", 576, 924, 192, 100},
+            {"fraction_0_0", 24, 160, 85, 45, 31},
+            {"fraction_1_0", 295, 160, 85, 45},
+            {"fraction_2_0", 566, 160, 85, 45},
+            {"fraction_0_1", 117, 140, 88, 34, 25},
+            {"fraction_1_1", 388, 140, 88, 34},
+            {"fraction_2_1", 659, 140, 88, 34},
+            {"fraction_0_2", 117, 185, 88, 34, 25},
+            {"fraction_2_2", 659, 185, 88, 34},
+            {"rectangle_0_0", 23, 159, 87, 47},
+            {"line_0", 115, 179, 92, 2},
+            {"operator_0", 220, 157, 60, 45, 26},
+            {"operator_1", 491, 157, 60, 45},
+        }},
+        {768, 1024, {"tap btn_number2"}, {
+            {"fraction_0_0", 70, 160, 127, 45},
+            {"fraction_1_0", 430, 160, 127, 45},
+            {"fraction_0_1", 209, 140, 130, 34},
+            {"fraction_1_2", 569, 185, 130, 34},
+            {"operator_0", 354, 157, 60, 45},
+        }},
+        // Tablet, landscape: the design screen itself.
+        {1024, 768, {}, {
+            {"btn_back", 130, 0, 55, 60},
+            {"btn_forward", 240, 0, 55, 60},
+            {"btn_history", 954, 0, 70, 60, 24},
+            {"m_number_txt", 254, 73, 400, 50, 24},
+            {"btn_number2", 674, 60, 60, 50},
+            {"btn_number6", 954, 60, 60, 50},
+            {"0", 0, 362, 254, 100},
+            {"3", 768, 362, 256, 100},
+            {"7", 768, 464, 256, 100},
+            {"11", 768, 566, 256, 100},
+            {"12", 0, 668, 510, 100},
+            {"fraction_0_0", 100, 160, 100, 45, 30},
+            {"fraction_1_0", 411, 160, 100, 45},
+            {"fraction_2_0", 722, 160, 100, 45},
+            {"fraction_0_1", 208, 140, 103, 34, 24},
+        }},
+        {1024, 768, {"tap btn_number6"}, {
+            {"fraction_0_0", 3, 160, 48, 45},
+            {"fraction_1_0", 184, 160, 48, 45},
+            {"fraction_5_0", 908, 160, 48, 45},
+            {"fraction_0_1", 59, 140, 55, 34},
+            {"fraction_5_1", 964, 140, 55, 34},
+            {"operator_0", 122, 157, 55, 45},
+            {"operator_1", 303, 157, 55, 45},
+            {"operator_4", 846, 157, 55, 45},
+        }},
+        {1024, 768, {"tap btn_number4"}, {
+            {"fraction_0_0", 10, 160, 90, 45, 32},
+            {"fraction_0_1", 108, 140, 93, 34, 26},
+        }},
+        // Phone, portrait and landscape.
+        {640, 1136, {}, {
+            {"0", 0, 690, 158, 110},
+            {"4", 0, 802, 158, 110},
+            {"8", 0, 914, 158, 110},
+            {"12", 0, 1026, 318, 110},
+            {"3", 480, 690, 160, 110},
+            {"r_white", 0, 0, 640, 688},
+        }},
+        {1136, 640, {}, {
+            {"0", 0, 302, 281, 83},
+            {"4", 0, 387, 281, 83},
+            {"8", 0, 472, 281, 83},
+            {"12", 0, 557, 564, 83},
+            {"3", 849, 302, 287, 83},
+            {"btn_history", 1058, 0, 77, 50, 23},
+            {"m_number_txt", 291, 60, 443, 41, 23},
+        }},
+        // Large tablet, portrait: sizes double, fonts by 25/12.
+        {1536, 2048, {}, {
+            {"btn_info", 10, 0, 360, 120},
+            {"btn_info_label", 10, 40, 360, 120, 41},
+            {"btn_history", 1396, 0, 140, 120, 50},
+            {"btn_back", 380, 0, 110, 120, 54},
+            {"btn_forward", 600, 0, 110, 120},
+            {"m_number_txt", 606, 146, 500, 100, 50},
+            {"btn_number2", 1146, 120, 120, 100, 54},
+            {"0", 0, 1242, 380, 200},
+            {"3", 1146, 1242, 390, 200},
+            {"12", 0, 1848, 762, 200},
+            {"fraction_0_0", 48, 320, 170, 90, 62},
+            {"fraction_0_1", 234, 280, 176, 68, 50},
+            {"fraction_1_0", 590, 320, 170, 90},
+            {"r_white", 0, 0, 1536, 1240},
+        }},
+    };
+    for (const auto& c : cases) {
+        session s(QSize(c.width, c.height));
+        s.steps(c.steps);
+        for (const box& b : c.boxes) {
+            const std::string where = std::to_string(c.width) + "x" + std::to_string(c.height) + " " +
+                                      c.steps.join(QLatin1Char(';')).toStdString() + " " + b.name;
+            QWidget* w = s.find(QLatin1String(b.name));
+            ASSERT_NE(w, nullptr) << where;
+            EXPECT_EQ(rect_text(w->geometry()), rect_text(QRect(b.x, b.y, b.w, b.h))) << where;
+            if (b.font >= 0) EXPECT_EQ(pixel_size(w), b.font) << where;
+        }
+    }
+}
+
+TEST(CalculatorScreen, ScalingIsExactAndSpansTheScreenForFullWidthRows) {
+    // Row 1 is design width -1 at x 350: it spans the screen with equal margins.
+    session s(QSize(1136, 640));
+    const auto& row1 = s.doc().mgla_scene1[1][1];
+    EXPECT_EQ(row1.x, 388);
+    EXPECT_EQ(row1.width, 1136 - 2 * 388);
+    EXPECT_EQ(s.doc().mgla_scene1[1][3].x, 1058);
+    EXPECT_EQ(s.doc().mgla_scene1[1][3].height, 50);
+    // The other orientation's working table is left as it was.
+    EXPECT_EQ(s.doc().mgla_scene1[0][3].x, 698);
+
+    // A 768 x 1024 portrait screen keeps every design value; fonts grow by 25/24.
+    s.step(QStringLiteral("size 768 1024"));
+    const std::map<int, int> fonts = {{2, 20}, {3, 25}, {4, 27}, {1, 22}, {8, 18}};
+    for (const auto& [row, font] : fonts) EXPECT_EQ(s.doc().mgla_scene1[0][row].font, font) << row;
+    EXPECT_EQ(s.doc().recalculate(7, 2, true), 7);
+    EXPECT_EQ(s.doc().recalculate(24, 2, false), 25);
+    EXPECT_EQ(s.doc().recalculate(24, 9, true), 24);
+}
+
+// ---- result view and bottom bar ------------------------------------------------
+
+TEST(CalculatorScreen, ResultViewAndBottomBarTakeTheKeypadsPlace) {
+    struct result_case {
+        int width, height;
+        QStringList steps;
+        QRect view, email, show_hide;
+        std::optional<QRect> clear_history;   // nullopt: hidden
+    };
+    const std::vector<result_case> cases = {
+        {768, 1024, {"key ="}, {0, 300, 768, 682}, {0, 984, 100, 40}, {102, 984, 666, 40}, std::nullopt},
+        {768, 1024, {"key =", "tap btn_history"}, {0, 300, 768, 682}, {0, 984, 100, 40},
+         {102, 984, 564, 40}, QRect(668, 984, 100, 40)},
+        {1024, 768, {"key ="}, {0, 300, 1024, 426}, {0, 728, 100, 40}, {102, 728, 922, 40}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        session s(QSize(c.width, c.height));
+        s.steps(c.steps);
+        const std::string where = std::to_string(c.width) + " " + c.steps.join(';').toStdString();
+        document_class& d = s.doc();
+        ASSERT_FALSE(d.mg_keyboard) << where;
+        EXPECT_EQ(rect_text(d.result_view_rect()), rect_text(c.view)) << where;
+        ASSERT_TRUE(d.result_webview && d.result_webview->attached()) << where;
+        EXPECT_EQ(rect_text(d.result_webview->widget()->geometry()), rect_text(c.view)) << where;
+        EXPECT_EQ(rect_text(s.find("email")->geometry()), rect_text(c.email)) << where;
+        EXPECT_EQ(rect_text(s.find("show_hide")->geometry()), rect_text(c.show_hide)) << where;
+        EXPECT_TRUE(s.find("r_line")->isVisible()) << where;
+        EXPECT_EQ(s.find("r_line")->geometry().y(), 298) << where;
+        QWidget* clear = s.find("btn_clearhistory");
+        EXPECT_EQ(clear->isVisible(), c.clear_history.has_value()) << where;
+        if (c.clear_history) EXPECT_EQ(rect_text(clear->geometry()), rect_text(*c.clear_history)) << where;
+        for (int k = 0; k < 16; ++k) EXPECT_FALSE(s.find(QString::number(k))->isVisible()) << where << k;
+
+        // The bar brings the keypad back and leaves the history page.
+        s.step(QStringLiteral("tap show_hide"));
+        EXPECT_TRUE(d.mg_keyboard) << where;
+        EXPECT_FALSE(d.mg_ishistory) << where;
+        EXPECT_FALSE(d.result_webview->attached()) << where;
+        for (const char* name : {"show_hide", "email", "btn_clearhistory", "r_line"})
+            EXPECT_FALSE(s.find(QLatin1String(name))->isVisible()) << where << name;
+        EXPECT_TRUE(s.find("0")->isVisible()) << where;
+        EXPECT_FALSE(s.find("13")->isVisible()) << where << " the empty slot stays hidden";
+    }
+}
+
+TEST(CalculatorScreen, OneHtmlViewSurvivesRotationsWithTheSamePage) {
+    session s(QSize(1024, 768));
+    s.step(QStringLiteral("key ="));
+    const QString page = s.doc().m_last_page;
+    ASSERT_FALSE(page.isEmpty());
+    for (const char* size : {"size 768 1024", "size 1024 768", "size 768 1024"}) {
+        s.step(QLatin1String(size));
+        settle();
+        EXPECT_EQ(s.doc().findChildren<QWebEngineView*>().size(), 1) << size;
+        EXPECT_FALSE(s.doc().mg_keyboard) << size;
+        EXPECT_TRUE(s.doc().result_webview->attached()) << size;
+        EXPECT_EQ(rect_text(s.doc().result_webview->widget()->geometry()),
+                  rect_text(s.doc().result_view_rect()))
+            << size;
+        EXPECT_EQ(s.doc().m_last_page, page) << size;
+    }
+    // With the keypad in front, a rebuild attaches no view.
+    s.steps({QStringLiteral("tap show_hide"), QStringLiteral("size 1024 768")});
+    settle();
+    EXPECT_TRUE(s.doc().mg_keyboard);
+    EXPECT_FALSE(s.doc().result_webview->attached());
+    EXPECT_LE(s.doc().findChildren<QWebEngineView*>().size(), 1);
+}
+
+TEST(CalculatorScreen, EmptyTextLeavesKeypadAndPageAlone) {
+    session s(QSize(768, 1024));
+    s.steps({QStringLiteral("key ="), QStringLiteral("tap show_hide")});
+    const QString page = s.doc().m_last_page;
+    s.doc().show_results(QString(), 1);
+    EXPECT_TRUE(s.doc().mg_keyboard);
+    EXPECT_EQ(s.doc().m_last_page, page);
+}
+
+TEST(CalculatorScreen, EmailCarriesTheShownPage) {
+    for (const bool history : {false, true}) {
+        session s(QSize(768, 1024));
+        s.step(QStringLiteral("key ="));
+        if (history) s.step(QStringLiteral("tap btn_history"));
+        ASSERT_EQ(s.doc().mg_ishistory, history);
+        const int before = int(quotivo::platform::system::captured_urls().size());
+        s.step(QStringLiteral("tap email"));
+        const QStringList urls = quotivo::platform::system::captured_urls();
+        ASSERT_EQ(int(urls.size()), before + 1);
+        const QString body = history ? s.doc().mg_history : s.doc().mg_result;
+        const quotivo::signature sig{std::string(quotivo::maker::signature_site),
+                                     std::string(quotivo::maker::signature_tagline)};
+        EXPECT_EQ(urls.last().toStdString(),
+                  quotivo::mailto_url(quotivo::email_text(body.toStdString(), &sig)))
+            << history;
+        EXPECT_FALSE(s.doc().mg_keyboard) << "the hand-off changes nothing on screen";
+    }
+}
+
+// ---- operand row ---------------------------------------------------------------
+
+TEST(OperandRow, CountButtonOfTheShownCountIsDisabledAndFilled) {
+    struct count_case {
+        int width, height;
+        QString tap;     // empty: the start count
+        int shown, max;
+    };
+    const std::vector<count_case> cases = {
+        {768, 1024, {}, 3, 4},
+        {768, 1024, QStringLiteral("btn_number4"), 4, 4},
+        {1024, 768, QStringLiteral("btn_number6"), 6, 6},
+        {1024, 768, QStringLiteral("btn_number2"), 2, 6},
+    };
+    for (const auto& c : cases) {
+        session s(QSize(c.width, c.height));
+        if (!c.tap.isEmpty()) s.step(QStringLiteral("tap ") + c.tap);
+        const std::string where = std::to_string(c.width) + " " + c.tap.toStdString();
+        EXPECT_EQ(s.doc().mg_fractions_num, c.shown) << where;
+        EXPECT_EQ(s.doc().ma_textFields.size(), c.shown) << where;
+        EXPECT_EQ(s.doc().ma_Operators.size(), c.shown - 1) << where;
+        EXPECT_EQ(s.find(QStringLiteral("btn_number%1").arg(c.max + 1)), nullptr) << where;
+        for (int n = 2; n <= c.max; ++n) {
+            auto* b = qobject_cast<skinned_button*>(s.find(QStringLiteral("btn_number%1").arg(n)));
+            ASSERT_NE(b, nullptr) << where << n;
+            const bool current = n == c.shown;
+            EXPECT_EQ(b->isEnabled(), !current) << where << n;
+            EXPECT_EQ(b->caption(), QString::number(n));
+            EXPECT_EQ(b->current_look().fill, current ? "0x0189cd" : "0xeeeeee") << where << n;
+            EXPECT_EQ(b->current_format().color, current ? "0xffffff" : "0x005baf") << where << n;
+        }
+        // The shown count cannot be pressed.
+        EXPECT_FALSE(s.try_step(QStringLiteral("tap btn_number%1").arg(c.shown))) << where;
+    }
+}
+
+TEST(OperandRow, FontsShrinkAsTheTextGrows) {
+    struct font_case {
+        int width, height, count;
+        int field;        // 0 whole part, 1 numerator or denominator
+        int length, size;
+    };
+    const std::vector<font_case> cases = {
+        {1024, 768, 6, 0, 3, 32}, {1024, 768, 6, 0, 5, 20}, {1024, 768, 6, 0, 7, 15},
+        {1024, 768, 6, 1, 4, 24}, {1024, 768, 6, 1, 6, 16}, {1024, 768, 6, 1, 7, 15},
+        {768, 1024, 3, 0, 5, 25}, {768, 1024, 3, 0, 6, 19}, {768, 1024, 3, 0, 7, 15},
+        {768, 1024, 3, 1, 5, 23}, {768, 1024, 3, 1, 7, 19}, {768, 1024, 3, 1, 9, 14},
+        {1024, 768, 4, 0, 5, 30}, {1024, 768, 4, 0, 9, 15}, {1024, 768, 3, 0, 7, 20},
+    };
+    std::map<std::pair<int, int>, std::unique_ptr<session>> sessions;
+    for (const auto& c : cases) {
+        auto& s = sessions[{c.width, c.count}];
+        if (!s) {
+            s = std::make_unique<session>(QSize(c.width, c.height));
+            if (c.count != 3) s->step(QStringLiteral("tap btn_number%1").arg(c.count));
+        }
+        const int got = c.field == 0 ? s->doc().update_field0_font(c.length)
+                                     : s->doc().update_field1_font(c.length);
+        EXPECT_EQ(got, c.size) << c.width << " " << c.count << " field " << c.field << " length "
+                               << c.length;
+    }
+}
+
+TEST(OperandRow, TypingResizesTheFieldsText) {
+    session s(QSize(1024, 768));
+    s.steps({QStringLiteral("tap btn_number6"), QStringLiteral("tap fraction_0_0")});
+    auto* whole = qobject_cast<text_field*>(s.find("fraction_0_0"));
+    ASSERT_NE(whole, nullptr);
+    for (const char* k : {"1", "2", "3", "4", "5"}) s.step(QStringLiteral("key ") + QLatin1String(k));
+    EXPECT_EQ(whole->plain(), "-112345");   // the example's "-1" and five digits
+    EXPECT_EQ(whole->format().size, 15);
+    s.step(QStringLiteral("key ←"));
+    s.step(QStringLiteral("key ←"));
+    EXPECT_EQ(whole->format().size, 20);
+
+    s.step(QStringLiteral("tap fraction_1_1"));
+    auto* num = qobject_cast<text_field*>(s.find("fraction_1_1"));
+    for (const char* k : {"CE", "1", "2", "3", "4"}) s.step(QStringLiteral("key ") + QLatin1String(k));
+    EXPECT_EQ(num->format().size, 24);
+}
+
+TEST(OperandRow, SelectingAFieldMovesTheFrameAndTheSignKey) {
+    struct select_case {
+        const char* field;
+        int i, j;
+        bool sign_enabled;
+    };
+    const std::vector<select_case> cases = {
+        {"fraction_1_2", 1, 2, false},
+        {"fraction_2_0", 2, 0, true},
+        {"fraction_0_1", 0, 1, false},
+    };
+    session s(QSize(768, 1024));
+    for (const auto& c : cases) {
+        s.step(QStringLiteral("tap ") + QLatin1String(c.field));
+        EXPECT_EQ(s.doc().mg_selected_index1, c.i) << c.field;
+        EXPECT_EQ(s.doc().mg_selected_index2, c.j) << c.field;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) {
+                auto* frame = qobject_cast<shape*>(s.find(QStringLiteral("rectangle_%1_%2").arg(i).arg(j)));
+                ASSERT_NE(frame, nullptr);
+                EXPECT_EQ(frame->outline_width(), (i == c.i && j == c.j) ? 3 : 1) << c.field << i << j;
+                EXPECT_EQ(frame->outline(), "0x007ab7");
+            }
+        auto* sign = qobject_cast<skinned_button*>(s.find("14"));
+        EXPECT_EQ(sign->isEnabled(), c.sign_enabled) << c.field;
+        EXPECT_EQ(sign->current_format().color, c.sign_enabled ? "0x434343" : "0xff0000") << c.field;
+        for (int k : {0, 3, 7, 11, 12, 15}) EXPECT_TRUE(s.find(QString::number(k))->isEnabled()) << k;
+    }
+    // The selection survives a rebuild.
+    s.step(QStringLiteral("size 1024 768"));
+    EXPECT_EQ(s.doc().mg_selected_index1, 0);
+    EXPECT_EQ(s.doc().mg_selected_index2, 1);
+    EXPECT_EQ(qobject_cast<shape*>(s.find("rectangle_0_1"))->outline_width(), 3);
+}
+
+TEST(OperandRow, FieldNameThatDoesNotParseKeepsTheSelection) {
+    session s(QSize(768, 1024));
+    s.step(QStringLiteral("tap fraction_1_2"));
+    for (const char* name : {"fraction_12", "fraction__3", "fraction_3_", "other"}) {
+        text_field stray(&s.doc());
+        stray.setObjectName(QLatin1String(name));
+        s.doc().field_select(&stray);
+        EXPECT_EQ(s.doc().mg_selected_index1, 1) << name;
+        EXPECT_EQ(s.doc().mg_selected_index2, 2) << name;
+        EXPECT_FALSE(s.find("14")->isEnabled()) << name;
+    }
+}
+
+// ---- rotation ------------------------------------------------------------------
+
+TEST(Rotation, PortraitShowsAtMostFourOperandsAndLandscapeGivesThemBack) {
+    struct rotate_case {
+        int count;
+        QStringList steps;      // in landscape, before turning
+        int sel1, sel2;         // selection in portrait
+        bool solved = false;    // the input was solved before turning
+    };
+    const std::vector<rotate_case> cases = {
+        {6, {"tap fraction_5_1", "key 7", "key 8"}, 0, 0},
+        {5, {"tap fraction_4_2", "key 9", "tap fraction_3_2"}, 3, 2},
+        {6, {"key ="}, 0, 0, true},
+    };
+    for (const auto& c : cases) {
+        session s(QSize(1024, 768));
+        s.step(QStringLiteral("tap btn_number%1").arg(c.count));
+        s.steps(c.steps);
+        const std::string where = std::to_string(c.count) + " " + c.steps.join(';').toStdString();
+        document_class& d = s.doc();
+        EXPECT_EQ(d.mg_is_solved, c.solved) << where;
+        QStringList typed;
+        for (int i = 0; i < c.count; ++i)
+            for (int j = 0; j < 3; ++j) typed << d.ma_textFields[i][j]->plain();
+
+        s.step(QStringLiteral("size 768 1024"));
+        EXPECT_EQ(d.mg_fractions_num, 4) << where;
+        EXPECT_EQ(d.mg_fractions_l_num, c.count) << where;
+        EXPECT_FALSE(d.mg_is_solved) << where;
+        EXPECT_EQ(d.mg_selected_index1, c.sel1) << where;
+        EXPECT_EQ(d.mg_selected_index2, c.sel2) << where;
+        EXPECT_EQ(d.ma_textFields.size(), 4) << where;
+        EXPECT_EQ(s.find("fraction_4_0"), nullptr) << where;
+        EXPECT_EQ(s.find("btn_number5"), nullptr) << where;
+        EXPECT_FALSE(s.find("btn_number4")->isEnabled()) << where << ": four are shown";
+
+        s.step(QStringLiteral("size 1024 768"));
+        EXPECT_EQ(d.mg_fractions_num, c.count) << where;
+        QStringList back;
+        for (int i = 0; i < c.count; ++i)
+            for (int j = 0; j < 3; ++j) back << d.ma_textFields[i][j]->plain();
+        EXPECT_EQ(back, typed) << where;
+        EXPECT_FALSE(s.find(QStringLiteral("btn_number%1").arg(c.count))->isEnabled()) << where;
+    }
+}
+
+TEST(Rotation, SettingsFileCountIsCappedOnlyInPortrait) {
+    quotivo::stored_settings file;
+    file.fractions_num = 5;
+    for (const auto& [size, shown] : std::vector<std::pair<QSize, int>>{{{1024, 768}, 5}, {{768, 1024}, 4}}) {
+        session s(size, file);
+        EXPECT_EQ(s.doc().mg_fractions_num, shown) << size.width();
+        EXPECT_EQ(s.doc().mg_fractions_l_num, 5) << size.width();
+        EXPECT_EQ(s.doc().ma_textFields.size(), shown);
+        EXPECT_EQ(s.doc().ma_textFields[0][0]->plain(), "-1");
+        EXPECT_EQ(s.doc().ma_textFields[3][1]->plain(), "");
+    }
+}
+
+// ---- themes --------------------------------------------------------------------
+
+TEST(Themes, ElementsTakeTheColoursOfTheThemeInForce) {
+    struct colour_case {
+        int theme;
+        const char* name;
+        const char* what;   // fill, text, outline
+        const char* colour;
+    };
+    const std::vector<colour_case> cases = {
+        {1, "15", "fill", "0x0189cd"},
+        {1, "15", "text", "0xffffff"},
+        {1, "btn_number3", "fill", "0x0189cd"},
+        {1, "rectangle_0_0", "outline", "0x007ab7"},
+        {1, "rectangle_1_1", "outline", "0x007ab7"},
+        {1, "btn_bg", "fill", "0x0189cd"},
+        {1, "r_black", "fill", "0x000000"},
+        {1, "r_light_grey", "fill", "0xeeeeee"},
+        {1, "r_white", "fill", "0xffffff"},
+        {1, "0", "fill", "0xfbfbfb"},
+        {1, "3", "fill", "0xe9e9e9"},
+        {6, "fraction_0_0", "text", "0x313131"},
+        {6, "btn_info_label", "text", "0x313131"},
+        {6, "line_0", "fill", "0x313131"},
+        {6, "15", "fill", "0x555555"},
+        {6, "rectangle_0_0", "outline", "0x777777"},
+        {6, "btn_back", "text", "0x969696"},
+        {0, "btn_number3", "fill", "0x0f1596"},
+        {3, "15", "fill", "0xf27b03"},
+    };
+    std::map<int, std::unique_ptr<session>> sessions;
+    for (const auto& c : cases) {
+        auto& s = sessions[c.theme];
+        if (!s) {
+            quotivo::stored_settings file;
+            file.bgcolor = c.theme;
+            s = std::make_unique<session>(QSize(768, 1024), file);
+            ASSERT_EQ(s->doc().mg_bgcolor, c.theme);
+        }
+        QWidget* w = s->find(QLatin1String(c.name));
+        ASSERT_NE(w, nullptr) << c.name;
+        QString got;
+        const std::string what = c.what;
+        if (auto* b = qobject_cast<skinned_button*>(w))
+            got = what == "fill" ? b->current_look().fill : b->current_format().color;
+        else if (auto* sh = qobject_cast<shape*>(w))
+            got = what == "fill" ? sh->fill() : sh->outline();
+        else if (auto* t = qobject_cast<text_field*>(w))
+            got = t->format().color;
+        EXPECT_EQ(got, QLatin1String(c.colour)) << "theme " << c.theme << " " << c.name << " " << c.what;
+    }
+    // The page's accent colour follows the theme too.
+    EXPECT_TRUE(sessions[3]->doc().m_header.contains(QLatin1String("color: #db6e02;")));
+}
+
+// ---- resize serving --------------------------------------------------------------
+
+TEST(ResizeServing, SameSizeBuildsNothingAndANewSizeRebuilds) {
+    session s(QSize(768, 1024));
+    document_class& d = s.doc();
+    QPointer<QWidget> field = s.find("fraction_0_0");
+    d.handleResize();
+    settle();
+    EXPECT_TRUE(field && field->parent() == &d) << "a resize to the stored size rebuilt the screen";
+
+    d.resize(1024, 768);
+    QElapsedTimer t;
+    t.start();
+    while (d.m_built_size != QSize(1024, 768) && t.elapsed() < 5000) settle();
+    EXPECT_FALSE(field && field->parent() == &d);
+    EXPECT_EQ(d.mg_orientation, 1);
+    EXPECT_EQ(d.mga_stack.size(), 0);
+    EXPECT_FALSE(d.mg_resizing);
+    EXPECT_TRUE(d.resize_registered());
+}
+
+TEST(ResizeServing, ResizeArrivingDuringARebuildIsServedAfterIt) {
+    session s(QSize(1024, 768));
+    document_class& d = s.doc();
+
+    // While the portrait rebuild creates its elements, the window turns back.
+    struct turner : QObject {
+        document_class* d;
+        bool done = false;
+        QSize seen;
+        explicit turner(document_class* doc) : d(doc) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (!done && e->type() == QEvent::ChildAdded && d->mg_resizing) {
+                done = true;
+                d->resize(1024, 768);
+                QCoreApplication::processEvents();
+                seen = d->size();
+            }
+            return false;
+        }
+    } filter(&d);
+    d.installEventFilter(&filter);
+    d.resize(768, 1024);
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 3000 && !(filter.done && !d.mg_resizing && d.m_built_size == QSize(1024, 768)))
+        settle();
+    d.removeEventFilter(&filter);
+
+    ASSERT_TRUE(filter.done);
+    ASSERT_EQ(filter.seen, QSize(1024, 768)) << "the turn back did not arrive during the rebuild";
+    EXPECT_EQ(d.m_built_size, QSize(1024, 768));
+    EXPECT_EQ(d.mg_screen_width, 1024);
+    EXPECT_EQ(d.mg_orientation, 1);
+    EXPECT_EQ(rect_text(s.find("12")->geometry()), rect_text(QRect(0, 668, 510, 100)));
+    EXPECT_EQ(s.doc().findChildren<text_field*>(QStringLiteral("fraction_0_0")).size(), 1);
+}
+
+TEST(ResizeServing, StartWaitsForAUsableScreenSize) {
+    for (const QSize tiny : {QSize(0, 0), QSize(40, 900), QSize(900, 50)}) {
+        document_class d;
+        d.resize(tiny);
+        d.show();
+        settle();
+        QTimer::singleShot(150, &d, [&d] { d.resize(768, 1024); });
+        d.enter_calculator_screen();
+        EXPECT_EQ(d.m_returned, 1) << tiny.width();
+        EXPECT_EQ(d.mg_screen_width, 768) << tiny.width();
+        EXPECT_EQ(d.mg_screen_height, 1024) << tiny.width();
+        EXPECT_EQ(d.mg_orientation, 0);
+        EXPECT_TRUE(d.mg_done);
+        EXPECT_EQ(d.mga_stack.size(), 0);
+        ASSERT_EQ(d.ma_textFields.size(), 3);
+        EXPECT_EQ(d.ma_textFields[1][0]->geometry().x(), 295);
+    }
+}
+
+TEST(ResizeServing, StartSequenceResetsAndDerivesScales) {
+    quotivo::stored_settings file;
+    file.dp_max = 5;
+    session s(QSize(1024, 768), file);
+    const document_class& d = s.doc();
+    EXPECT_EQ(d.mg_DP_round, 100000);
+    EXPECT_EQ(d.mg_round, 10000000);
+    EXPECT_EQ(d.m_DP_max, 5);
+    EXPECT_EQ(d.m_minus, "&#8209;");
+    EXPECT_EQ(d.m_fractions_max, 6);
+    EXPECT_EQ(d.mg_btn0_height, 100);
+    EXPECT_EQ(d.mg_resFormat, 2);
+    EXPECT_TRUE(d.mg_keyboard);
+    EXPECT_EQ(d.mg_selected_index1, 0);
+    EXPECT_EQ(d.mg_selected_index2, 0);
+    // The example expression -1 4/5 + 3/4 - 1/2.
+    QStringList shown;
+    for (const auto& row : d.ma_textFields)
+        for (const auto& f : row) shown << f->plain();
+    EXPECT_EQ(shown.join(','), "-1,4,5,,3,4,,1,2");
+    EXPECT_EQ(d.ma_Operators[0]->currentText(), " + ");
+    EXPECT_EQ(d.ma_Operators[1]->currentText(), " - ");
+}
+
+TEST(Startup, DeviceClassAndLanguageFromTheSystem) {
+    struct lang_case {
+        const char* code;
+        const char* settings_label;
+    };
+    for (const auto& c : std::vector<lang_case>{{"cs_CZ", "Nastavení "}, {"el_GR", "Ρυθμίσεις "},
+                                                {"xx_XX", "Settings "}}) {
+        QTemporaryDir storage;   // no settings file: the system's language holds
+        quotivo::platform::system::set_storage_dir(storage.path());
+        quotivo::platform::system::set_language_code(QString::fromUtf8(c.code));
+        document_class d;
+        d.resize(768, 1024);
+        d.show();
+        d.enter_calculator_screen();
+        EXPECT_EQ(d.btn_info_label->plain(), QString::fromUtf8(c.settings_label)) << c.code;
+        EXPECT_EQ(d.mg_device, 3) << "a desktop system is neither iPad, iPod nor iPhone";
+    }
+    quotivo::platform::system::set_language_code(QStringLiteral("en_US"));
+}
+
+}  // namespace
