@@ -40,12 +40,14 @@ void document_class::save_dat() {
     const std::string text = settings_text(s);
 
     // Written beside the old file and renamed over it, so a crash or a full disk
-    // leaves the old file whole. A failed write is dropped: the caller goes on.
+    // leaves the old file whole. Unbuffered, so that a short write shows here:
+    // QSaveFile would otherwise commit a file cut short by a full disk. A failed
+    // write is dropped and the caller goes on.
     QDir().mkpath(platform::system::storage_dir());
     QSaveFile file(settings_path());
-    if (!file.open(QIODevice::WriteOnly)) return;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return;
     const qint64 n = file.write(text.data(), static_cast<qint64>(text.size()));
-    if (n != static_cast<qint64>(text.size())) {
+    if (n != static_cast<qint64>(text.size()) || file.error() != QFileDevice::NoError) {
         file.cancelWriting();
         return;
     }

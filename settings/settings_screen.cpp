@@ -320,7 +320,7 @@ void document_class::init_app2() {
     const scene_record& vr = g[row_version];
     make_button(mb_app_version, QStringLiteral("mb_app_version"));
     mb_app_version->setGeometry(vr.x, vr.y, vr.width, vr.height);
-    mb_app_version->set_all_looks({QStringLiteral("0xffffff"), 0.0, QString(), 0});
+    mb_app_version->set_all_looks({QString(), 1.0, QString(), 0});
     mb_app_version->setFocusPolicy(Qt::NoFocus);
     m_app_version = new text_field(mb_app_version);
     m_app_version->setObjectName(QStringLiteral("m_app_version"));

@@ -1,0 +1,235 @@
+// The settings file across restarts, damaged files, failed writes and the lifecycle events.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/types.h>
+#include <signal.h>
+
+#include "settings/settings_file.hpp"
+#include "settings_support.hpp"
+
+namespace quotivo::test {
+namespace {
+
+const QByteArray default_file = "btncolor_1_1;mg_language_1;mg_DP_max_3;mg_format_3;";
+
+struct stored {
+    int theme, language, places, count;
+};
+
+void expect_in_force(const running_app& app, const stored& s) {
+    EXPECT_EQ(app.state_int("mg_bgcolor"), s.theme);
+    EXPECT_EQ(app.state_int("mg_language"), s.language);
+    EXPECT_EQ(app.state_int("mg_DP_max"), s.places);
+    EXPECT_EQ(app.state_int("mg_fractions_l_num"), s.count);
+}
+
+QByteArray file_for(const stored& s) {
+    stored_settings x;
+    x.bgcolor = s.theme;
+    x.language = s.language;
+    x.dp_max = s.places;
+    x.fractions_num = s.count;
+    return QByteArray::fromStdString(settings_text(x));
+}
+
+QByteArray random_bytes(int n, quint32 seed) {
+    QRandomGenerator gen(seed);
+    QByteArray b(n, '\0');
+    for (char& c : b) c = static_cast<char>(gen.bounded(256));
+    return b;
+}
+
+TEST(SettingsFile, HoldsExactlyTheFourRecords) {
+    running_app app;
+    app.run({"tap btn_info"});
+    EXPECT_FALSE(QFileInfo::exists(app.file_path()));   // nothing written by the start or the visit
+    app.run({"tap btn_settings"});
+    EXPECT_EQ(app.file(), default_file);
+    EXPECT_EQ(app.file().size(), 51);
+}
+
+TEST(SettingsFile, WrittenByTabsOkDeactivateAndExitOnly) {
+    struct write_case {
+        const char* step;
+        bool writes;
+    };
+    const write_case cases[] = {
+        {"tap btn_info", false},       {"tap btn_settings", true},    {"tap btncolor_4_0", false},       {"choose btn_language 3", false},
+        {"choose btn_DecimalPlaces 7", false}, {"choose btn_RoundFraction 2", false},
+        {"tap btn_about", true},       {"tap btn_settings", true},        {"deactivate", true},
+        {"activate", false},           {"tap btn_ok", true},              {"tap btn_number5", false},
+        {"deactivate", true},          {"activate", false},               {"exit", true},
+    };
+    running_app app;
+    for (const write_case& c : cases) {
+        QFile::remove(app.file_path());
+        app.run({QString::fromLatin1(c.step)});
+        EXPECT_EQ(QFileInfo::exists(app.file_path()), c.writes) << c.step;
+    }
+}
+
+TEST(SettingsFile, StoredSettingsSurviveARestart) {
+    running_app app(1024, 768);
+    app.run({"tap btn_number5", "tap btn_info", "tap btn_settings", "tap btncolor_5_0", "choose btn_language 11",
+             "choose btn_DecimalPlaces 6", "choose btn_RoundFraction 9", "tap btn_ok", "restart"});
+    expect_in_force(app, {5, 11, 6, 5});
+    EXPECT_EQ(app.state_int("mg_RF_max"), 4);   // the rounding choice is not kept
+    EXPECT_EQ(app.state_int("mg_fractions_num"), 5);
+    app.run({"tap btn_info"});
+    EXPECT_FALSE(app.state().value(QStringLiteral("mg_settings")).toBool());   // About first again
+}
+
+TEST(SettingsFile, StoredOperandCountFollowsTheOrientation) {
+    struct start_case {
+        int w, h;
+        int shown;
+    };
+    for (const start_case& c : {start_case{1024, 768, 5}, start_case{768, 1024, 4}}) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(write_all(dir.path() + "/quotivo_dat.txt", "btncolor_4_1;mg_language_2;mg_DP_max_6;mg_format_5;"));
+        running_app app(c.w, c.h, dir.path(), QStringLiteral("de_DE"));
+        app.run({"dump"});
+        expect_in_force(app, {4, 2, 6, 5});   // the stored language wins over the system's
+        EXPECT_EQ(app.state_int("mg_fractions_num"), c.shown) << c.w;
+        EXPECT_EQ(app.element(QStringLiteral("fraction_4_0")).isEmpty(), c.shown < 5) << c.w;
+        app.run({"size 1024 768"});
+        EXPECT_EQ(app.state_int("mg_fractions_num"), 5) << c.w;
+        EXPECT_FALSE(app.element(QStringLiteral("fraction_4_0")).isEmpty()) << c.w;
+    }
+}
+
+TEST(SettingsFile, DamagedFilesLoadSafelyAndAreReplacedByTheNextWrite) {
+    const stored defaults{1, 1, 3, 3};
+    const QByteArray noise = random_bytes(4096, 7);
+    const QByteArray several_mb(5 * 1024 * 1024, 'x');
+    struct damage_case {
+        const char* what;
+        QByteArray content;
+        stored expected;
+    };
+    const damage_case cases[] = {
+        {"empty", "", defaults},
+        {"random bytes", noise, defaults},
+        {"a record among random bytes", noise + "mg_DP_max_7;" + noise, {1, 1, 7, 3}},
+        {"several MB without a record end", several_mb, defaults},
+        {"records before several MB", "btncolor_2_1;mg_format_4;" + several_mb, {2, 1, 3, 4}},
+        {"far out of range", "btncolor_99999999999999999999_1;mg_language_-5;mg_DP_max_1e300;mg_format_99;",
+         defaults},
+        {"just out of range", "btncolor_7_1;mg_language_19;mg_DP_max_9;mg_format_1;", defaults},
+        {"records in another order", "mg_format_5;mg_DP_max_2;mg_language_3;btncolor_6_1;", {6, 3, 2, 5}},
+        {"text around the records", "hello btncolor_2_1; junk\nmg_language_4;\n", {2, 4, 3, 3}},
+        {"a letter for the language", "mg_language_x;", {1, 0, 3, 3}},
+        {"no semicolon", "btncolor_5_1", defaults},
+        {"a fraction and spaces", "mg_DP_max_ 4.9 ;mg_format_6.5;", {1, 1, 4, 6}},
+    };
+    for (const damage_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(write_all(dir.path() + "/quotivo_dat.txt", c.content));
+        running_app app(1024, 768, dir.path());
+        app.run({"tap btn_info", "tap btn_settings"});
+        expect_in_force(app, c.expected);
+        EXPECT_EQ(app.file(), file_for(c.expected));
+        // Both screens build with what was loaded.
+        app.run({"tap btn_ok"});
+        EXPECT_TRUE(app.shown(QStringLiteral("btn_info")));
+    }
+}
+
+TEST(SettingsFile, UnreadableFileSelectsTheFirstTheme) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("quotivo_dat.txt")));   // not a file
+    running_app app(1024, 768, dir.path());
+    app.run({"tap btn_info", "tap btn_settings", "tap btn_ok"});
+    expect_in_force(app, {0, 1, 3, 3});
+    EXPECT_TRUE(app.shown(QStringLiteral("btn_info")));
+}
+
+TEST(SettingsFile, StorageThatCannotBeWrittenStopsNothing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(write_all(dir.path() + "/blocker", "a file where a directory should be"));
+    running_app app(1024, 768, dir.path() + "/blocker/storage");
+    app.run({"tap btn_info", "tap btn_settings", "choose btn_DecimalPlaces 5", "tap btncolor_2_0", "tap btn_about",
+             "tap btn_settings", "deactivate", "activate", "tap btn_ok"});
+    EXPECT_TRUE(app.shown(QStringLiteral("btn_info")));
+    EXPECT_EQ(app.state_int("mg_DP_max"), 5);
+    EXPECT_EQ(app.state_int("mg_DP_round"), 100000);
+    EXPECT_EQ(app.state_int("mg_bgcolor"), 2);
+}
+
+// A write that fails half-way (here: the file size limit, as on a full disk)
+// leaves the stored file as it was.
+TEST(SettingsFile, FailedWriteKeepsTheOldFileWhole) {
+    const QByteArray old = "btncolor_4_1;mg_language_2;mg_DP_max_6;mg_format_5;";
+    QTemporaryDir dir;
+    ASSERT_TRUE(write_all(dir.path() + "/quotivo_dat.txt", old));
+    running_app app(1024, 768, dir.path());
+    app.run({"tap btn_info", "tap btn_settings", "tap btncolor_2_0"});
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tiny = saved;
+    tiny.rlim_cur = 10;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    app.run({"tap btn_about", "tap btn_settings"});
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_EQ(app.file(), old);
+    EXPECT_TRUE(app.shown(QStringLiteral("btncolor_2_0")));   // the tab went on regardless
+    app.run({"deactivate"});
+    EXPECT_EQ(app.file(), file_for({2, 2, 6, 5}));
+}
+
+TEST(Lifecycle, BackgroundStopsResizeListeningUntilActivated) {
+    running_app app(1024, 768);
+    app.run({"tap btn_info", "tap btn_settings", "tap btncolor_6_0"});
+    EXPECT_TRUE(app.state().value(QStringLiteral("m_resize_registered")).toBool());
+    app.run({"deactivate"});
+    EXPECT_FALSE(app.state().value(QStringLiteral("m_resize_registered")).toBool());
+    EXPECT_TRUE(app.state().value(QStringLiteral("m_activate_attached")).toBool());
+    EXPECT_EQ(app.file(), file_for({6, 1, 3, 3}));   // the theme left with the home button is kept
+    app.run({"activate"});
+    EXPECT_TRUE(app.state().value(QStringLiteral("m_resize_registered")).toBool());
+}
+
+// The app is killed at random moments while it writes the settings again and
+// again; what is left on disk is always one whole file.
+TEST(SettingsFile, KilledWhileWritingLeavesOldOrNewContent) {
+    QTemporaryDir dir;
+    const QRegularExpression whole(QStringLiteral("^btncolor_[0-6]_1;mg_language_1;mg_DP_max_[0-8];mg_format_3;$"));
+    QRandomGenerator gen(20240611);
+    for (int round = 0; round < 12; ++round) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QStringLiteral(QUOTIVO_SETTINGS_WRITER), {dir.path()});
+        ASSERT_TRUE(child.waitForStarted(10000));
+        // "ready" once the writes have begun.
+        QByteArray said;
+        while (!said.contains("ready") && child.state() == QProcess::Running && child.waitForReadyRead(30000))
+            said += child.readAllStandardOutput();
+        ASSERT_TRUE(said.contains("ready")) << "round " << round;
+        QThread::msleep(gen.bounded(400));
+        ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+        ASSERT_TRUE(child.waitForFinished(10000));
+
+        const QByteArray left = read_all(dir.path() + "/quotivo_dat.txt");
+        EXPECT_TRUE(whole.match(QString::fromLatin1(left)).hasMatch()) << "round " << round << ": \""
+                                                                       << left.toStdString() << "\"";
+    }
+}
+
+}  // namespace
+}  // namespace quotivo::test

@@ -1,0 +1,313 @@
+// The settings and about screen, driven through the real application object.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include "settings_support.hpp"
+
+namespace quotivo::test {
+namespace {
+
+const QStringList about_only = {QStringLiteral("btn_terms"), QStringLiteral("m_HelpBtn"),
+                                QStringLiteral("m_OtherBtn"), QStringLiteral("mb_app_version"),
+                                QStringLiteral("m_legal"), QStringLiteral("r_orange")};
+const QStringList settings_only = {QStringLiteral("m_LanguageTxt"),   QStringLiteral("btn_language"),
+                                   QStringLiteral("m_DecimalPlaces"), QStringLiteral("btn_DecimalPlaces"),
+                                   QStringLiteral("m_RoundFraction"), QStringLiteral("btn_RoundFraction"),
+                                   QStringLiteral("m_colors"),        QStringLiteral("m_Triangle21"),
+                                   QStringLiteral("m_Triangle31"),    QStringLiteral("m_Triangle41"),
+                                   QStringLiteral("btncolor_0_0"),    QStringLiteral("btncolor_6_0")};
+
+QString str(const QJsonObject& e, const char* key) { return e.value(QLatin1String(key)).toString(); }
+int num(const QJsonObject& e, const char* key) { return e.value(QLatin1String(key)).toInt(-999); }
+
+void expect_page(const running_app& app, bool settings_page) {
+    for (const QString& n : about_only) EXPECT_EQ(app.shown(n), !settings_page) << n.toStdString();
+    for (const QString& n : settings_only) EXPECT_EQ(app.shown(n), settings_page) << n.toStdString();
+    // Buttons of the page not shown exist, and are disabled as well as hidden.
+    const document_class* d = app.doc();
+    ASSERT_TRUE(d && d->btn_terms && d->m_HelpBtn && d->m_OtherBtn && d->mb_app_version);
+    for (const auto* b : {d->btn_terms.data(), d->m_HelpBtn.data(), d->m_OtherBtn.data(), d->mb_app_version.data()})
+        EXPECT_EQ(b->isEnabled(), !settings_page) << b->objectName().toStdString();
+    ASSERT_EQ(d->ma_btn_colors.size(), 7);
+    for (const auto& b : d->ma_btn_colors) EXPECT_EQ(b->isEnabled(), settings_page) << b->objectName().toStdString();
+    EXPECT_TRUE(app.shown(QStringLiteral("btn_ok")));
+    EXPECT_EQ(app.state().value(QStringLiteral("mg_settings")).toBool(), settings_page);
+}
+
+TEST(SettingsScreen, FirstVisitOpensAboutAndLaterVisitsThePageLastShown) {
+    running_app app(768, 1024);
+    app.run({"tap btn_info"});
+    expect_page(app, false);
+    EXPECT_FALSE(app.shown(QStringLiteral("btn_info")));   // the calculator screen is gone
+
+    app.run({"tap btn_settings"});
+    expect_page(app, true);
+    app.run({"tap btn_ok"});
+    EXPECT_TRUE(app.shown(QStringLiteral("btn_info")));
+    EXPECT_TRUE(app.element(QStringLiteral("btn_ok")).isEmpty());
+
+    app.run({"tap btn_info"});
+    expect_page(app, true);
+    app.run({"tap btn_about", "tap btn_ok", "tap btn_info"});
+    expect_page(app, false);
+}
+
+TEST(SettingsScreen, TabOfThePageInForceIsFilledTheOtherOutlined) {
+    running_app app(1024, 768);
+    app.run({"tap btn_info"});
+    const QJsonObject about = app.element(QStringLiteral("btn_about"));
+    const QJsonObject settings = app.element(QStringLiteral("btn_settings"));
+    EXPECT_EQ(str(about, "fill"), "0x0189cd");
+    EXPECT_EQ(str(about, "text_color"), "0xffffff");
+    EXPECT_EQ(str(settings, "fill"), "0xffffff");
+    EXPECT_EQ(str(settings, "text_color"), "0x0189cd");
+    // The two tabs share the top bar without a gap.
+    EXPECT_EQ(num(about, "x") + num(about, "width"), num(settings, "x"));
+    EXPECT_EQ(num(settings, "x") + num(settings, "width"), 1024);
+
+    app.run({"tap btn_settings"});
+    EXPECT_EQ(str(app.element(QStringLiteral("btn_settings")), "fill"), "0x0189cd");
+    EXPECT_EQ(str(app.element(QStringLiteral("btn_about")), "fill"), "0xffffff");
+}
+
+TEST(SettingsScreen, OkStandsHigherOnTheAboutPage) {
+    struct screen_case {
+        int w, h;
+        int about_y, settings_y;   // top edges: bottom edge 60 or 10 above the screen's
+    };
+    for (const screen_case& c : {screen_case{768, 1024, 1024 - 60 - 35, 1024 - 10 - 35},
+                                 screen_case{1024, 768, 768 - 60 - 40, 768 - 10 - 40}}) {
+        running_app app(c.w, c.h);
+        app.run({"tap btn_info"});
+        QJsonObject ok = app.element(QStringLiteral("btn_ok"));
+        EXPECT_EQ(num(ok, "y"), c.about_y) << c.w;
+        EXPECT_EQ(num(ok, "x") * 2 + num(ok, "width"), c.w) << "centred";
+        app.run({"tap btn_settings"});
+        ok = app.element(QStringLiteral("btn_ok"));
+        EXPECT_EQ(num(ok, "y"), c.settings_y) << c.w;
+    }
+}
+
+TEST(SettingsScreen, OpenListCoversOkColoursAndTitleUntilItCloses) {
+    struct list_case {
+        const char* list;
+        const char* down;
+        const char* up;
+    };
+    const list_case cases[] = {{"btn_language", "m_Triangle21", "m_Triangle22"},
+                               {"btn_DecimalPlaces", "m_Triangle31", "m_Triangle32"},
+                               {"btn_RoundFraction", "m_Triangle41", "m_Triangle42"}};
+    running_app app(768, 1024);
+    app.run({"tap btn_info", "tap btn_settings"});
+    for (const list_case& c : cases) {
+        SCOPED_TRACE(c.list);
+        const QString list = QString::fromLatin1(c.list);
+        // Opened from its field, and from its downward triangle.
+        for (const QString& opener : {QStringLiteral("open ") + list, QStringLiteral("tap ") + c.down}) {
+            app.run({opener});
+            EXPECT_FALSE(app.shown(QStringLiteral("btn_ok")));
+            EXPECT_FALSE(app.enabled(QStringLiteral("btn_ok")));
+            EXPECT_FALSE(app.shown(QStringLiteral("m_colors")));
+            EXPECT_FALSE(app.shown(QStringLiteral("btncolor_2_0")));
+            EXPECT_FALSE(app.enabled(QStringLiteral("btncolor_2_0")));
+            EXPECT_FALSE(app.shown(QString::fromLatin1(c.down)));
+            EXPECT_TRUE(app.shown(QString::fromLatin1(c.up)));
+
+            app.run({QStringLiteral("close ") + list});
+            EXPECT_TRUE(app.shown(QStringLiteral("btn_ok")));
+            EXPECT_TRUE(app.enabled(QStringLiteral("btn_ok")));
+            EXPECT_TRUE(app.shown(QStringLiteral("m_colors")));
+            EXPECT_TRUE(app.shown(QStringLiteral("btncolor_2_0")));
+            EXPECT_TRUE(app.enabled(QStringLiteral("btncolor_2_0")));
+            EXPECT_TRUE(app.shown(QString::fromLatin1(c.down)));
+            EXPECT_FALSE(app.shown(QString::fromLatin1(c.up)));
+        }
+    }
+}
+
+TEST(SettingsScreen, ChoosingAnEntrySetsTheValueAtOnce) {
+    struct choice_case {
+        const char* list;
+        int index;
+        const char* field;
+        int value;
+    };
+    const choice_case cases[] = {{"btn_language", 2, "mg_language", 2},
+                                 {"btn_DecimalPlaces", 8, "mg_DP_max", 8},
+                                 {"btn_RoundFraction", 0, "mg_RF_max", 0},   // "-": no rounding line
+                                 {"btn_RoundFraction", 9, "mg_RF_max", 9}};
+    for (const choice_case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.list).arg(c.index).toStdString());
+        running_app app;
+        app.run({"tap btn_info", "tap btn_settings", QStringLiteral("choose %1 %2").arg(c.list).arg(c.index)});
+        EXPECT_EQ(app.state_int(c.field), c.value);
+        EXPECT_TRUE(app.shown(QStringLiteral("btn_ok")));   // closed again
+        // The screen's own texts keep their language until the next build.
+        EXPECT_EQ(str(app.element(QStringLiteral("btn_settings")), "text"), "Settings ");
+    }
+}
+
+TEST(SettingsScreen, LanguageChosenShowsWhenTheScreenIsNextBuilt) {
+    running_app app;
+    app.run({"tap btn_info", "tap btn_settings", "choose btn_language 2"});
+    EXPECT_EQ(str(app.element(QStringLiteral("m_LanguageTxt")), "text"), "Language ");
+    app.run({"tap btn_settings"});
+    EXPECT_EQ(str(app.element(QStringLiteral("m_LanguageTxt")), "text"), QString::fromUtf8("Язык "));
+    EXPECT_EQ(str(app.element(QStringLiteral("btn_about")), "text"), QString::fromUtf8("О программе"));
+    app.run({"tap btn_ok"});
+    EXPECT_EQ(app.state_int("mg_language"), 2);
+}
+
+TEST(SettingsScreen, ColourButtonRebuildsAtOnceInTheNewTheme) {
+    running_app app;
+    app.run({"tap btn_info", "tap btn_settings"});
+    const QByteArray written = app.file();
+    app.run({"tap btncolor_3_0"});
+    EXPECT_EQ(app.state_int("mg_bgcolor"), 3);
+    EXPECT_EQ(str(app.element(QStringLiteral("r_toolbar")), "fill"), "0xf27b03");
+    EXPECT_EQ(str(app.element(QStringLiteral("btn_settings")), "fill"), "0xf27b03");
+    EXPECT_EQ(str(app.element(QStringLiteral("m_colors")), "text_color"), "0xf27b03");
+    for (int i = 0; i < 7; ++i) {
+        const QJsonObject b = app.element(QStringLiteral("btncolor_%1_0").arg(i));
+        EXPECT_EQ(str(b, "border"), i == 3 ? "0xff6fcd" : "0xb7b7b7") << i;
+    }
+    // The theme reaches the file at the next write, not by itself.
+    EXPECT_EQ(app.file(), written);
+    app.run({"tap btn_about"});
+    EXPECT_TRUE(app.file().startsWith("btncolor_3_1;"));
+}
+
+TEST(SettingsScreen, ColourButtonsSpreadWithEqualGaps) {
+    struct spread_case {
+        int w, h, width;
+        int x[7];
+    };
+    const spread_case cases[] = {{768, 1024, 50, {52, 154, 256, 358, 460, 562, 664}},
+                                 {1024, 768, 60, {75, 210, 345, 480, 615, 750, 885}}};
+    for (const spread_case& c : cases) {
+        running_app app(c.w, c.h);
+        app.run({"tap btn_info", "tap btn_settings"});
+        for (int i = 0; i < 7; ++i) {
+            const QJsonObject b = app.element(QStringLiteral("btncolor_%1_0").arg(i));
+            EXPECT_EQ(num(b, "x"), c.x[i]) << c.w << " button " << i;
+            EXPECT_EQ(num(b, "width"), c.width) << c.w << " button " << i;
+        }
+    }
+}
+
+TEST(SettingsScreen, LanguageListShowsAllRowsInPortraitAndOneLessInLandscape) {
+    for (auto [w, h, rows] : {std::tuple{768, 1024, 19}, std::tuple{1024, 768, 18}}) {
+        running_app app(w, h);
+        app.run({"tap btn_info", "tap btn_settings"});
+        ASSERT_TRUE(app.doc() && app.doc()->btn_language);
+        EXPECT_EQ(app.doc()->btn_language->maxVisibleItems(), rows) << w;
+        EXPECT_EQ(app.doc()->btn_language->count(), 19);
+    }
+}
+
+TEST(SettingsScreen, GreekTabCaptionsAreSmallerInPortraitOnly) {
+    struct font_case {
+        const char* lang;
+        int w, h, size;
+    };
+    // Row font 16 grows by 25/24 to 16 on 768 x 1024; the Greek reduction of 2 scales to 2.
+    const font_case cases[] = {{"el_GR", 768, 1024, 14}, {"el_GR", 1024, 768, 16}, {"en_US", 768, 1024, 16}};
+    for (const font_case& c : cases) {
+        running_app app(c.w, c.h, {}, QString::fromLatin1(c.lang));
+        app.run({"tap btn_info"});
+        EXPECT_EQ(num(app.element(QStringLiteral("btn_about")), "font_size"), c.size) << c.lang << " " << c.w;
+        EXPECT_EQ(num(app.element(QStringLiteral("btn_settings")), "font_size"), c.size) << c.lang << " " << c.w;
+    }
+}
+
+TEST(SettingsScreen, LinksHandTheirAddressesToTheSystem) {
+    struct link_case {
+        const char* lang;
+        const char* element;
+        const char* path;   // after the site root
+    };
+    const link_case cases[] = {{"en_US", "btn_terms", "/en/eula.html"}, {"cs_CZ", "btn_terms", "/cz/eula.html"},
+                               {"de_DE", "btn_terms", "/en/eula.html"}, {"cs_CZ", "m_HelpBtn", "/en/support/"},
+                               {"ja_JP", "m_HelpBtn", "/en/support/"},  {"ru_RU", "m_OtherBtn", ""},
+                               {"en_US", "mb_app_version", "/en/support/"}};
+    for (const link_case& c : cases) {
+        running_app app(1024, 768, {}, QString::fromLatin1(c.lang));
+        app.run({"tap btn_info", QStringLiteral("tap %1").arg(c.element)});
+        const QString urls = app.step_output(QStringLiteral("urls"));
+        const QString want = QStringLiteral("https://quotivo.example") + QString::fromLatin1(c.path);
+        EXPECT_TRUE(urls.split(QLatin1Char('\n'), Qt::SkipEmptyParts).contains(want))
+            << c.lang << " " << c.element << ": " << urls.toStdString();
+        EXPECT_TRUE(app.shown(QStringLiteral("btn_terms")));   // still on the About page
+    }
+}
+
+TEST(SettingsScreen, VersionTextNamesTheAppAndItsVersion) {
+    running_app app;
+    app.run({"tap btn_info"});
+    const QString text = str(app.element(QStringLiteral("m_app_version")), "text");
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Quotivo - Fraction calculator <br>Version "))) << text.toStdString();
+    EXPECT_GT(text.size(), QStringLiteral("Quotivo - Fraction calculator <br>Version ").size());
+}
+
+TEST(SettingsScreen, TurningWhileAListIsOpenClosesItAndBuildsTheSamePageAgain) {
+    running_app app(768, 1024);
+    app.run({"tap btn_info", "tap btn_settings", "choose btn_DecimalPlaces 6", "open btn_language"});
+    ASSERT_TRUE(app.doc()->btn_language && app.doc()->btn_language->is_open());
+    app.run({"size 1024 768"});
+    expect_page(app, true);
+    ASSERT_TRUE(app.doc()->btn_language);
+    EXPECT_FALSE(app.doc()->btn_language->is_open());
+    EXPECT_TRUE(app.shown(QStringLiteral("m_Triangle21")));
+    EXPECT_FALSE(app.shown(QStringLiteral("m_Triangle22")));
+    EXPECT_EQ(str(app.element(QStringLiteral("btn_DecimalPlaces")), "text"), "6");
+    EXPECT_EQ(num(app.element(QStringLiteral("btncolor_0_0")), "x"), 75);   // the landscape layout
+    EXPECT_EQ(num(app.element(QStringLiteral("r_toolbar")), "width"), 1024);
+    app.run({"size 768 1024"});
+    EXPECT_EQ(num(app.element(QStringLiteral("btncolor_0_0")), "x"), 52);
+}
+
+TEST(SettingsScreen, OkWithFivePlacesMakesTheNextSolutionUseThem) {
+    running_app app;
+    // 1/7 + 1/7 = 2/7 = 0.285714...
+    app.run({"tap fraction_0_0", "key C", "tap fraction_0_1", "key 1", "tap fraction_0_2", "key 7",
+             "tap fraction_1_1", "key 1", "tap fraction_1_2", "key 7", "op 0 0", "tap btn_info",
+             "tap btn_settings", "choose btn_DecimalPlaces 5", "tap btn_ok"});
+    EXPECT_EQ(app.state_int("mg_DP_round"), 100000);
+    app.run({"key ="});
+    const QString result = app.state().value(QStringLiteral("mg_result")).toString();
+    EXPECT_TRUE(result.contains(QString::fromUtf8("≈ 0.28571 "))) << result.toStdString();
+}
+
+TEST(SettingsScreen, VisitKeepsOperandsAndHistoryButNotTheUndoEntry) {
+    running_app app;
+    app.run({"tap fraction_1_1", "key 9", "key =", "tap fraction_2_2", "key CE"});
+    // What the operand row shows, field by field.
+    const auto fields = [&app] {
+        QStringList t;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                t << str(app.element(QStringLiteral("fraction_%1_%2").arg(i).arg(j)), "text");
+        return t;
+    };
+    const QStringList shown_before = fields();
+    ASSERT_EQ(shown_before[4], "39");
+    ASSERT_EQ(shown_before[8], "");
+    const QJsonObject before = app.state();
+    ASSERT_EQ(before.value(QStringLiteral("mg_history_count")).toInt(), 1);
+    ASSERT_TRUE(app.enabled(QStringLiteral("btn_undo")));
+
+    app.run({"tap btn_info", "tap btn_settings", "tap btn_ok"});
+    EXPECT_EQ(fields(), shown_before);
+    const QJsonObject after = app.state();
+    EXPECT_EQ(after.value(QStringLiteral("mg_history_count")), before.value(QStringLiteral("mg_history_count")));
+    EXPECT_EQ(after.value(QStringLiteral("mg_selected_index1")), before.value(QStringLiteral("mg_selected_index1")));
+    EXPECT_EQ(after.value(QStringLiteral("mg_selected_index2")), before.value(QStringLiteral("mg_selected_index2")));
+    EXPECT_FALSE(app.enabled(QStringLiteral("btn_undo")));
+}
+
+}  // namespace
+}  // namespace quotivo::test

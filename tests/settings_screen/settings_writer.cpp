@@ -1,0 +1,40 @@
+// A child for the crash test: starts the app on the given storage directory and
+// writes the settings again and again, through the Settings tab and directly,
+// until it is killed.
+#include <QApplication>
+#include <QString>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "app/document_class.hpp"
+#include "tools/quotivo-drive/driver.hpp"
+
+int main(int argc, char** argv) {
+    if (argc < 2) return 2;
+    if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+
+    quotivo::drive::options o;
+    o.storage = QString::fromLocal8Bit(argv[1]);
+    quotivo::drive::driver d(o);
+    QString out, error;
+    if (!d.step(QStringLiteral("tap btn_info"), &out, &error) ||
+        !d.step(QStringLiteral("tap btn_settings"), &out, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("ready\n");
+    std::fflush(stdout);
+    for (unsigned i = 0;; ++i) {
+        d.step(QStringLiteral("tap btncolor_%1_0").arg(i % 7), &out, &error);
+        d.step(QStringLiteral("tap btn_settings"), &out, &error);
+        quotivo::document_class* doc = d.doc();
+        for (int k = 0; k < 50 && doc; ++k) {
+            doc->mg_DP_max = static_cast<int>((i + k) % 9);
+            doc->save_dat();
+        }
+    }
+}
