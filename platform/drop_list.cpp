@@ -111,7 +111,7 @@ void drop_list::hidePopup() {
 
 bool drop_list::eventFilter(QObject* watched, QEvent* e) {
     if (watched == view()->parentWidget() && e->type() == QEvent::Hide) {
-        // A tap outside the opened list closes it without hidePopup().
+        // However the popup goes (a chosen row, a tap outside, Escape), its frame hides.
         if (open_) {
             open_ = false;
             emit closed();

@@ -1,0 +1,121 @@
+// The screen driver tool on bad scripts: a clear error and a non-zero exit, never a crash.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "driver.hpp"
+
+namespace {
+
+struct outcome {
+    int exit_code = -1;
+    bool crashed = false;
+    QString out, err;
+};
+
+outcome run_tool(const QStringList& args, const QByteArray& input = {}) {
+    QProcess p;
+    p.setProgram(QStringLiteral(QUOTIVO_DRIVE_EXE));
+    p.setArguments(args);
+    p.start();
+    if (!p.waitForStarted(10000)) return {};
+    if (!input.isEmpty()) p.write(input);
+    p.closeWriteChannel();
+    const bool ended = p.waitForFinished(120000);
+    if (!ended) p.kill();
+    outcome o;
+    o.crashed = !ended || p.exitStatus() != QProcess::NormalExit;
+    o.exit_code = p.exitCode();
+    o.out = QString::fromUtf8(p.readAllStandardOutput());
+    o.err = QString::fromUtf8(p.readAllStandardError());
+    return o;
+}
+
+}  // namespace
+
+TEST(driver_tool, bad_steps_end_with_a_clear_error) {
+    struct row {
+        QStringList steps;
+        const char* message;
+    };
+    const std::vector<row> rows = {
+        {{"frobnicate"}, "unknown step 'frobnicate'"},
+        {{"tap no_such_thing"}, "no element named 'no_such_thing'"},
+        {{"tap show_hide"}, "'show_hide' is hidden"},          // the keypad is shown at start
+        {{"tap btn_back"}, "'btn_back' is disabled"},          // no history yet
+        {{"key ?"}, "no key labelled '?'"},
+        {{"tap"}, "'tap' takes 1 argument"},
+        {{"size 0 768"}, "size wants two whole numbers"},
+        {{"size wide tall"}, "size wants two whole numbers"},
+        {{"op 0 9"}, "'operator_0' has no entry 9"},
+        {{"op 7 0"}, "no element named 'operator_7'"},
+        {{"choose fraction_0_0 1"}, "'fraction_0_0' is not a list"},
+        {{"open btn_info"}, "'btn_info' is not a list"},
+        {{"tap result_webview"}, "no element named 'result_webview'"},
+        {{"exit", "dump"}, "the app has exited"},
+        {{"shot"}, "shot wants a file name"},
+    };
+    for (const row& r : rows) {
+        const outcome o = run_tool(r.steps);
+        const std::string script = r.steps.join(" | ").toStdString();
+        EXPECT_FALSE(o.crashed) << script;
+        EXPECT_EQ(o.exit_code, 1) << script;
+        EXPECT_TRUE(o.err.contains(QString::fromUtf8(r.message))) << script << "\n" << o.err.toStdString();
+    }
+}
+
+TEST(driver_tool, stops_at_the_first_failure_unless_told_to_go_on) {
+    const outcome stopped = run_tool({"frobnicate", "dump"});
+    EXPECT_EQ(stopped.exit_code, 1);
+    EXPECT_FALSE(stopped.out.contains("\"elements\""));
+
+    const outcome went_on = run_tool({"--keep-going", "frobnicate", "tap nothing", "dump"});
+    EXPECT_EQ(went_on.exit_code, 1);
+    EXPECT_TRUE(went_on.err.contains("step 1") && went_on.err.contains("step 2"));
+    EXPECT_TRUE(went_on.out.contains("\"elements\""));
+}
+
+TEST(driver_tool, reads_a_script_from_standard_input) {
+    QTemporaryDir storage;
+    const outcome o = run_tool({"--storage", storage.path()},
+                               "# comment\n\nsize 768 1024\nkey 7\n   dump   \n");
+    EXPECT_FALSE(o.crashed);
+    EXPECT_EQ(o.exit_code, 0) << o.err.toStdString();
+    const QJsonObject state =
+        QJsonDocument::fromJson(o.out.toUtf8()).object().value("state").toObject();
+    EXPECT_EQ(state.value("mg_screen_width").toInt(), 768);
+    EXPECT_EQ(state.value("mg_orientation").toInt(), 0);
+
+    // Binary rubbish is a bad script like any other.
+    QByteArray junk;
+    for (int i = 0; i < 4096; ++i) junk.append(char((i * 7919) & 0xff));
+    const outcome bad = run_tool({"--storage", storage.path()}, junk);
+    EXPECT_FALSE(bad.crashed);
+    EXPECT_EQ(bad.exit_code, 1);
+}
+
+TEST(driver_tool, rejects_unknown_options) {
+    const outcome o = run_tool({"--frob"});
+    EXPECT_EQ(o.exit_code, 2);
+    EXPECT_TRUE(o.err.contains("unknown option --frob"));
+}
+
+// In the library, a failing step leaves the driver usable.
+TEST(driver_library, a_failed_step_leaves_the_app_running) {
+    quotivo::drive::options opts;
+    quotivo::drive::driver d(opts);
+    EXPECT_EQ(d.doc(), nullptr);
+    QString out, error;
+    EXPECT_FALSE(d.step("tap nowhere", &out, &error));
+    EXPECT_TRUE(error.contains("no element named 'nowhere'"));
+    ASSERT_NE(d.doc(), nullptr);
+    EXPECT_TRUE(d.step("key 7", &out, &error)) << error.toStdString();
+    EXPECT_FALSE(d.dump().value("elements").toArray().isEmpty());
+
+    EXPECT_FALSE(d.run({"key 8", "bogus", "key 9"}, &out, &error));
+    EXPECT_TRUE(error.startsWith("step 2 (bogus)"));
+}
