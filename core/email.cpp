@@ -18,17 +18,22 @@ bool matches_at(std::string_view text, std::size_t at, std::string_view pattern,
     return true;
 }
 
+// Patterns start with a character that has no case, so the first one can be searched as it is.
 std::string replace_all(std::string_view t, std::string_view pattern, std::string_view by, bool any_case) {
     std::string out;
-    out.reserve(t.size());
+    out.reserve(t.size() + 16);
     std::size_t i = 0;
     while (i < t.size()) {
-        if (matches_at(t, i, pattern, any_case)) {
-            out.append(by);
-            i += pattern.size();
-        } else {
-            out += t[i++];
+        std::size_t at = t.find(pattern[0], i);
+        while (at != std::string_view::npos && !matches_at(t, at, pattern, any_case))
+            at = t.find(pattern[0], at + 1);
+        if (at == std::string_view::npos) {
+            out.append(t.substr(i));
+            break;
         }
+        out.append(t.substr(i, at - i));
+        out.append(by);
+        i = at + pattern.size();
     }
     return out;
 }

@@ -120,7 +120,7 @@ bool is_line_end(char c) { return c == '\n' || c == '\r'; }
 
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// pattern is lower case.
+// pattern is lower case and starts with a character that has no case.
 bool matches_at(std::string_view text, std::size_t at, std::string_view pattern) {
     if (text.size() - at < pattern.size()) return false;
     for (std::size_t i = 0; i < pattern.size(); ++i)
@@ -133,19 +133,27 @@ std::size_t run_end(std::string_view t, std::size_t from) {
     return from;
 }
 
+// Calls on_run(out, text, start, end) for every run of white space; everything else is copied.
+template <typename OnRun>
+std::string per_space_run(std::string_view t, OnRun on_run) {
+    std::string out;
+    out.reserve(t.size() + 16);
+    std::size_t i = 0;
+    while (i < t.size()) {
+        std::size_t start = i;
+        while (start < t.size() && !is_space(t[start])) ++start;
+        out.append(t.substr(i, start - i));
+        if (start == t.size()) break;
+        i = on_run(out, t, start, run_end(t, start));
+    }
+    return out;
+}
+
 // White space at the start of the text and right after each line end goes. Within one run of
 // white space that means: from the start of the text, or from just after its first line end.
 std::string trim_line_starts(std::string_view t) {
-    std::string out;
-    out.reserve(t.size());
-    std::size_t i = 0;
-    while (i < t.size()) {
-        if (!is_space(t[i])) {
-            out += t[i++];
-            continue;
-        }
-        const std::size_t end = run_end(t, i);
-        std::size_t keep_to = end;   // the run is kept up to here
+    return per_space_run(t, [](std::string& out, std::string_view t, std::size_t i, std::size_t end) {
+        std::size_t keep_to = end;
         if (i == 0) {
             keep_to = 0;
         } else {
@@ -156,24 +164,15 @@ std::string trim_line_starts(std::string_view t) {
                 }
         }
         out.append(t.substr(i, keep_to - i));
-        i = end;
-    }
-    return out;
+        return end;
+    });
 }
 
 // White space before the end of the text or before a line end goes: a run reaching the end of
 // the text goes whole; otherwise the run loses everything before its last line end.
 std::string trim_line_ends(std::string_view t) {
-    std::string out;
-    out.reserve(t.size());
-    std::size_t i = 0;
-    while (i < t.size()) {
-        if (!is_space(t[i])) {
-            out += t[i++];
-            continue;
-        }
-        const std::size_t end = run_end(t, i);
-        if (end == t.size()) break;
+    return per_space_run(t, [](std::string& out, std::string_view t, std::size_t i, std::size_t end) {
+        if (end == t.size()) return end;
         std::size_t drop_to = i;
         for (std::size_t k = end; k > i; --k)
             if (is_line_end(t[k - 1])) {
@@ -181,68 +180,51 @@ std::string trim_line_ends(std::string_view t) {
                 break;
             }
         out.append(t.substr(drop_to, end - drop_to));
-        i = end;
-    }
-    return out;
+        return end;
+    });
 }
 
 // Each match of `pattern` (any case) is replaced; with skip_space the white space after it goes too.
 std::string replace_ci(std::string_view t, std::string_view pattern, std::string_view by,
                        bool skip_space = false) {
     std::string out;
-    out.reserve(t.size());
+    out.reserve(t.size() + 16);
     std::size_t i = 0;
     while (i < t.size()) {
-        if (matches_at(t, i, pattern)) {
-            out.append(by);
-            i += pattern.size();
-            if (skip_space) i = run_end(t, i);
-        } else {
-            out += t[i++];
+        std::size_t at = t.find(pattern[0], i);
+        while (at != std::string_view::npos && !matches_at(t, at, pattern)) at = t.find(pattern[0], at + 1);
+        if (at == std::string_view::npos) {
+            out.append(t.substr(i));
+            break;
         }
+        out.append(t.substr(i, at - i));
+        out.append(by);
+        i = at + pattern.size();
+        if (skip_space) i = run_end(t, i);
     }
     return out;
 }
 
 // White space, the sign, white space: replaced by " <entity> ".
 std::string spaced_sign(std::string_view t, char sign, std::string_view entity) {
-    std::string out;
-    out.reserve(t.size());
-    std::size_t i = 0;
-    while (i < t.size()) {
-        if (!is_space(t[i])) {
-            out += t[i++];
-            continue;
-        }
-        const std::size_t end = run_end(t, i);
+    return per_space_run(t, [&](std::string& out, std::string_view t, std::size_t i, std::size_t end) {
         if (end + 1 < t.size() && t[end] == sign && is_space(t[end + 1])) {
             out += ' ';
             out.append(entity);
             out += ' ';
-            i = run_end(t, end + 1);
-        } else {
-            out.append(t.substr(i, end - i));
-            i = end;
+            return run_end(t, end + 1);
         }
-    }
-    return out;
+        out.append(t.substr(i, end - i));
+        return end;
+    });
 }
 
 std::string collapse_space(std::string_view t) {
-    std::string out;
-    out.reserve(t.size());
-    std::size_t i = 0;
-    while (i < t.size()) {
-        if (!is_space(t[i])) {
-            out += t[i++];
-            continue;
-        }
-        const std::size_t end = run_end(t, i);
+    return per_space_run(t, [](std::string& out, std::string_view t, std::size_t i, std::size_t end) {
         if (end - i >= 2) out += "  ";
         else out += t[i];
-        i = end;
-    }
-    return out;
+        return end;
+    });
 }
 
 }  // namespace
