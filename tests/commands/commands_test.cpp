@@ -107,6 +107,7 @@ std::string probe(const document_class& d, const std::string& key) {
         if (d.mg_result.isEmpty()) return "empty";
         if (d.mg_result.toStdString() == quotivo::message(d.mg_language, 1)) return "incorrect";
         if (d.mg_result == kRotate) return "rotate";
+        if (d.mg_result == QLatin1String("0")) return "bare zero";
         return "solution";
     }
     if (key == "page") {   // what the HTML view was last given
@@ -162,6 +163,19 @@ const std::vector<script_case> kScripts = {
     {"refused_operand_in_front_on_second_equals",
      {"tap fraction_0_2", "key CE", "key 0", "key =", "key ="},
      {{"keypad", "0"}, {"result", "incorrect"}, {"page", "result"}, {"entries", "0"}}},
+    {"nothing_to_solve",
+     {"key C", "key ="},
+     {{"keypad", "1"}, {"result", "empty"}, {"page", "none"}, {"entries", "0"}, {"pos", "0"}}},
+    {"bare_zero_behind_keypad",
+     {"key C", "key 0", "tap fraction_1_0", "key 0", "tap fraction_2_0", "key 0", "key ="},
+     {{"keypad", "1"}, {"result", "bare zero"}, {"page", "result"}, {"entries", "0"}}},
+    {"bare_zero_in_front_on_second_equals",
+     {"key C", "key 0", "tap fraction_1_0", "key 0", "tap fraction_2_0", "key 0", "key =", "key ="},
+     {{"keypad", "0"}, {"result", "bare zero"}, {"entries", "0"}}},
+    {"settings_visit_keeps_operands_drops_undo",
+     {"op 0 2", "tap fraction_2_1", "key 9", "key =", "tap fraction_0_1", "key CE", "tap btn_info",
+      "tap btn_ok"},
+     {{"fields", "-1,,5|,3,4|,19,2"}, {"ops", "2,1"}, {"undo", "0"}, {"entries", "1"}, {"toolbar", "1100"}}},
     {"seven_characters_refuse_digits", kType7 + QStringList{"key 8"}, {{"fields", "-1,4,5|,1234567,4|,1,2"}}},
     {"seven_characters_still_take_backspace", kType7 + QStringList{"key ←"},
      {{"fields", "-1,4,5|,123456,4|,1,2"}, {"lastkey", "1"}}},
