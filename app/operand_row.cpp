@@ -32,6 +32,17 @@ struct operand_geometry {
     double q;   // operator list width
 };
 
+// The type sizes of the fields assume a narrow face; where a long text in a narrow
+// field would still run past its edges (and a whole part would lose its minus sign
+// on the left), the face is condensed to fit, keeping its size.
+void fit_text(platform::text_field* field) {
+    QFont font = field->format().font();
+    const int room = field->width() - 2;
+    const int needed = QFontMetrics(font).horizontalAdvance(field->plain());
+    if (needed > room && needed > 0 && room > 0) font.setStretch(std::max(40, 100 * room / needed));
+    field->setFont(font);
+}
+
 }  // namespace
 
 void document_class::update_fields(bool refresh) {
@@ -183,6 +194,7 @@ void document_class::update_fields(bool refresh) {
             field->set_plain(text);
             field->set_pressable(true);
             field->setGeometry(r);
+            fit_text(field);
             field->raise();
             field->show();
             connect(field, &platform::text_field::pressed, this, [this, field] { field_select(field); });
@@ -380,7 +392,9 @@ void document_class::field_changed0(platform::text_field* field) {
     mg_is_solved = false;
     show_results(QString(), 0);
     position_reset();
-    if (field) field->set_font_size(update_field0_font(int(field->plain().size())));
+    if (!field) return;
+    field->set_font_size(update_field0_font(int(field->plain().size())));
+    fit_text(field);
 }
 
 void document_class::field_changed1(platform::text_field* field) {
@@ -388,7 +402,9 @@ void document_class::field_changed1(platform::text_field* field) {
     mg_is_solved = false;
     show_results(QString(), 0);
     position_reset();
-    if (field) field->set_font_size(update_field1_font(int(field->plain().size())));
+    if (!field) return;
+    field->set_font_size(update_field1_font(int(field->plain().size())));
+    fit_text(field);
 }
 
 }  // namespace quotivo

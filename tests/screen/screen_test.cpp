@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetrics>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -423,6 +424,10 @@ TEST(OperandRow, TypingResizesTheFieldsText) {
     for (const char* k : {"1", "2", "3", "4", "5"}) s.step(QStringLiteral("key ") + QLatin1String(k));
     EXPECT_EQ(whole->plain(), "-112345");   // the example's "-1" and five digits
     EXPECT_EQ(whole->format().size, 15);
+    // Seven characters at that size are wider than the 48-pixel field: the face is
+    // condensed so the minus sign is not cut off.
+    EXPECT_LE(QFontMetrics(whole->font()).horizontalAdvance(whole->plain()), whole->width());
+    EXPECT_EQ(whole->font().pixelSize(), 15);
     s.step(QStringLiteral("key ←"));
     s.step(QStringLiteral("key ←"));
     EXPECT_EQ(whole->format().size, 20);
