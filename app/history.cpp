@@ -149,6 +149,8 @@ void document_class::undo() {
     mg_ishistory = false;
     const int count = std::clamp(mg_undo.fractions_number, 2, int(mg_fractions_max));
     if (count != mg_fractions_num && mg_orientation == 1) mg_fractions_num = mg_fractions_l_num = count;
+    // Fewer operands than before: the selection must stay on one that is shown.
+    if (mg_selected_index1 > mg_fractions_num - 1) mg_selected_index1 = 0;
     load_store(*this, mg_undo);
     update_fields(true);
 }

@@ -100,6 +100,7 @@ std::string probe(const document_class& d, const std::string& key) {
     if (key == "undo") return std::to_string(d.mg_undo.fractions_number);
     if (key == "rotate") return b(d.mg_need_rotate);
     if (key == "lastkey") return std::to_string(d.mg_LastKey);
+    if (key == "selected") return std::to_string(d.mg_selected_index1) + "," + std::to_string(d.mg_selected_index2);
     // history, back, forward, undo buttons
     if (key == "toolbar")
         return b(on(d.btn_history)) + b(on(d.btn_back)) + b(on(d.btn_forward)) + b(on(d.btn_undo));
@@ -276,7 +277,12 @@ const std::vector<script_case> kScripts = {
     {"undo_in_portrait_of_six_operands",
      {"tap btn_number6", "tap fraction_5_0", "key 7", "key C", "size 768 1024", "tap btn_undo"},
      {{"count", "4/6"}, {"fields", "-1,4,5|,3,4|,1,2|,,"}}},
+    {"undo_in_landscape_of_four_operands_captured_in_portrait",
+     {"tap btn_number6", "size 768 1024", "key C", "size 1024 768", "tap fraction_5_0", "tap btn_undo"},
+     {{"count", "4/4"}, {"fields", "-1,4,5|,3,4|,1,2|,,"}, {"selected", "0,0"}}},
 };
+
+void PrintTo(const script_case& c, std::ostream* os) { *os << c.name; }
 
 class scripts : public ::testing::TestWithParam<script_case> {};
 
