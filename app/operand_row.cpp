@@ -37,7 +37,7 @@ struct operand_geometry {
 // on the left), the face is condensed to fit, keeping its size.
 void fit_text(platform::text_field* field) {
     QFont font = field->format().font();
-    const int room = field->width() - 2;
+    const int room = field->contentsRect().width();
     const int needed = QFontMetrics(font).horizontalAdvance(field->plain());
     if (needed > room && needed > 0 && room > 0) font.setStretch(std::max(40, 100 * room / needed));
     field->setFont(font);
@@ -193,6 +193,8 @@ void document_class::update_fields(bool refresh) {
             field->set_format(f);
             field->set_plain(text);
             field->set_pressable(true);
+            // Clear of the selected frame's 3-pixel outline, which overlaps the field by 2.
+            field->setContentsMargins(2, 0, 2, 0);
             field->setGeometry(r);
             fit_text(field);
             field->raise();
