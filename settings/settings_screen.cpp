@@ -1,6 +1,5 @@
 // The settings and about screen: two pages under two tabs, always built whole
 // (init_app2) and torn down whole (clear_screen2); nothing on it is patched.
-#include <QFontMetrics>
 #include <QStringList>
 #include <algorithm>
 #include <string>
@@ -102,23 +101,17 @@ text_format type_of(int size, std::string_view color) {
 // A one-line label whose text is wider than its box keeps its centre and grows
 // sideways within the screen; if the screen is still too narrow, its font shrinks.
 void fit_one_line(text_field* t, QRect box, int screen_width) {
+    if (t->sizeHint().width() <= box.width()) return;
+    const int centre2 = 2 * box.x() + box.width();   // twice the centre, kept exact
+    const int half = std::max(box.width() / 2, std::min({(t->sizeHint().width() + 1) / 2, centre2 / 2,
+                                                         (2 * screen_width - centre2) / 2}));
+    box = QRect(centre2 / 2 - half, box.y(), 2 * half, box.height());
     text_format f = t->format();
-    const QString text = t->text().trimmed();
-    const int margin = 4;
-    auto needed = [&](const text_format& tf) { return QFontMetrics(tf.font()).horizontalAdvance(text) + margin; };
-    int need = needed(f);
-    if (need > box.width()) {
-        const int centre2 = 2 * box.x() + box.width();   // twice the centre, kept exact
-        int half = std::min({(need + 1) / 2, centre2 / 2, (2 * screen_width - centre2) / 2});
-        half = std::max(half, box.width() / 2);
-        box = QRect(centre2 / 2 - half, box.y(), 2 * half, box.height());
-        while (need > box.width() && f.size > 6) {
-            --f.size;
-            need = needed(f);
-        }
+    while (t->sizeHint().width() > box.width() && f.size > 6) {
+        --f.size;
         t->set_format(f);
-        t->setGeometry(box);
     }
+    t->setGeometry(box);
 }
 
 }  // namespace
@@ -186,6 +179,7 @@ void document_class::init_app2() {
         t->setWordWrap(false);
         t->setTextInteractionFlags(Qt::NoTextInteraction);
         t->set_plain(text);
+        if (f.align & Qt::AlignTop) t->setContentsMargins(0, 2, 0, 0);
         t->setVisible(visible);
     };
     // White field with a theme border; the border takes the hover colour while pressed.
@@ -273,7 +267,8 @@ void document_class::init_app2() {
     r_orange->setVisible(about);
     m_legal = new text_field(this);
     m_legal->setObjectName(QStringLiteral("m_legal"));
-    m_legal->setGeometry(lg.x, lg.y, lg.width, lg.height);
+    // The landscape row reaches below the screen's edge; the notice stays within its band.
+    m_legal->setGeometry(lg.x, std::min(lg.y, sh - lg.height), lg.width, lg.height);
     m_legal->set_format(type_of(lg.font, th.btncolor));
     m_legal->setTextInteractionFlags(Qt::NoTextInteraction);
     m_legal->set_html(msg(5).replace(QLatin1Char('\n'), QStringLiteral("<br>")));
@@ -281,7 +276,9 @@ void document_class::init_app2() {
 
     // Language label, list and its triangles.
     const scene_record& lr = g[row_language];
-    const text_format label_type = type_of(lr.font, th.textcolor2);
+    // The list labels sit at the top of their rows, clear of the list that overlaps the row's foot.
+    text_format label_type = type_of(lr.font, th.textcolor2);
+    label_type.align = Qt::AlignHCenter | Qt::AlignTop;
     make_label(m_LanguageTxt, QStringLiteral("m_LanguageTxt"), QRect(lr.x, lr.y, lr.width, lr.height),
                label_type, msg(3), !about);
     make_list(btn_language, QStringLiteral("btn_language"), QRect(lr.x, lr.y + drop, lr.width, lr.height),
@@ -326,6 +323,8 @@ void document_class::init_app2() {
     m_app_version->setObjectName(QStringLiteral("m_app_version"));
     m_app_version->setGeometry(0, 0, vr.width, vr.height);
     m_app_version->set_format(type_of(vr.font, th.bgcolor));
+    // Inside a button a label would take the button's text role; it keeps its own colour.
+    m_app_version->setForegroundRole(QPalette::WindowText);
     m_app_version->setTextInteractionFlags(Qt::NoTextInteraction);
     m_app_version->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_app_version->set_html(QStringLiteral("Quotivo - ") + msg(14) + QStringLiteral("<br>Version ") +

@@ -1,10 +1,12 @@
 // The settings and about screen, driven through the real application object.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 #include "settings_support.hpp"
 
@@ -90,6 +92,19 @@ TEST(SettingsScreen, OkStandsHigherOnTheAboutPage) {
         ok = app.element(QStringLiteral("btn_ok"));
         EXPECT_EQ(num(ok, "y"), c.settings_y) << c.w;
     }
+}
+
+TEST(SettingsScreen, LinkButtonShowsTheHoverBorderOnlyWhilePressed) {
+    running_app app;
+    app.run({"tap btn_info"});
+    platform::skinned_button* terms = app.doc()->btn_terms;
+    ASSERT_TRUE(terms);
+    EXPECT_EQ(terms->current_look().border, "0x0189cd");
+    QTest::mousePress(terms, Qt::LeftButton, Qt::NoModifier, terms->rect().center());
+    EXPECT_EQ(terms->current_look().border, "0x007ab7");
+    EXPECT_EQ(terms->current_look().fill, "0xffffff");
+    QTest::mouseRelease(terms, Qt::LeftButton, Qt::NoModifier, terms->rect().center());
+    EXPECT_EQ(terms->current_look().border, "0x0189cd");   // the touch ended: no pressed look left
 }
 
 TEST(SettingsScreen, OpenListCoversOkColoursAndTitleUntilItCloses) {
@@ -251,6 +266,48 @@ TEST(SettingsScreen, VersionTextNamesTheAppAndItsVersion) {
     const QString text = str(app.element(QStringLiteral("m_app_version")), "text");
     EXPECT_TRUE(text.startsWith(QStringLiteral("Quotivo - Fraction calculator <br>Version "))) << text.toStdString();
     EXPECT_GT(text.size(), QStringLiteral("Quotivo - Fraction calculator <br>Version ").size());
+}
+
+// Every text of both pages fits its element, and every element the screen, in
+// every language and both orientations.
+TEST(SettingsScreen, EveryTextFitsInEveryLanguage) {
+    running_app app(768, 1024);
+    app.run({"tap btn_info", "tap btn_settings"});
+    const auto check = [&app](const char* page, int lang) {
+        const document_class* d = app.doc();
+        ASSERT_TRUE(d);
+        const QRect screen(0, 0, d->width(), d->height());
+        const QList<QWidget*> all = d->findChildren<QWidget*>();
+        for (const QWidget* w : all) {
+            if (!w->isVisible() || w->objectName().isEmpty()) continue;
+            const std::string where = std::string(page) + " language " + std::to_string(lang) + " " +
+                                      std::to_string(screen.width()) + ": " + w->objectName().toStdString();
+            const QRect r(w->mapTo(d, QPoint(0, 0)), w->size());
+            EXPECT_TRUE(screen.contains(r)) << where;
+            if (const auto* t = qobject_cast<const platform::text_field*>(w)) {
+                EXPECT_LE(t->sizeHint().width(), t->width()) << where;
+                EXPECT_LE(t->sizeHint().height(), t->height()) << where;
+            } else if (const auto* b = qobject_cast<const platform::skinned_button*>(w)) {
+                const QFontMetrics fm(b->current_format().font());
+                EXPECT_LE(fm.horizontalAdvance(b->caption().trimmed()), b->width() - 4) << where;
+                EXPECT_LE(fm.height(), b->height()) << where;
+            } else if (const auto* l = qobject_cast<const platform::drop_list*>(w)) {
+                const QFontMetrics fm(l->format().font());
+                for (int i = 0; i < l->count(); ++i)
+                    EXPECT_LE(fm.horizontalAdvance(l->itemText(i).trimmed()), l->width() - 4) << where << " " << i;
+            }
+        }
+    };
+    for (const char* size : {"size 768 1024", "size 1024 768"}) {
+        app.run({size});
+        for (int lang = 0; lang < 19; ++lang) {
+            app.run({QStringLiteral("choose btn_language %1").arg(lang), "tap btn_settings"});
+            check("settings", lang);
+            app.run({"tap btn_about"});
+            check("about", lang);
+            app.run({"tap btn_settings"});
+        }
+    }
 }
 
 TEST(SettingsScreen, TurningWhileAListIsOpenClosesItAndBuildsTheSamePageAgain) {
