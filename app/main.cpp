@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeySequence>
+#include <QTimer>
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/document_class.hpp"
@@ -36,5 +38,27 @@ int main(int argc, char** argv) {
     doc.resize(1024, 768);
     doc.show();
     doc.enter_calculator_screen();
+
+    // Start-up timing (bench/run): with QUOTIVO_REPORT_READY=1, say "ready" once the
+    // built screen has been painted whole, then quit.
+    if (qEnvironmentVariable("QUOTIVO_REPORT_READY") == QLatin1String("1")) {
+        struct first_paint : QObject {
+            using QObject::QObject;
+            bool seen = false;
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::Paint && !seen) {
+                    seen = true;
+                    // Queued: runs after this paint pass, children included, is done.
+                    QTimer::singleShot(0, qApp, [] {
+                        std::puts("ready");
+                        std::fflush(stdout);
+                        QCoreApplication::quit();
+                    });
+                }
+                return false;
+            }
+        };
+        doc.installEventFilter(new first_paint(&doc));
+    }
     return app.exec();
 }
