@@ -131,6 +131,7 @@ TEST(SettingsFile, DamagedFilesLoadSafelyAndAreReplacedByTheNextWrite) {
         {"text around the records", "hello btncolor_2_1; junk\nmg_language_4;\n", {2, 4, 3, 3}},
         {"a letter for the language", "mg_language_x;", {1, 0, 3, 3}},
         {"no semicolon", "btncolor_5_1", defaults},
+        {"a second colour index, never applied", "btncolor_3_7;", {3, 1, 3, 3}},
         {"a fraction and spaces", "mg_DP_max_ 4.9 ;mg_format_6.5;", {1, 1, 4, 6}},
     };
     for (const damage_case& c : cases) {

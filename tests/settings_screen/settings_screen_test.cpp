@@ -58,6 +58,23 @@ TEST(SettingsScreen, FirstVisitOpensAboutAndLaterVisitsThePageLastShown) {
     expect_page(app, false);
 }
 
+TEST(SettingsScreen, RebuildsLeaveNothingBehind) {
+    running_app app(768, 1024);
+    app.run({"tap btn_info", "tap btn_settings"});
+    const auto widgets = [&app] { return app.doc()->findChildren<QWidget*>().size(); };
+    const auto built = widgets();
+    app.run({"tap btncolor_4_0", "tap btn_about", "tap btn_settings", "open btn_RoundFraction", "size 1024 768",
+             "size 768 1024", "tap btncolor_1_0"});
+    EXPECT_EQ(widgets(), built);
+
+    app.run({"tap btn_ok"});
+    for (const char* name : {"r_main_bg", "r_bg2", "r_toolbar", "r_orange", "btn_about", "btn_settings", "m_legal",
+                             "btn_language", "m_Triangle22", "m_colors", "mb_app_version", "m_app_version",
+                             "btn_terms", "btn_ok", "m_HelpBtn", "m_OtherBtn", "btncolor_0_0", "btncolor_6_0"})
+        EXPECT_EQ(app.doc()->findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
+    EXPECT_TRUE(app.doc()->ma_btn_colors.isEmpty());
+}
+
 TEST(SettingsScreen, TabOfThePageInForceIsFilledTheOtherOutlined) {
     running_app app(1024, 768);
     app.run({"tap btn_info"});
