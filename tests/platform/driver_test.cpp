@@ -1,12 +1,16 @@
 // The screen driver tool on bad scripts: a clear error and a non-zero exit, never a crash.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
+#include "app/document_class.hpp"
 #include "driver.hpp"
 
 namespace {
@@ -118,4 +122,20 @@ TEST(driver_library, a_failed_step_leaves_the_app_running) {
 
     EXPECT_FALSE(d.run({"key 8", "bogus", "key 9"}, &out, &error));
     EXPECT_TRUE(error.startsWith("step 2 (bogus)"));
+}
+
+// Each rebuild makes a new web view: after turning the device with the solution
+// shown, exactly one view and one page may be left.
+TEST(driver_library, rebuilds_with_the_result_shown_leave_one_web_view) {
+    quotivo::drive::options opts;
+    quotivo::drive::driver d(opts);
+    QString out, error;
+    ASSERT_TRUE(d.run({"key =", "size 768 1024", "size 1024 768", "size 768 1024"}, &out, &error))
+        << error.toStdString();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    int views = 0, pages = 0;
+    for (QWidget* w : QApplication::allWidgets()) views += qobject_cast<QWebEngineView*>(w) != nullptr;
+    for (QObject* o : d.doc()->findChildren<QWebEnginePage*>()) pages += o != nullptr;
+    EXPECT_EQ(views, 1);
+    EXPECT_EQ(pages, 1);
 }

@@ -3,16 +3,37 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryFile>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/system_services.hpp"
 #include "platform/text_format.hpp"
 
+namespace {
+const QByteArray big_screen = R"({"screens": [{"name": "device", "x": 0, "y": 0, "width": 4096, "height": 4096,
+  "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}], "windowFrameMargins": false})";
+}  // namespace
+
 int main(int argc, char** argv) {
     // The web engine refuses to start as root with its sandbox on; nobody else needs it off.
     if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Offscreen, the screen must be larger than any device shown on it, or the
+    // opened lists are squeezed to fit 800 x 600.
+    QTemporaryFile screen_config(QDir::tempPath() + QStringLiteral("/quotivo-screen-XXXXXX.json"));
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (!platform || !std::strcmp(platform, "offscreen")) {
+        QByteArray spec("offscreen");
+        if (screen_config.open()) {
+            screen_config.write(big_screen);
+            screen_config.flush();
+            spec += ":configfile=" + QFile::encodeName(screen_config.fileName());
+        }
+        setenv("QT_QPA_PLATFORM", spec.constData(), 1);
+    }
     ::testing::InitGoogleTest(&argc, argv);
 
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

@@ -7,6 +7,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QPainter>
+#include <QAbstractItemView>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -316,6 +318,7 @@ struct driver::impl {
     document_class* doc = nullptr;
     int width = 1024, height = 768;
     bool exited = false;
+    bool sized = false;   // a size step has set the start size
 
     ~impl() { stop(); }
 
@@ -406,7 +409,6 @@ struct driver::impl {
     bool resize_to(int w, int h, QString* error) {
         width = w;
         height = h;
-        if (!doc) return true;   // the start size
         doc->resize(w, h);
         // The resize event arrives through the window system; wait until the screen
         // shown has been rebuilt for the new size.
@@ -444,6 +446,15 @@ struct driver::impl {
             if (!area.isEmpty() && !uniform(img, area)) break;
         }
         if (img.isNull()) return fail(error, QStringLiteral("nothing to grab"));
+        // An opened list is a window of its own, drawn over the screen where it stands.
+        QPainter painter(&img);
+        for (drop_list* l : doc->findChildren<drop_list*>()) {
+            QWidget* popup = l->is_open() ? l->view()->window() : nullptr;
+            if (!popup || popup == doc || !popup->isVisible()) continue;
+            const QPoint at = popup->mapToGlobal(QPoint(0, 0)) - doc->mapToGlobal(QPoint(0, 0));
+            painter.drawImage(at, popup->grab().toImage());
+        }
+        painter.end();
         if (!img.save(file, "PNG")) return fail(error, QStringLiteral("cannot write '%1'").arg(file));
         return true;
     }
@@ -518,11 +529,15 @@ bool driver::step(const QString& line, QString* out, QString* error) {
         if (!to_int(w[1], &width) || !to_int(w[2], &height) || width < 1 || height < 1 || width > 8192 ||
             height > 8192)
             return fail(error, QStringLiteral("size wants two whole numbers from 1 to 8192"));
-        if (d->exited) {
+        // The first size before the app starts is its start size; any later one
+        // starts the app (if need be) and turns or resizes the screen.
+        if (d->exited || (!d->doc && !d->sized)) {
+            d->sized = true;
             d->width = width;
             d->height = height;
             return true;
         }
+        if (!d->ensure_started(error)) return false;
         return d->resize_to(width, height, error);
     }
     if (cmd == QLatin1String("restart")) {

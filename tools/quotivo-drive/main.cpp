@@ -3,6 +3,9 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryFile>
 #include <QTextStream>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +27,11 @@ void usage(FILE* to) {
         to);
 }
 
+}  // namespace
+
+namespace {
+const QByteArray big_screen = R"({"screens": [{"name": "device", "x": 0, "y": 0, "width": 4096, "height": 4096,
+  "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}], "windowFrameMargins": false})";
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,7 +68,18 @@ int main(int argc, char** argv) {
 
     // The web engine refuses to start as root with its sandbox on.
     if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
-    if (!opts.onscreen) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Offscreen, the screen must be larger than any device shown on it, or the
+    // opened lists are squeezed to fit 800 x 600.
+    QTemporaryFile screen_config(QDir::tempPath() + QStringLiteral("/quotivo-screen-XXXXXX.json"));
+    if (!opts.onscreen) {
+        QByteArray platform("offscreen");
+        if (screen_config.open()) {
+            screen_config.write(big_screen);
+            screen_config.flush();
+            platform += ":configfile=" + QFile::encodeName(screen_config.fileName());
+        }
+        setenv("QT_QPA_PLATFORM", platform.constData(), 1);
+    }
 
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     int qargc = 1;
