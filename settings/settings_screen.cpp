@@ -1,6 +1,5 @@
 // The settings and about screen: two pages under two tabs, always built whole
 // (init_app2) and torn down whole (clear_screen2); nothing on it is patched.
-#include <QStringList>
 #include <algorithm>
 #include <string>
 #include <string_view>

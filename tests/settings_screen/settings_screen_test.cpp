@@ -93,6 +93,39 @@ TEST(SettingsScreen, TabOfThePageInForceIsFilledTheOtherOutlined) {
     EXPECT_EQ(str(app.element(QStringLiteral("btn_about")), "fill"), "0xffffff");
 }
 
+TEST(SettingsScreen, GeometryScalesExactlyToTheScreen) {
+    struct scale_case {
+        int w, h;
+        const char* element;
+        int row;
+        int x, y, width, height, font;
+    };
+    const scale_case cases[] = {
+        // Design size: positions as designed, fonts grow by 25/24.
+        {768, 1024, "mb_app_version", 11, 0, 55, 768, 50, 15},
+        {768, 1024, "btn_terms", 1, 50, 120, 668, 40, 16},
+        // Twice the design size; fonts by 25/12.
+        {1536, 2048, "btn_terms", 1, 100, 240, 1336, 80, 33},
+        // 1136 x 640: x by 1136/1024, y by 640/768, fonts by 373/384.
+        {1136, 640, "btn_terms", 1, 429, 125, 277, 33, 15},
+        {1136, 640, "m_HelpBtn", 2, 429, 208, 277, 33, 15},
+    };
+    for (const scale_case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2 %3").arg(c.w).arg(c.h).arg(c.element).toStdString());
+        running_app app(c.w, c.h);
+        app.run({"tap btn_info"});
+        const int o = c.w > c.h ? 1 : 0;
+        const QJsonArray r =
+            app.state().value(QStringLiteral("mgla_scene2")).toArray().at(o).toArray().at(c.row).toArray();
+        EXPECT_EQ(r, (QJsonArray{c.x, c.y, c.width, c.height, c.font}));
+        const QJsonObject e = app.element(QString::fromLatin1(c.element));
+        EXPECT_EQ(num(e, "x"), c.x);
+        EXPECT_EQ(num(e, "y"), c.y);
+        EXPECT_EQ(num(e, "width"), c.width);
+        EXPECT_EQ(num(e, "height"), c.height);
+    }
+}
+
 TEST(SettingsScreen, OkStandsHigherOnTheAboutPage) {
     struct screen_case {
         int w, h;
