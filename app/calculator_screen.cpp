@@ -53,9 +53,10 @@ const color_theme& document_class::theme() const {
 void document_class::retire(QWidget* w) {
     if (!w) return;
     // The element may be the one whose press is being handled: it leaves the display
-    // and the element tree now and is deleted once that handler has returned.
+    // and loses its name now (so no look-up by name finds it), and is deleted once that
+    // handler has returned.
     w->hide();
-    w->setParent(nullptr);
+    w->setObjectName(QString());
     w->deleteLater();
 }
 

@@ -215,12 +215,8 @@ void document_class::update_fields(bool refresh) {
         auto* list = new platform::drop_list(this);
         list->setObjectName(QStringLiteral("operator_%1").arg(i));
         list->setFocusPolicy(Qt::NoFocus);
-        std::vector<platform::drop_list::entry> entries;
-        for (const auto& op : mg_operations)
-            entries.push_back({QString::fromUtf8(op.label), QString::fromUtf8(op.value)});
-        list->set_entries(entries);
-        const int choice = i < int(mg_selected_operator.size()) ? mg_selected_operator[i] : 0;
-        list->set_selected(choice >= 0 && choice < int(entries.size()) ? choice : 0);
+        // Type, look and row height go before the entries: each of them restyles the
+        // rows, which is cheap while there are none.
         platform::text_format lf;
         lf.family = platform::fonts::tahoma();
         lf.size = recalculate(26, 2, true);
@@ -232,9 +228,15 @@ void document_class::update_fields(bool refresh) {
         ll.arrow = false;
         list->set_look(ll);
         const int q = int(std::trunc(a.q));
-        list->set_visible_rows(int(entries.size()));
         list->set_row_height(R(35, 0));
         list->set_list_width(q);
+        std::vector<platform::drop_list::entry> entries;
+        for (const auto& op : mg_operations)
+            entries.push_back({QString::fromUtf8(op.label), QString::fromUtf8(op.value)});
+        list->set_entries(entries);
+        list->set_visible_rows(int(entries.size()));
+        const int choice = i < int(mg_selected_operator.size()) ? mg_selected_operator[i] : 0;
+        list->set_selected(choice >= 0 && choice < int(entries.size()) ? choice : 0);
         const QRect denominator = fields[2]->geometry();
         list->setGeometry(denominator.x() + denominator.width() + (n > 3 ? R(8, 1) : R(15, 1)),
                           int(std::trunc(a.y[0])) - R(3, 0), q, R(45, 0));

@@ -614,7 +614,10 @@ TEST(ResizeServing, SameSizeBuildsNothingAndANewSizeRebuilds) {
     QElapsedTimer t;
     t.start();
     while (d.m_built_size != QSize(1024, 768) && t.elapsed() < 5000) settle();
-    EXPECT_FALSE(field && field->parent() == &d);
+    // The old field left the display at once and is gone once the event loop has run.
+    EXPECT_TRUE(!field || (field->isHidden() && field->objectName().isEmpty()));
+    settle();
+    EXPECT_TRUE(field.isNull());
     EXPECT_EQ(d.mg_orientation, 1);
     EXPECT_EQ(d.mga_stack.size(), 0);
     EXPECT_FALSE(d.mg_resizing);
