@@ -1,6 +1,7 @@
 // The operand row: the operand-count selector, three fields per operand with frames
 // and fraction bars, the operator lists between operands, and field selection.
 #include <QApplication>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <algorithm>
 #include <cmath>
@@ -41,6 +42,13 @@ void fit_text(platform::text_field* field) {
     const int needed = QFontMetrics(font).horizontalAdvance(field->plain());
     if (needed > room && needed > 0 && room > 0) font.setStretch(std::max(40, 100 * room / needed));
     field->setFont(font);
+}
+
+// The platform's default face by the family it really resolves to: asking for an
+// alias such as "Sans Serif" makes every build search the aliases again.
+const QString& default_face() {
+    static const QString family = QFontInfo(QApplication::font()).family();
+    return family;
 }
 
 }  // namespace
@@ -88,7 +96,7 @@ void document_class::update_fields(bool refresh) {
         b->setObjectName(QStringLiteral("btn_number%1").arg(count));
         b->setFocusPolicy(Qt::NoFocus);
         platform::text_format f;
-        f.family = QApplication::font().family();
+        f.family = default_face();
         f.size = e[11].font;
         f.align = Qt::AlignCenter;
         const bool current = count == n;
