@@ -53,8 +53,8 @@ TEST(driver_tool, bad_steps_end_with_a_clear_error) {
         {{"tap btn_back"}, "'btn_back' is disabled"},          // no history yet
         {{"key ?"}, "no key labelled '?'"},
         {{"tap"}, "'tap' takes 1 argument"},
-        {{"size 0 768"}, "size wants two whole numbers"},
-        {{"size wide tall"}, "size wants two whole numbers"},
+        {{"size 50 768"}, "size wants two whole numbers from 51 to 8192"},
+        {{"size wide tall"}, "size wants two whole numbers from 51 to 8192"},
         {{"op 0 9"}, "'operator_0' has no entry 9"},
         {{"op 7 0"}, "no element named 'operator_7'"},
         {{"choose fraction_0_0 1"}, "'fraction_0_0' is not a list"},

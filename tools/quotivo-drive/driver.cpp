@@ -526,9 +526,10 @@ bool driver::step(const QString& line, QString* out, QString* error) {
     if (cmd == QLatin1String("size")) {
         if (!need(2)) return false;
         int width = 0, height = 0;
-        if (!to_int(w[1], &width) || !to_int(w[2], &height) || width < 1 || height < 1 || width > 8192 ||
+        // The app waits without end for a display above 50 pixels a side.
+        if (!to_int(w[1], &width) || !to_int(w[2], &height) || width <= 50 || height <= 50 || width > 8192 ||
             height > 8192)
-            return fail(error, QStringLiteral("size wants two whole numbers from 1 to 8192"));
+            return fail(error, QStringLiteral("size wants two whole numbers from 51 to 8192"));
         // The first size before the app starts is its start size; any later one
         // starts the app (if need be) and turns or resizes the screen.
         if (d->exited || (!d->doc && !d->sized)) {

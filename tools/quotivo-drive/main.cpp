@@ -10,7 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
+#include <chrono>
 #include <iostream>
+#include <thread>
 #include <string>
 
 #include "driver.hpp"
@@ -20,7 +23,8 @@ namespace {
 
 void usage(FILE* to) {
     std::fputs(
-        "usage: quotivo-drive [--storage DIR] [--lang CODE] [--onscreen] [--keep-going] [STEP...]\n"
+        "usage: quotivo-drive [--storage DIR] [--lang CODE] [--onscreen] [--keep-going] [--timeout S]\n"
+        "                     [STEP...]\n"
         "Each argument is one step; without steps they are read from standard input, one a line.\n"
         "Steps: size W H | tap NAME | key LABEL | op K INDEX | choose NAME INDEX | open NAME |\n"
         "       close NAME | dump | page | shot FILE | urls | deactivate | activate | exit | restart\n",
@@ -37,6 +41,7 @@ const QByteArray big_screen = R"({"screens": [{"name": "device", "x": 0, "y": 0,
 int main(int argc, char** argv) {
     quotivo::drive::options opts;
     QStringList steps;
+    int step_timeout = 120;   // seconds
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         auto value = [&](const char* flag) -> const char* {
@@ -50,6 +55,13 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(a, "--lang")) opts.lang = QString::fromLocal8Bit(value(a));
         else if (!std::strcmp(a, "--onscreen")) opts.onscreen = true;
         else if (!std::strcmp(a, "--keep-going")) opts.keep_going = true;
+        else if (!std::strcmp(a, "--timeout")) {
+            step_timeout = std::atoi(value(a));
+            if (step_timeout <= 0) {
+                std::fputs("quotivo-drive: --timeout wants a number of seconds above 0\n", stderr);
+                return 2;
+            }
+        }
         else if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
             usage(stdout);
             return 0;
@@ -64,6 +76,11 @@ int main(int argc, char** argv) {
     if (steps.isEmpty()) {
         std::string line;
         while (std::getline(std::cin, line)) steps.append(QString::fromStdString(line));
+    }
+
+    if (opts.onscreen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        std::fputs("quotivo-drive: --onscreen needs a display (DISPLAY or WAYLAND_DISPLAY)\n", stderr);
+        return 2;
     }
 
     // The web engine refuses to start as root with its sandbox on.
@@ -93,9 +110,30 @@ int main(int argc, char** argv) {
     {
         quotivo::drive::driver drv(opts);
         QTextStream out(stdout);
+
+        // A step the app never finishes must not keep a test run waiting for ever.
+        using clock = std::chrono::steady_clock;
+        std::atomic<long long> deadline{0};   // 0: no step running
+        std::atomic<int> current{0};
+        std::atomic<bool> done{false};
+        std::thread watchdog([&] {
+            while (!done) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                const long long d = deadline;
+                if (d && clock::now().time_since_epoch().count() > d) {
+                    std::fprintf(stderr, "quotivo-drive: step %d did not finish within %d s\n", current.load(),
+                                 step_timeout);
+                    std::fflush(stderr);
+                    std::_Exit(3);
+                }
+            }
+        });
         for (int i = 0; i < steps.size(); ++i) {
             QString text, error;
+            current = i + 1;
+            deadline = (clock::now() + std::chrono::seconds(step_timeout)).time_since_epoch().count();
             const bool ok = drv.step(steps[i], &text, &error);
+            deadline = 0;
             out << text;
             out.flush();
             if (!ok) {
@@ -105,6 +143,8 @@ int main(int argc, char** argv) {
                 if (!opts.keep_going) break;
             }
         }
+        done = true;
+        watchdog.join();
     }
     return rc;
 }
