@@ -152,6 +152,15 @@ public:
     void attach_lifecycle_handlers();   // deactivate and exit, once
     QString settings_path() const;
 
+    // ---- keyboard and accessibility (app/keyboard.cpp, app/accessibility.cpp) --
+    // Keys act through the same handlers as touches; names follow every change.
+    void attach_keyboard();               // the key map, once per document
+    bool keyboard_press(QKeyEvent* e);    // false when the key is not one of ours
+    void copy_result();                   // the shown page as the e-mail's plain text
+    static QString keyboard_help();       // the key map, one line per key
+    void update_accessibility();          // names of every control shown; attaches the keys
+    QPointer<QObject> m_keyboard;         // the key filter
+
     // ---- fields --------------------------------------------------------------
     // Screen, device and rebuild control
     int mg_device = 0;
