@@ -11,6 +11,11 @@
 #include "app/document_class.hpp"
 #include "platform/text_format.hpp"
 
+// Under AddressSanitizer: the web engine's own sized deletes do not match its
+// allocations. That is inside the library, not in this code, and would stop every
+// run that disposes of a page.
+extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
+
 int main(int argc, char** argv) {
     // The web engine refuses to start as root with its sandbox on.
     if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);

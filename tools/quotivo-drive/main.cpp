@@ -38,6 +38,11 @@ const QByteArray big_screen = R"({"screens": [{"name": "device", "x": 0, "y": 0,
   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}], "windowFrameMargins": false})";
 }  // namespace
 
+// Under AddressSanitizer: the web engine's own sized deletes do not match its
+// allocations. That is inside the library, not in this code, and would stop every
+// run that disposes of a page.
+extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
+
 int main(int argc, char** argv) {
     quotivo::drive::options opts;
     QStringList steps;
