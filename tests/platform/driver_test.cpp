@@ -62,6 +62,7 @@ TEST(driver_tool, bad_steps_end_with_a_clear_error) {
         {{"tap result_webview"}, "no element named 'result_webview'"},
         {{"exit", "dump"}, "the app has exited"},
         {{"shot"}, "shot wants a file name"},
+        {{"press"}, "press wants a key sequence"},
     };
     for (const row& r : rows) {
         const outcome o = run_tool(r.steps);

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPainter>
 #include <QAbstractItemView>
@@ -155,6 +156,15 @@ QJsonObject state_json(const document_class& d) {
     s["m_col"] = d.m_col;
     s["mg_btn0_height"] = d.mg_btn0_height;
     s["mgl_style1_size"] = d.mgl_style1_size;
+    QJsonArray keys;
+    for (const auto& o : d.mg_buttons_data) {
+        QJsonArray rows;
+        for (const key_record& k : o)
+            rows.append(QJsonObject{{"label", k.label}, {"data", k.data}, {"type", k.type}, {"enable", k.enable},
+                                    {"width", k.width}, {"height", k.height}, {"style", k.style}});
+        keys.append(rows);
+    }
+    s["mg_buttons_data"] = keys;
     s["mgla_scene1"] = scene_json(d.mgla_scene1);
     s["mgla_scene2"] = scene_json(d.mgla_scene2);
 
@@ -553,8 +563,8 @@ bool driver::step(const QString& line, QString* out, QString* error) {
         return true;
     }
 
-    static const QStringList known = {"tap", "key", "op", "choose", "open", "close", "dump",
-                                      "page", "shot", "deactivate", "activate", "exit"};
+    static const QStringList known = {"tap", "key", "op", "choose", "open", "close", "dump", "page",
+                                      "shot", "deactivate", "activate", "exit", "press"};
     if (!known.contains(cmd)) return fail(error, QStringLiteral("unknown step '%1'").arg(cmd));
     if (!d->ensure_started(error)) return false;
     document_class* doc = d->doc;
@@ -620,6 +630,18 @@ bool driver::step(const QString& line, QString* out, QString* error) {
         const QString file = trimmed.mid(cmd.size()).trimmed();
         if (file.isEmpty()) return fail(error, QStringLiteral("shot wants a file name"));
         return d->shot(file, error);
+    }
+    if (cmd == QLatin1String("press")) {
+        // Keys as typed on a hardware keyboard, to the focused control or the window.
+        const QString text = trimmed.mid(cmd.size()).trimmed();
+        const QKeySequence keys = QKeySequence::fromString(text, QKeySequence::PortableText);
+        if (text.isEmpty() || keys.isEmpty() || keys[0].key() == Qt::Key_unknown)
+            return fail(error, QStringLiteral("press wants a key sequence such as 7, Return or Ctrl+R"));
+        QWidget* target = QApplication::focusWidget();
+        if (!target || (target != doc && !doc->isAncestorOf(target))) target = doc;
+        QTest::keySequence(target, keys);
+        settle();
+        return true;
     }
     if (cmd == QLatin1String("deactivate")) {
         if (!need(0)) return false;

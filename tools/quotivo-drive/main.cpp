@@ -27,7 +27,8 @@ void usage(FILE* to) {
         "                     [STEP...]\n"
         "Each argument is one step; without steps they are read from standard input, one a line.\n"
         "Steps: size W H | tap NAME | key LABEL | op K INDEX | choose NAME INDEX | open NAME |\n"
-        "       close NAME | dump | page | shot FILE | urls | deactivate | activate | exit | restart\n",
+        "       close NAME | dump | page | shot FILE | urls | press KEYS | deactivate | activate | exit |\n"
+        "       restart\n",
         to);
 }
 
