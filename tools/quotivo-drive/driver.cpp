@@ -356,7 +356,7 @@ struct driver::impl {
         return true;
     }
 
-    // The named element a person could touch: visible; the first such, else any.
+    // The first visible element of that name; a hidden or disabled one is an error.
     QWidget* find(const QString& name, QString* error, bool need_enabled = true) {
         const auto all = doc->findChildren<QWidget*>(name);
         QWidget* hidden = nullptr;
