@@ -106,6 +106,11 @@ void document_class::onAppDeactivate() {
 
 void document_class::onAppActivate() {
     if (!resize_registered()) register_resize(true);
+    // No resize is listened to in the background, yet a desktop window can change
+    // size while it is not active: a screen left at its old size is served now.
+    if (m_screen != screen_kind::none && mg_done && !mg_resizing && m_built_size.isValid() &&
+        measure_screen() != m_built_size)
+        handleResize();
 }
 
 void document_class::onAppExit() {
