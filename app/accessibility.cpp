@@ -2,6 +2,9 @@
 // named in the interface language where the text table has the word, in English
 // otherwise. Refreshed after every build and every press, so a field's name always
 // carries its current text.
+#include <QAbstractItemView>
+#include <QAccessibleWidget>
+#include <QPointer>
 #include <QTextDocumentFragment>
 
 #include "app/document_class.hpp"
@@ -55,9 +58,76 @@ QString operator_word(int index) {
     return index >= 0 && index < 4 ? QString::fromLatin1(words[index]) : QStringLiteral("none");
 }
 
+// The drop-down lists as a screen reader sees them. Qt's own combo box reports its
+// shown entry as its name on Linux, which leaves the operator lists nameless (" + ",
+// " + ", ...); here the name says which list it is and the value what it holds.
+class list_interface : public QAccessibleWidget {
+public:
+    explicit list_interface(platform::drop_list* l) : QAccessibleWidget(l, QAccessible::ComboBox) {}
+
+    platform::drop_list* list() const { return static_cast<platform::drop_list*>(widget()); }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) {
+            const QString n = widget()->accessibleName();
+            return n.isEmpty() ? list()->currentText().trimmed() : n;
+        }
+        if (t == QAccessible::Value) return list()->currentText().trimmed();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.expandable = true;
+        s.expanded = list()->is_open();
+        return s;
+    }
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 ? QAccessible::queryAccessibleInterface(list()->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* c) const override {
+        return c && c->object() == list()->view() ? 0 : -1;
+    }
+    QStringList actionNames() const override {
+        return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
+    }
+    // Opening goes the way of a touch: the press notice first, then the list opens.
+    void doAction(const QString& action) override {
+        if (action != showMenuAction() && action != pressAction()) {
+            QAccessibleWidget::doAction(action);
+            return;
+        }
+        QPointer<platform::drop_list> l = list();
+        if (l->is_open()) {
+            l->close_list();
+            return;
+        }
+        emit l->pressed();
+        if (l && l->isVisible() && l->isEnabled()) l->open();
+    }
+};
+
+QAccessibleInterface* list_factory(const QString& class_name, QObject* object) {
+    if (class_name != QLatin1String("quotivo::platform::drop_list")) return nullptr;
+    auto* l = qobject_cast<platform::drop_list*>(object);
+    return l ? new list_interface(l) : nullptr;
+}
+
+// A list built before the factory was known may hold Qt's interface: it is replaced.
+void own_interface(platform::drop_list* l) {
+    if (!l) return;
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(l);
+    if (a && !dynamic_cast<list_interface*>(a)) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(a));
+}
+
 }  // namespace
 
 void document_class::update_accessibility() {
+    static const bool factory_installed = [] {
+        QAccessible::installFactory(list_factory);
+        return true;
+    }();
+    (void)factory_installed;
     attach_keyboard();
 
     auto msg = [this](int n) { return QString::fromStdString(message(mg_language, n)).trimmed(); };
@@ -92,6 +162,7 @@ void document_class::update_accessibility() {
     for (int k = 0; k < ma_Operators.size(); ++k) {
         platform::drop_list* l = ma_Operators[k];
         if (!l) continue;
+        own_interface(l);
         name(l, QStringLiteral("operator %1: %2").arg(k + 1).arg(operator_word(l->selected())),
              QStringLiteral("+ - * / choose it from the operand before"));
         // A choice set directly (the "C" command, a recalled entry) renames it too.
@@ -103,6 +174,8 @@ void document_class::update_accessibility() {
     name(btn_about, msg(12), mg_settings ? QString() : QStringLiteral("page shown"));
     name(btn_settings, msg(7), mg_settings ? QStringLiteral("page shown") : QString());
     if (m_legal) name(m_legal, plain_of_html(m_legal->text()));
+    for (platform::drop_list* l : {btn_language.data(), btn_DecimalPlaces.data(), btn_RoundFraction.data()})
+        own_interface(l);
     name(btn_language, msg(3));
     name(btn_DecimalPlaces, msg(19));
     name(btn_RoundFraction, msg(20));

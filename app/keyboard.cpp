@@ -245,6 +245,8 @@ bool calculator_key(document_class& d, QKeyEvent* e) {
     case Qt::Key_Escape: press_key(d, QStringLiteral("C")); return true;
     case Qt::Key_Return:
     case Qt::Key_Enter: press_key(d, QStringLiteral("=")); return true;
+    case Qt::Key_multiply: choose_operator(d, 2); return true;   // × and ÷ keys, where a keyboard has them
+    case Qt::Key_division: choose_operator(d, 3); return true;
     case Qt::Key_Space: {
         const selection s = selected(d);
         if (s.j == 0 && !text_of(d, s.i, 0).isEmpty()) select_field(d, s.i, 1);

@@ -404,6 +404,7 @@ void document_class::init_app2() {
     connect(m_Triangle41, &shape::tapped, this, [this] {
         if (btn_RoundFraction) btn_RoundFraction->open();
     });
+    update_accessibility();
 }
 
 // ---- teardown --------------------------------------------------------------------

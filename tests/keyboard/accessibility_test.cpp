@@ -1,0 +1,122 @@
+// What a screen reader is told: read through Qt's accessibility interface, as a
+// screen reader reads it.
+#include <QAccessible>
+#include <QSet>
+
+#include "keyboard_support.hpp"
+#include "settings/messages.hpp"
+
+namespace keyboard_test {
+namespace {
+
+QString spoken_name(QWidget* w) {
+    QAccessibleInterface* a = w ? QAccessible::queryAccessibleInterface(w) : nullptr;
+    return a ? a->text(QAccessible::Name) : QStringLiteral("<no interface>");
+}
+
+QString name_of(document_class& d, const char* object) {
+    return spoken_name(d.findChild<QWidget*>(QString::fromLatin1(object)));
+}
+
+// Every control a finger can press on the screen shown, by its element name.
+QList<QWidget*> controls(document_class& d) {
+    QList<QWidget*> out;
+    for (QWidget* w : d.findChildren<QWidget*>()) {
+        if (w->objectName().isEmpty() || !w->isVisible() || w->objectName() == QLatin1String("btn_bg")) continue;
+        if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
+            w->objectName().startsWith(QLatin1String("fraction_")))
+            out << w;
+    }
+    return out;
+}
+
+// Named, and no two alike: a screen reader user tells controls apart by name alone.
+void expect_named_and_unique(document_class& d, const char* where) {
+    const QList<QWidget*> all = controls(d);
+    EXPECT_GE(all.size(), 5) << where;
+    QSet<QString> seen;
+    for (QWidget* w : all) {
+        const QString n = spoken_name(w);
+        EXPECT_FALSE(n.trimmed().isEmpty()) << where << ": " << w->objectName().toStdString();
+        EXPECT_FALSE(seen.contains(n)) << where << ": " << w->objectName().toStdString() << " repeats '"
+                                       << n.toStdString() << "'";
+        seen.insert(n);
+    }
+}
+
+TEST(ScreenReader, EveryControlOfEveryScreenHasItsOwnName) {
+    struct screen {
+        const char* where;
+        int width, height;
+        QStringList steps;
+    };
+    const screen screens[] = {
+        {"calculator, landscape, 6 operands", 1024, 768, {"tap btn_number6"}},
+        {"calculator, portrait, solution shown", 768, 1024, {"key ="}},
+        {"calculator, history page", 1024, 768, {"key =", "tap btn_history"}},
+        {"about page", 1024, 768, {"tap btn_info"}},
+        {"settings page", 768, 1024, {"tap btn_info", "tap btn_settings"}},
+    };
+    for (const screen& s : screens) {
+        running_app app(s.width, s.height);
+        app.run(s.steps);
+        expect_named_and_unique(app.doc(), s.where);
+    }
+}
+
+TEST(ScreenReader, NamesSayWhatAControlIsAndHoldsNow) {
+    running_app app;
+    document_class& d = app.doc();
+    const std::pair<const char*, const char*> at_start[] = {
+        {"0", "seven"},   // keys by their index; the first key is 7
+        {"3", "backspace"},
+        {"11", "clear entry"},
+        {"14", "change sign"},
+        {"15", "equals"},
+        {"fraction_0_0", "operand 1, whole part, minus 1"},
+        {"fraction_1_0", "operand 2, whole part, empty"},
+        {"fraction_1_1", "operand 2, numerator, 3"},
+        {"fraction_2_2", "operand 3, denominator, 2"},
+        {"operator_0", "operator 1: plus"},
+        {"operator_1", "operator 2: minus"},
+        {"btn_info", "Settings"},
+        {"btn_undo", "undo"},
+        {"btn_number4", "Number of fractions: 4"},
+    };
+    for (const auto& [object, expected] : at_start) EXPECT_EQ(name_of(d, object), QString::fromUtf8(expected)) << object;
+
+    // Typed, cleared, recalled: the names follow the texts and choices as they change.
+    app.keys(QStringLiteral("7"));
+    EXPECT_EQ(name_of(d, "fraction_0_0"), QStringLiteral("operand 1, whole part, minus 17"));
+    app.run({"op 0 3"});
+    EXPECT_EQ(name_of(d, "operator_0"), QStringLiteral("operator 1: divided by"));
+    app.keys(QStringLiteral("Escape"));
+    EXPECT_EQ(name_of(d, "fraction_0_0"), QStringLiteral("operand 1, whole part, empty"));
+    EXPECT_EQ(name_of(d, "operator_0"), QStringLiteral("operator 1: plus"));
+    EXPECT_EQ(name_of(d, "operator_1"), QStringLiteral("operator 2: plus"));
+    app.keys(QStringLiteral("Ctrl+Z"));
+    EXPECT_EQ(name_of(d, "fraction_0_0"), QStringLiteral("operand 1, whole part, minus 17"));
+    EXPECT_EQ(name_of(d, "operator_0"), QStringLiteral("operator 1: divided by"));
+    app.keys(QStringLiteral("Ctrl+4"));
+    EXPECT_EQ(name_of(d, "fraction_3_1"), QStringLiteral("operand 4, numerator, empty"));
+}
+
+TEST(ScreenReader, NamesAreInTheInterfaceLanguageWhereItHasTheWord) {
+    running_app app(1024, 768, "cs_CZ");
+    document_class& d = app.doc();
+    ASSERT_EQ(d.mg_language, 0);
+    auto word = [&](int n) { return QString::fromStdString(quotivo::message(d.mg_language, n)).trimmed(); };
+    EXPECT_EQ(name_of(d, "btn_info"), word(7));
+    EXPECT_EQ(name_of(d, "btn_number2"), word(18) + QStringLiteral(": 2"));
+    EXPECT_EQ(name_of(d, "15"), QStringLiteral("equals"));   // not in the text table
+    app.run({"tap btn_info", "tap btn_settings"});
+    EXPECT_EQ(name_of(d, "btn_about"), word(12));
+    EXPECT_EQ(name_of(d, "btn_language"), word(3));
+    EXPECT_EQ(name_of(d, "btn_RoundFraction"), word(20));
+    // Colour buttons by their hue.
+    EXPECT_EQ(name_of(d, "btncolor_2_0"), word(10) + QStringLiteral(": green"));
+    EXPECT_EQ(name_of(d, "btncolor_6_0"), word(10) + QStringLiteral(": grey"));
+}
+
+}  // namespace
+}  // namespace keyboard_test

@@ -1,0 +1,110 @@
+#pragma once
+// A running calculator driven by key presses, and the parts of its state keys change.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <cctype>
+#include <map>
+#include <string>
+
+#include "app/document_class.hpp"
+#include "tools/quotivo-drive/driver.hpp"
+
+namespace keyboard_test {
+
+using quotivo::document_class;
+
+struct running_app {
+    quotivo::drive::driver drv;
+
+    explicit running_app(int width = 1024, int height = 768, const char* lang = "en_US")
+        : drv(options(width, height, lang)) {
+        run({"dump"});   // starts the app
+    }
+    static quotivo::drive::options options(int width, int height, const char* lang) {
+        quotivo::drive::options o;
+        o.width = width;
+        o.height = height;
+        o.lang = QString::fromLatin1(lang);
+        return o;
+    }
+    void run(const QStringList& lines) {
+        for (const QString& line : lines) {
+            QString out, err;
+            ASSERT_TRUE(drv.step(line, &out, &err)) << line.toStdString() << ": " << err.toStdString();
+        }
+    }
+    // Keys as written in the help: one key or key combination per word.
+    void keys(const QString& script) {
+        for (const QString& k : script.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            run({QStringLiteral("press ") + k});
+    }
+    document_class& doc() { return *drv.doc(); }
+};
+
+// A case's description as a test name: its words run together.
+inline std::string test_name(const char* description) {
+    std::string out;
+    bool word_start = true;
+    for (const char* c = description; *c; ++c) {
+        const unsigned char u = static_cast<unsigned char>(*c);
+        if (!std::isalnum(u)) {
+            word_start = true;
+            continue;
+        }
+        out += word_start ? static_cast<char>(std::toupper(u)) : *c;
+        word_start = false;
+    }
+    return out;
+}
+template <class Case>
+std::string case_name(const ::testing::TestParamInfo<Case>& info) {
+    return test_name(info.param.name);
+}
+
+// A few words for each part of the state that keys can change, read from the widgets.
+inline std::string probe(const document_class& d, const std::string& what) {
+    auto flag = [](bool v) { return std::string(v ? "1" : "0"); };
+    if (what == "fields") {
+        QStringList rows;
+        for (const auto& row : d.ma_textFields) {
+            QStringList r;
+            for (const auto& f : row) r << (f ? f->plain() : QStringLiteral("?"));
+            rows << r.join(',');
+        }
+        return rows.join('|').toStdString();
+    }
+    if (what == "ops") {
+        QStringList l;
+        for (const auto& o : d.ma_Operators) l << (o ? QString::number(o->selected()) : QStringLiteral("?"));
+        return l.join(',').toStdString();
+    }
+    if (what == "selected") return std::to_string(d.mg_selected_index1) + "," + std::to_string(d.mg_selected_index2);
+    if (what == "count") return std::to_string(d.mg_fractions_num);
+    if (what == "solved") return flag(d.mg_is_solved);
+    if (what == "keypad") return flag(d.mg_keyboard);
+    if (what == "ishistory") return flag(d.mg_ishistory);
+    if (what == "entries") return std::to_string(d.ma_mg_history.size());
+    if (what == "pos") return std::to_string(d.mg_h_postion);
+    if (what == "undo") return std::to_string(d.mg_undo.fractions_number);
+    if (what == "screen")
+        return d.m_screen == quotivo::screen_kind::settings ? "settings"
+               : d.m_screen == quotivo::screen_kind::calculator ? "calculator" : "none";
+    if (what == "page") return d.m_last_page.toStdString();
+    if (what == "toolbar") {
+        auto on = [](const auto& b) { return b && b->isVisible() && b->isEnabled(); };
+        return flag(on(d.btn_history)) + flag(on(d.btn_back)) + flag(on(d.btn_forward)) + flag(on(d.btn_undo)) +
+               flag(on(d.btn_email)) + flag(on(d.btn_clearhistory));
+    }
+    if (what == "focus") {
+        const QWidget* f = d.focusWidget();
+        return f ? f->objectName().toStdString() : "";
+    }
+    ADD_FAILURE() << "no probe " << what;
+    return {};
+}
+
+}  // namespace keyboard_test

@@ -1,0 +1,238 @@
+// Keys on the real calculator: typing expressions as they are written, keys that
+// must do exactly what the touch they stand for does, copying, and the settings screen.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTest>
+#include <QUrl>
+
+#include "core/email.hpp"
+#include "keyboard_support.hpp"
+#include "platform/system_services.hpp"
+#include "settings/maker.hpp"
+#include "settings/messages.hpp"
+
+namespace keyboard_test {
+namespace {
+
+// The start-up row is -1 4/5 + 3/4 - 1/2 with the whole part of operand 1 selected.
+struct typing_case {
+    const char* name;
+    QStringList setup;   // driver steps before the keys
+    const char* keys;
+    std::map<std::string, std::string> expect;
+};
+
+void PrintTo(const typing_case& c, std::ostream* os) { *os << c.name; }
+
+class Typing : public ::testing::TestWithParam<typing_case> {};
+
+TEST_P(Typing, LeavesTheCalculatorAsExpected) {
+    const typing_case& c = GetParam();
+    running_app app;
+    app.run(c.setup);
+    app.keys(QString::fromUtf8(c.keys));
+    for (const auto& [what, value] : c.expect) EXPECT_EQ(probe(app.doc(), what), value) << c.name << ": " << what;
+}
+
+const typing_case kTyping[] = {
+    {"a mixed number and a fraction typed as written, blanks and all", {},
+     "Escape 1 Space 1 / 2 Space + Space 3 / 4 Space =",
+     {{"fields", "1,1,2|,3,4|,,"}, {"ops", "0,0"}, {"solved", "1"}, {"keypad", "0"}, {"entries", "1"},
+      {"selected", "1,2"}}},
+    {"a whole number followed by a slash becomes the numerator, the sign stays in front", {},
+     "Escape F9 3 / 4", {{"fields", "-,3,4|,,|,,"}, {"selected", "0,2"}}},
+    {"a slash after a denominator divides", {}, "Escape 1 / 2 / 3",
+     {{"fields", ",1,2|3,,|,,"}, {"ops", "3,0"}, {"selected", "1,0"}}},
+    {"every operator key, and an operator after the last operand adds one", {},
+     "Escape 1 - 2 * 3 : 4 + 5 x 6",
+     {{"fields", "1,,|2,,|3,,|4,,|5,,|6,,"}, {"ops", "1,2,3,0,2"}, {"count", "6"}, {"selected", "5,0"}}},
+    {"with the most operands shown an operator after the last one is ignored", {"size 768 1024"},
+     "Escape 1 + 2 + 3 + 4 + 5", {{"fields", "1,,|2,,|3,,|45,,"}, {"ops", "0,0,0"}, {"count", "4"}}},
+    {"Tab and Shift+Tab go through every field and round at the ends", {}, "Shift+Tab Tab Tab",
+     {{"selected", "0,1"}}},
+    {"Space leaves an empty whole part alone and moves on from a written one", {}, "Escape Space 5 Space 6 Space 7",
+     {{"fields", "5,67,|,,|,,"}, {"selected", "0,1"}}},
+    {"Backspace and Delete edit the selected field", {}, "Backspace Tab Delete",
+     {{"fields", "-,,5|,3,4|,1,2"}, {"ops", "0,1"}}},
+    {"a full field refuses digits and the sign by key too, and the input is no longer solved", {},
+     "Escape 1 2 3 4 5 6 7 Return 8 F9",
+     {{"fields", "1234567,,|,,|,,"}, {"solved", "0"}, {"keypad", "1"}, {"entries", "1"}}},
+    {"Enter while the solution is shown shows it again without a second entry", {}, "Return Return =",
+     {{"solved", "1"}, {"keypad", "0"}, {"entries", "1"}}},
+    {"the sign key waits for a whole part", {}, "Tab F9 Alt+- Shift+Tab Alt+-",
+     {{"fields", "1,4,5|,3,4|,1,2"}}},
+    {"the count keys press the count buttons", {}, "Ctrl+5 Ctrl+2", {{"count", "2"}, {"fields", "-1,4,5|,3,4"}}},
+    {"a count the screen cannot show has no key", {"size 768 1024"}, "Ctrl+5", {{"count", "3"}}},
+    // The current count's button is disabled: pressed anyway, it would drop the undo entry.
+    {"the disabled count button does not act by key", {}, "Escape Ctrl+3 Ctrl+Z",
+     {{"fields", "-1,4,5|,3,4|,1,2"}, {"ops", "0,1"}}},
+    // Clear-history stands only on the history page.
+    {"a hidden toolbar button does not act by key", {}, "Return Ctrl+Shift+Delete", {{"entries", "1"}}},
+    {"keys that are not the calculator's change nothing", {}, "a Ctrl+Q F5",
+     {{"fields", "-1,4,5|,3,4|,1,2"}, {"selected", "0,0"}, {"solved", "0"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, Typing, ::testing::ValuesIn(kTyping), case_name<typing_case>);
+
+// Keys against the touches they stand for, from the same start: the whole state must agree.
+struct same_as_touch {
+    const char* name;
+    const char* keys;
+    QStringList taps;
+};
+
+void PrintTo(const same_as_touch& c, std::ostream* os) { *os << c.name; }
+
+class SameAsTouch : public ::testing::TestWithParam<same_as_touch> {};
+
+const char* const kCompared[] = {"fields", "ops",     "selected", "count", "solved", "keypad", "ishistory",
+                                 "entries", "pos",    "undo",     "toolbar", "page", "screen"};
+
+TEST_P(SameAsTouch, EndsInTheSameState) {
+    const same_as_touch& c = GetParam();
+    // Two solved entries, the second one shown, the numerator of operand 2 selected.
+    const QStringList start = {"key =", "tap fraction_1_1", "key 9", "key ="};
+    running_app by_key, by_touch;
+    by_key.run(start);
+    by_touch.run(start);
+    by_key.keys(QString::fromUtf8(c.keys));
+    by_touch.run(c.taps);
+    for (const char* what : kCompared)
+        EXPECT_EQ(probe(by_key.doc(), what), probe(by_touch.doc(), what)) << c.name << ": " << what;
+}
+
+const same_as_touch kSameAsTouch[] = {
+    {"back", "Alt+Left", {"tap btn_back"}},
+    {"back twice and forward", "Alt+Left Alt+Left Alt+Right", {"tap btn_back", "tap btn_back", "tap btn_forward"}},
+    {"history page", "Ctrl+H", {"tap btn_history"}},
+    {"history page and leaving it", "Ctrl+H Ctrl+H", {"tap btn_history", "tap btn_history"}},
+    {"clearing the history", "Ctrl+H Ctrl+Shift+Delete", {"tap btn_history", "tap btn_clearhistory"}},
+    {"clear and undo", "Escape Ctrl+Z", {"tap fraction_1_1", "key C", "tap btn_undo"}},
+    {"clear entry and undo", "Delete Ctrl+Z", {"tap fraction_1_1", "key CE", "tap btn_undo"}},
+    {"count", "Ctrl+4", {"tap btn_number4"}},
+    {"typing while the solution is shown", "7 Backspace Backspace",
+     {"tap fraction_1_1", "key 7", "key \u2190", "key \u2190"}},
+    {"operator, as chosen in its list", "*", {"op 1 2", "tap fraction_2_0"}},
+    {"operator equal to the one chosen", "-", {"op 1 1", "tap fraction_2_0"}},
+    {"next field", "Tab", {"tap fraction_1_2"}},
+    {"equals while solved", "Return", {"tap show_hide", "key ="}},
+    {"settings", "Ctrl+,", {"tap btn_info"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, SameAsTouch, ::testing::ValuesIn(kSameAsTouch), case_name<same_as_touch>);
+
+// ---- copying ----------------------------------------------------------------------
+
+// The e-mail's text, from the URL handed to the system.
+QString mailed_text(const QStringList& urls) {
+    if (urls.isEmpty()) return QStringLiteral("<no e-mail>");
+    const QString u = urls.last();
+    const int at = int(u.indexOf(QStringLiteral("&body=")));
+    return at < 0 ? QStringLiteral("<no body>") : QUrl::fromPercentEncoding(u.mid(at + 6).toUtf8());
+}
+
+struct copy_case {
+    const char* name;
+    const char* keys;
+    bool shown;   // a page is in the result view, so there is something to copy
+};
+
+void PrintTo(const copy_case& c, std::ostream* os) { *os << c.name; }
+
+class Copying : public ::testing::TestWithParam<copy_case> {};
+
+TEST_P(Copying, TakesTheShownPageAsTheMailWithoutSignature) {
+    const copy_case& c = GetParam();
+    running_app app;
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    const qsizetype earlier = quotivo::platform::system::captured_urls().size();
+    app.keys(QString::fromUtf8(c.keys) + QStringLiteral(" Ctrl+C Ctrl+E"));
+    const QString copied = QGuiApplication::clipboard()->text();
+    const QStringList urls = quotivo::platform::system::captured_urls().mid(earlier);
+    if (!c.shown) {
+        EXPECT_EQ(copied, QStringLiteral("before")) << c.name;
+        EXPECT_TRUE(urls.isEmpty()) << c.name;
+        return;
+    }
+    const QString site = QString::fromUtf8(quotivo::maker::signature_site.data(),
+                                           qsizetype(quotivo::maker::signature_site.size()));
+    ASSERT_EQ(urls.size(), 1) << c.name;
+    const QString mailed = mailed_text(urls);
+    EXPECT_NE(copied, QStringLiteral("before")) << c.name;
+    EXPECT_TRUE(mailed.startsWith(copied)) << c.name << "\ncopied: " << copied.toStdString()
+                                           << "\nmailed: " << mailed.toStdString();
+    EXPECT_TRUE(mailed.mid(copied.size()).contains(site)) << c.name;
+    EXPECT_FALSE(copied.contains(site)) << c.name;
+    EXPECT_TRUE(copied.contains(QStringLiteral("1 4/5"))) << c.name << ": " << copied.toStdString();
+}
+
+const copy_case kCopying[] = {
+    {"the solution", "Return", true},
+    {"the history page", "Return Ctrl+H", true},
+    {"nothing while the keypad is in front", "Return 5", false},
+    {"nothing before anything was solved", "", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, Copying, ::testing::ValuesIn(kCopying), case_name<copy_case>);
+
+// ---- the settings screen ----------------------------------------------------------
+
+TEST(SettingsKeys, TabEnterArrowsAndEscapeWalkTheScreen) {
+    running_app app;
+    const qsizetype earlier = quotivo::platform::system::captured_urls().size();
+    app.keys(QStringLiteral("Ctrl+,"));
+    ASSERT_EQ(probe(app.doc(), "screen"), "settings");
+    EXPECT_EQ(probe(app.doc(), "focus"), "btn_about");   // first visit: the About page
+
+    // About page: the tabs, then the links in the order they are read.
+    app.keys(QStringLiteral("Tab Tab"));
+    EXPECT_EQ(probe(app.doc(), "focus"), "btn_terms");
+    app.keys(QStringLiteral("Return"));
+    const QStringList urls = quotivo::platform::system::captured_urls().mid(earlier);
+    ASSERT_EQ(urls.size(), 1);
+    EXPECT_EQ(urls[0].toStdString(), quotivo::message(app.doc().mg_language, 6));
+
+    // The Settings tab by key: the page changes and the focus stays on the tab.
+    app.keys(QStringLiteral("Shift+Tab Return"));
+    EXPECT_TRUE(app.doc().mg_settings);
+    EXPECT_EQ(probe(app.doc(), "focus"), "btn_settings");
+
+    // Arrows choose in a focused list, as its own choice would.
+    app.keys(QStringLiteral("Tab Tab Down Down"));
+    EXPECT_EQ(probe(app.doc(), "focus"), "btn_DecimalPlaces");
+    EXPECT_EQ(app.doc().mg_DP_max, 5);
+
+    // A colour button by Space: the screen is built again in the new theme, focus kept.
+    app.keys(QStringLiteral("Tab Tab Tab Tab Space"));
+    EXPECT_EQ(app.doc().mg_bgcolor, 2);
+    EXPECT_EQ(probe(app.doc(), "focus"), "btncolor_2_0");
+
+    // Enter opens a list; while it is open the screen keeps its keys to itself.
+    app.keys(QStringLiteral("Shift+Tab Shift+Tab Shift+Tab Shift+Tab Shift+Tab Return"));
+    ASSERT_TRUE(app.doc().btn_language);
+    EXPECT_TRUE(app.doc().btn_language->is_open());
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    QTest::keyClick(popup, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(app.doc().btn_language->is_open());
+    EXPECT_EQ(probe(app.doc(), "screen"), "settings");
+
+    // Escape is OK: back on the calculator with what was chosen.
+    app.keys(QStringLiteral("Escape"));
+    EXPECT_EQ(probe(app.doc(), "screen"), "calculator");
+    EXPECT_EQ(app.doc().mg_DP_max, 5);
+    EXPECT_EQ(app.doc().mg_bgcolor, 2);
+    EXPECT_EQ(probe(app.doc(), "fields"), "-1,4,5|,3,4|,1,2");
+}
+
+TEST(SettingsKeys, EscapeWaitsWhileAListIsOpen) {
+    running_app app;
+    app.run({"tap btn_info", "tap btn_settings", "open btn_RoundFraction"});
+    app.keys(QStringLiteral("Escape"));
+    // The opened list covers OK; the calculator is not reached behind its back.
+    EXPECT_EQ(probe(app.doc(), "screen"), "settings");
+}
+
+}  // namespace
+}  // namespace keyboard_test
