@@ -387,6 +387,8 @@ std::uint64_t run_seed() {
     return seed;
 }
 
+void PrintTo(const device& d, std::ostream* os) { *os << d.name; }
+
 class random_use : public ::testing::TestWithParam<device> {};
 
 TEST_P(random_use, every_step_leaves_a_sound_app) {
