@@ -488,6 +488,9 @@ solve_result solver::run()
     std::string r1 = display_value1(result, 0, false, style_);
     const fraction before = result;
     reduce(result);
+    // The sum of up to six extended numerators stays exact but may pass fifteen
+    // digits; such a result is refused like any other value beyond the limit.
+    if (too_large(result.numerator) || too_large(result.denominator)) return fail(set_.error_text);
     std::string result_lines;
     if (result.numerator != before.numerator) {
         std::string reduced = display_value1(result, 0, false, style_);

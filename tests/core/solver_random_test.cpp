@@ -151,6 +151,8 @@ reference_result evaluate(const std::vector<typed_row>& rows, const std::vector<
         const rational t{signs[k] * terms[k].n, terms[k].d};
         sum = rational::make(sum.n * t.d + t.n * sum.d, sum.d * t.d);
     }
+    // the reduced result itself must stay within fifteen digits too
+    if (abs128(sum.n) > limit || sum.d > limit) return {verdict::too_large, {}};
     return {verdict::solved, sum};
 }
 
