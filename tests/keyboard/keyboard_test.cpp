@@ -232,6 +232,9 @@ TEST(SettingsKeys, EscapeWaitsWhileAListIsOpen) {
     app.keys(QStringLiteral("Escape"));
     // The opened list covers OK; the calculator is not reached behind its back.
     EXPECT_EQ(probe(app.doc(), "screen"), "settings");
+    app.run({"close btn_RoundFraction"});
+    app.keys(QStringLiteral("Escape"));
+    EXPECT_EQ(probe(app.doc(), "screen"), "calculator");
 }
 
 }  // namespace
