@@ -143,7 +143,8 @@ void document_class::update_accessibility() {
     }
     name(btn_bg, QStringLiteral("background"));
     name(btn_info, msg(7), QStringLiteral("Ctrl+,"));
-    if (btn_info) btn_info->setToolTip(keyboard_help());
+    // The key list, where a desktop user looks for it; F1 shows it too.
+    if (btn_info && btn_info->toolTip().isEmpty()) btn_info->setToolTip(keyboard_help());
     name(btn_history, QStringLiteral("history"), QStringLiteral("Ctrl+H"));
     name(btn_back, QStringLiteral("previous calculation"), QStringLiteral("Alt+Left"));
     name(btn_forward, QStringLiteral("next calculation"), QStringLiteral("Alt+Right"));

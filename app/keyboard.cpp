@@ -81,9 +81,11 @@ protected:
         if (!w || w->window() != doc_) return false;
         if (t == QEvent::KeyPress) return doc_->keyboard_press(static_cast<QKeyEvent*>(e));
         if (t == QEvent::FocusIn) {
+            // Back from an opened list or another window, the focus came the way it went.
             const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
-            keyboard_focus_ = r == Qt::TabFocusReason || r == Qt::BacktabFocusReason ||
-                              r == Qt::ShortcutFocusReason || r == Qt::OtherFocusReason;
+            if (r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason)
+                keyboard_focus_ = r == Qt::TabFocusReason || r == Qt::BacktabFocusReason ||
+                                  r == Qt::ShortcutFocusReason || r == Qt::OtherFocusReason;
         }
         // After the event, when the focus has settled.
         QMetaObject::invokeMethod(this, [this] { place_ring(); }, Qt::QueuedConnection);
