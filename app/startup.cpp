@@ -106,6 +106,12 @@ document_class::document_class(QWidget* parent) : QWidget(parent) {
 }
 
 document_class::~document_class() {
+    // A list still open would send its close notice into handlers of a half-destroyed
+    // object while the children go: silence every child first.
+    for (QObject* child : findChildren<QObject*>()) {
+        child->blockSignals(true);
+        QObject::disconnect(child, nullptr, this, nullptr);
+    }
     // The view's page must go before the widgets it draws into.
     if (result_webview) {
         result_webview->dispose();

@@ -194,6 +194,17 @@ TEST(SettingsScreen, OpenListCoversOkColoursAndTitleUntilItCloses) {
     }
 }
 
+TEST(SettingsScreen, QuittingWithAListOpenRunsNoHandlerOfTheGoneApp) {
+    // Each list in turn, several times: the fault showed as heap corruption now and then.
+    for (const char* list : {"btn_language", "btn_DecimalPlaces", "btn_RoundFraction"}) {
+        for (int round = 0; round < 5; ++round) {
+            running_app app(1024, 768);
+            app.run({"tap btn_info", "tap btn_settings", QStringLiteral("open ") + QString::fromLatin1(list)});
+            ASSERT_FALSE(app.shown(QStringLiteral("btn_ok"))) << list;
+        }   // the app is destroyed here with its list open
+    }
+}
+
 TEST(SettingsScreen, ChoosingAnEntrySetsTheValueAtOnce) {
     struct choice_case {
         const char* list;
