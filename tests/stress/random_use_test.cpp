@@ -63,7 +63,8 @@ public:
         }
         std::cout << "random use on " << dev_.name << ": " << n_ - 1 << " steps, " << rebuilds_
                   << " row rebuilds, " << turns_ << " turns, " << visits_ << " settings visits, " << skipped_
-                  << " steps skipped as impossible, " << solved_ << " solutions" << std::endl;
+                  << " steps skipped as impossible, " << solved_ << " solutions, history up to " << longest_history_
+                  << " entries" << std::endl;
     }
 
 private:
@@ -182,7 +183,7 @@ private:
             }
         } else {
             const int r = pick(1000);
-            if (r < 300) {
+            if (r < 270) {
                 const auto digits = names([&](const QString& n) {
                     bool ok = false;
                     const int k = n.toInt(&ok);
@@ -233,7 +234,7 @@ private:
                 carry_out({"deactivate"}, "deactivate");
                 active_ = false;
                 kind = deactivation;
-            } else if (r < 855) {
+            } else if (r < 852) {
                 carry_out({"exit", "restart"}, "exit, restart");
                 kind = restart;
                 visiting_ = false;
@@ -262,6 +263,7 @@ private:
         }
 
         turns_ += kind == rotation;
+        longest_history_ = std::max(longest_history_, int(now.ma_mg_history.size()));
         visits_ += screen_before == screen_kind::calculator && now.m_screen == screen_kind::settings;
         solved_ += now.mg_is_solved && !now.mg_result.isEmpty() && now.mg_history != history_text;
 
@@ -372,7 +374,7 @@ private:
     bool visiting_ = false;
     operands visit_before_;
     int n_ = 0;
-    int rebuilds_ = 0, turns_ = 0, visits_ = 0, skipped_ = 0, solved_ = 0;
+    int rebuilds_ = 0, turns_ = 0, visits_ = 0, skipped_ = 0, solved_ = 0, longest_history_ = 0;
     std::string current_;
     std::deque<std::string> recent_;
 };
