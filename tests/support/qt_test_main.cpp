@@ -31,13 +31,13 @@ int main(int argc, char** argv) {
     QTemporaryFile screen_config(QDir::tempPath() + QStringLiteral("/quotivo-screen-XXXXXX.json"));
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     if (!platform || !std::strcmp(platform, "offscreen")) {
-        QByteArray spec("offscreen");
+        QByteArray platform_arg("offscreen");
         if (screen_config.open()) {
             screen_config.write(big_screen);
             screen_config.flush();
-            spec += ":configfile=" + QFile::encodeName(screen_config.fileName());
+            platform_arg += ":configfile=" + QFile::encodeName(screen_config.fileName());
         }
-        setenv("QT_QPA_PLATFORM", spec.constData(), 1);
+        setenv("QT_QPA_PLATFORM", platform_arg.constData(), 1);
     }
     ::testing::InitGoogleTest(&argc, argv);
 
