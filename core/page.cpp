@@ -9,7 +9,9 @@ namespace {
 
 constexpr std::string_view font_stack = "Helvetica,Verdana,Sans-serif,Geneva,Futura,Arial";
 
-std::string accent_colour(const std::string& text) {
+}  // namespace
+
+std::string css_colour(std::string_view text) {
     // Every "0x", in any case, becomes "#".
     std::string out;
     out.reserve(text.size());
@@ -24,10 +26,8 @@ std::string accent_colour(const std::string& text) {
     return out;
 }
 
-}  // namespace
-
 page_head update_header_font(const std::string& accent, int res_format) {
-    const std::string c = accent_colour(accent);
+    const std::string c = css_colour(accent);
     const std::string w = res_format == 0 ? "baseline; font-size: 1.3em; font-weight: bold;"
                                           : "middle; font-weight: normal; top: -2px;";
     const std::string l1 = res_format == 0 ? "1.3" : res_format == 1 ? "1.5" : "1.2";

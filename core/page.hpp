@@ -1,6 +1,7 @@
 #pragma once
 // The page document loaded into the HTML view.
 #include <string>
+#include <string_view>
 
 namespace quotivo {
 
@@ -10,6 +11,8 @@ struct page_head {
     std::string m_footter1;   // "<br><br></div></body>"
 };
 
+// A stored colour text for the style sheet: every "0x" (any case) becomes "#".
+std::string css_colour(std::string_view text);
 // accent is the theme's btnovercolor as stored ("0x1921d1").
 page_head update_header_font(const std::string& accent, int res_format);
 // The replacements applied to a piece of markup before it is loaded.

@@ -33,18 +33,4 @@ std::uint32_t colour_value(std::string_view text) {
     return v & 0xffffffu;
 }
 
-std::string css_colour(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '0' && i + 1 < text.size() && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
-            out += '#';
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 }  // namespace quotivo

@@ -23,7 +23,5 @@ inline constexpr std::string_view mg_over_color = "0xdddddd";
 
 // The stored text read as 24-bit RGB.
 std::uint32_t colour_value(std::string_view text);
-// Every "0x" (any case) replaced by "#", for the page style sheet.
-std::string css_colour(std::string_view text);
 
 }  // namespace quotivo

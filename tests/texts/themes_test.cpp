@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/page.hpp"
 #include "settings/themes.hpp"
 
 namespace {
