@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/history.hpp"
+#include "app/scaling.hpp"
 #include "core/fraction.hpp"
 #include "core/markup.hpp"
 #include "platform/drop_list.hpp"
@@ -22,10 +23,6 @@ namespace quotivo {
 
 struct color_theme;   // settings/themes.hpp
 
-// One geometry record in design units (scaled copies in the mgla_ tables).
-struct scene_record {
-    int x = 0, y = 0, width = 0, height = 0, font = 0;
-};
 
 struct key_record {
     QString label;

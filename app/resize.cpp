@@ -13,19 +13,6 @@ namespace quotivo {
 
 namespace {
 
-// trunc(v * f) for an exact fraction f; the quotient of two integral doubles is
-// exact when it is whole, so truncating it never falls one short.
-int scaled(int v, const fraction& f) {
-    const fraction r = multiplication(fraction{double(v), 1}, f, true);
-    if (r.invalid() || r.denominator == 0) return 0;
-    return int(std::trunc(r.numerator / r.denominator));
-}
-
-fraction ratio(int a, int b) {
-    fraction f{double(a), double(b)};
-    return reduce(f);
-}
-
 // One request raised and served; the answer of the last attempt.
 int serve_request(document_class& d) {
     // 1.
@@ -157,22 +144,7 @@ int document_class::processResize(double t) {
 
 void document_class::resize_elements() {
     const int o = mg_orientation;
-    const int W = mg_screen_width, H = mg_screen_height;
-    const fraction hf = ratio(W, o == 0 ? 768 : 1024);
-    const fraction vf = ratio(H, o == 0 ? 1024 : 768);
-    // The font factor does not swap the design sides in portrait.
-    const fraction ff = division(summa(ratio(W, 1024), ratio(H, 768), true), fraction{2, 1}, true);
-
-    for (std::size_t i = 0; i < mga_scene1[o].size(); ++i) {
-        const scene_record& d = mga_scene1[o][i];
-        scene_record& r = mgla_scene1[o][i];
-        r.x = scaled(d.x, hf);
-        r.y = scaled(d.y, vf);
-        r.width = d.width == -1 ? W - 2 * r.x : scaled(d.width, hf);
-        r.height = scaled(d.height, vf);
-        if (d.y == -1) r.y = H - r.height;
-        r.font = scaled(d.font, ff);
-    }
+    scale_scene(mga_scene1[o], mgla_scene1[o], mg_screen_width, mg_screen_height, o);
 }
 
 int document_class::recalculate(int value, int axis, bool orientation_aware) const {

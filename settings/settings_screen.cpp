@@ -68,12 +68,6 @@ std::vector<drop_list::entry> entries_of(const std::array<list_entry, N>& table)
     return e;
 }
 
-// v times f, formed exactly and cut toward zero.
-int scaled(int v, const fraction& f) {
-    const fraction p = multiplication(fraction{static_cast<double>(v), 1}, f, true);
-    if (p.invalid() || p.denominator == 0) return 0;
-    return static_cast<int>(static_cast<long long>(p.numerator) / static_cast<long long>(p.denominator));
-}
 
 // An element leaves the display at once; the object goes when the event loop
 // next runs, since a handler may be running inside it right now.
@@ -125,19 +119,7 @@ void document_class::enter_settings_screen() {
 
 void document_class::resize_elements2() {
     const int o = mg_orientation == 1 ? 1 : 0;
-    const double sw = mg_screen_width, sh = mg_screen_height;
-    const fraction fx{sw, o == 1 ? 1024.0 : 768.0};
-    const fraction fy{sh, o == 1 ? 768.0 : 1024.0};
-    const fraction ff = division(summa(fraction{sw, 1024}, fraction{sh, 768}, true), fraction{2, 1}, true);
-    for (std::size_t i = 0; i < mga_scene2[o].size(); ++i) {
-        const scene_record& d = mga_scene2[o][i];
-        scene_record& s = mgla_scene2[o][i];
-        s.x = scaled(d.x, fx);
-        s.y = scaled(d.y, fy);
-        s.width = d.width == -1 ? mg_screen_width - 2 * s.x : scaled(d.width, fx);
-        s.height = scaled(d.height, fy);
-        s.font = scaled(d.font, ff);
-    }
+    scale_scene(mga_scene2[o], mgla_scene2[o], mg_screen_width, mg_screen_height, o);
 }
 
 // ---- build ---------------------------------------------------------------------
