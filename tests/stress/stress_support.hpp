@@ -2,6 +2,8 @@
 // Shared by the long-running tests: what must hold of the running app after any
 // step, read from the widgets and the state directly, and the process's memory.
 #include <gtest/gtest.h>
+#include <dlfcn.h>
+#include <link.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -65,11 +67,13 @@ public:
         sigemptyset(&sa.sa_mask);
         for (int i = 0; i < n_signals; ++i) sigaction(caught[i], &sa, &old_[i]);
         watchdog_ = std::thread([this] { watch(); });
+        set_sanitizer_death_callback(&step_guard::on_death);
     }
     ~step_guard() {
         stop_ = true;
         watchdog_.join();
         for (int i = 0; i < n_signals; ++i) sigaction(caught[i], &old_[i], nullptr);
+        set_sanitizer_death_callback(nullptr);
         instance() = nullptr;
     }
 
@@ -98,6 +102,25 @@ private:
         (void)!::write(2, what, std::strlen(what));
         (void)!::write(2, text_, std::strlen(text_));
         (void)!::write(2, "\n", 1);
+    }
+    // Each sanitizer runtime loaded (address, undefined behaviour) ends the process
+    // on its own; every one of them is told.
+    static void set_sanitizer_death_callback(void (*callback)()) {
+        using setter = void (*)(void (*)());
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void* cb) {
+                if (!info->dlpi_name || !std::strstr(info->dlpi_name, "san")) return 0;
+                if (void* h = dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD)) {
+                    if (auto set = reinterpret_cast<setter>(dlsym(h, "__sanitizer_set_death_callback")))
+                        set(reinterpret_cast<void (*)()>(cb));
+                    dlclose(h);
+                }
+                return 0;
+            },
+            reinterpret_cast<void*>(callback));
+    }
+    static void on_death() {
+        if (step_guard* g = instance(); g && g->started_ms_) g->say("the sanitizer stopped the run during ");
     }
     static void on_signal(int sig, siginfo_t* info, void* ctx) {
         step_guard* g = instance();
