@@ -183,7 +183,7 @@ private:
             }
         } else {
             const int r = pick(1000);
-            if (r < 270) {
+            if (r < 360) {
                 const auto digits = names([&](const QString& n) {
                     bool ok = false;
                     const int k = n.toInt(&ok);
@@ -205,36 +205,36 @@ private:
                 } else {
                     carry_out({"tap show_hide"}, "tap show_hide");
                 }
-            } else if (r < 380) {
+            } else if (r < 470) {
                 carry_out({"key ="}, "key =");
-            } else if (r < 500) {
+            } else if (r < 590) {
                 const auto fields = names([](const QString& n) { return n.startsWith("fraction_"); });
                 const QString s = fields.empty() ? QStringLiteral("tap fraction_0_0") : "tap " + pick_of(fields);
                 carry_out({s}, s);
-            } else if (r < 560) {
+            } else if (r < 650) {
                 const int gaps = std::max(1, int(d.ma_Operators.size()));
                 const QString s = QStringLiteral("op %1 %2").arg(pick(gaps)).arg(pick(4));
                 carry_out({s}, s);
-            } else if (r < 610) {
+            } else if (r < 700) {
                 const QString s = QStringLiteral("tap btn_number%1").arg(2 + pick(5));
                 carry_out({s}, s);
-            } else if (r < 730) {
+            } else if (r < 820) {
                 const QString s = "tap " + pick_of(std::vector<QString>{"btn_history", "btn_back", "btn_forward",
                                                                          "btn_undo", "btn_clearhistory",
                                                                          "show_hide", "email"});
                 carry_out({s}, s);
-            } else if (r < 790) {
+            } else if (r < 880) {
                 const QSize s = other_orientation();
                 const QString step = QStringLiteral("size %1 %2").arg(s.width()).arg(s.height());
                 carry_out({step}, step);
                 kind = rotation;
-            } else if (r < 820) {
+            } else if (r < 910) {
                 carry_out({"tap btn_info"}, "tap btn_info");
-            } else if (r < 850) {
+            } else if (r < 950) {
                 carry_out({"deactivate"}, "deactivate");
                 active_ = false;
                 kind = deactivation;
-            } else if (r < 852) {
+            } else if (r < 953) {
                 carry_out({"exit", "restart"}, "exit, restart");
                 kind = restart;
                 visiting_ = false;
