@@ -87,6 +87,7 @@ void drop_list::user_chose(int index) {
 
 void drop_list::showPopup() {
     if (open_) return;
+    if (styleSheet() != sheet_) setStyleSheet(sheet_);
     if (!filter_installed_) {
         view()->viewport()->installEventFilter(this);
         if (QWidget* frame = view()->parentWidget()) frame->installEventFilter(this);
@@ -179,7 +180,9 @@ void drop_list::restyle() {
                                ? QStringLiteral("none")
                                : QStringLiteral("%1px solid %2").arg(look_.border_width).arg(css(look_.border));
     // combobox-popup: 0 keeps the plain list popup, which honours the visible rows.
-    setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"
+    // The sheet only styles the popup, and setting one re-polishes the widget (most of a
+    // row rebuild's time), so it is kept here and applied when the list opens.
+    sheet_ = (QStringLiteral("QComboBox { combobox-popup: 0; }"
                                  "QComboBox QAbstractItemView { background: %1; color: %2; border: %3;"
                                  " outline: 0; padding: 0; margin: 0;"
                                  " selection-background-color: #d3d3cb; selection-color: %2; }")

@@ -65,6 +65,7 @@ private:
     int list_width_ = 0;
     text_format format_;
     look look_;
+    QString sheet_;   // the popup's style sheet, applied when the list first opens
     void restyle();
 };
 
