@@ -77,10 +77,18 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override {
         const QEvent::Type t = e->type();
         if (t != QEvent::KeyPress && t != QEvent::FocusIn && t != QEvent::FocusOut) return false;
-        auto* w = qobject_cast<QWidget*>(o);
-        if (!w || w->window() != doc_) return false;
-        if (t == QEvent::KeyPress) return doc_->keyboard_press(static_cast<QKeyEvent*>(e));
+        // The receiver is compared by address only: this filter also sees the web engine's
+        // own objects, whose classes carry no type information to cast with.
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* w = focus && static_cast<QObject*>(focus) == o ? focus
+                     : static_cast<QObject*>(doc_) == o       ? static_cast<QWidget*>(doc_)
+                                                               : nullptr;
+        if (t == QEvent::KeyPress) {
+            if (!w || w->window() != doc_) return false;
+            return doc_->keyboard_press(static_cast<QKeyEvent*>(e));
+        }
         if (t == QEvent::FocusIn) {
+            if (!w || w->window() != doc_) return false;
             // Back from an opened list or another window, the focus came the way it went.
             const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
             if (r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason)

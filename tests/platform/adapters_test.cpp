@@ -168,7 +168,8 @@ TEST_F(skinned_button_test, press_handler_that_resets_the_look_still_gets_the_to
 TEST_F(skinned_button_test, a_real_touch_presses_through_synthesised_mouse_events) {
     QSignalSpy pressed(button, &QAbstractButton::pressed);
     QSignalSpy ended(button, &skinned_button::touch_end);
-    QPointingDevice* touchscreen = QTest::createTouchDevice();
+    const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+    QPointingDevice* touchscreen = device.get();
     const QPoint at = button->geometry().center();
     QTest::touchEvent(window.get(), touchscreen).press(0, at, window.get());
     QTest::touchEvent(window.get(), touchscreen).release(0, at, window.get());
