@@ -121,16 +121,19 @@ void document_class::onAppExit() {
 void document_class::attach_lifecycle_handlers() {
     if (!m_deactivate_attached) {
         m_deactivate_attached = true;
-        // One signal carries both directions; the activate side answers only once
-        // the first deactivation has attached it.
+        // One signal carries both directions, and a trip to the background passes
+        // through several states (inactive, then hidden or suspended): only leaving
+        // and re-entering the active state count. The screen is built in front.
+        // The activate side answers only once the first deactivation has attached it.
         if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-            connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState st) {
-                if (st == Qt::ApplicationActive) {
-                    if (m_activate_attached) onAppActivate();
-                } else {
-                    onAppDeactivate();
-                }
-            });
+            connect(app, &QGuiApplication::applicationStateChanged, this,
+                    [this, in_front = true](Qt::ApplicationState st) mutable {
+                        const bool active = st == Qt::ApplicationActive;
+                        if (active == in_front) return;
+                        in_front = active;
+                        if (!active) onAppDeactivate();
+                        else if (m_activate_attached) onAppActivate();
+                    });
         }
     }
     if (!m_exit_attached) {

@@ -4,13 +4,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
+#include <cstring>
+#include <iterator>
+#include <utility>
 #include <sys/resource.h>
 #include <sys/types.h>
 #include <signal.h>
@@ -69,12 +74,27 @@ TEST(SettingsFile, WrittenByTabsOkDeactivateAndExitOnly) {
         {"choose btn_DecimalPlaces 7", false}, {"choose btn_RoundFraction 2", false},
         {"tap btn_about", true},       {"tap btn_settings", true},        {"deactivate", true},
         {"activate", false},           {"tap btn_ok", true},              {"tap btn_number5", false},
-        {"deactivate", true},          {"activate", false},               {"exit", true},
+        {"deactivate", true},          {"activate", false},
+        // What the platform reports: one trip to the background passes through
+        // several states, and is one deactivation.
+        {"platform inactive", true},   {"platform suspended", false},     {"platform active", false},
+        {"platform hidden", true},     {"platform inactive", false},      {"platform active", false},
+        {"exit", true},
     };
+    const std::pair<const char*, Qt::ApplicationState> platform_states[] = {
+        {"platform active", Qt::ApplicationActive},
+        {"platform inactive", Qt::ApplicationInactive},
+        {"platform hidden", Qt::ApplicationHidden},
+        {"platform suspended", Qt::ApplicationSuspended}};
     running_app app;
     for (const write_case& c : cases) {
         QFile::remove(app.file_path());
-        app.run({QString::fromLatin1(c.step)});
+        const auto state = std::find_if(std::begin(platform_states), std::end(platform_states),
+                                        [&c](const auto& p) { return std::strcmp(p.first, c.step) == 0; });
+        if (state != std::end(platform_states))
+            emit qApp->applicationStateChanged(state->second);
+        else
+            app.run({QString::fromLatin1(c.step)});
         EXPECT_EQ(QFileInfo::exists(app.file_path()), c.writes) << c.step;
     }
 }
