@@ -6,10 +6,14 @@
 
 namespace quotivo {
 
+const QString& rotate_request_text() {
+    static const QString text = QStringLiteral("&#8635; - Please rotate your device to landscape mode");
+    return text;
+}
+
 namespace {
 
 const QString kSeparator = QStringLiteral("<br><br>");
-const QString kRotate = QStringLiteral("&#8635; - Please rotate your device to landscape mode");
 
 // The shown operand row as an entry: every shown field's text and every gap's choice.
 history snapshot(const document_class& d) {
@@ -121,7 +125,7 @@ void document_class::show_instance() {
     if (mg_orientation == 0 && mg_fractions_num > mg_fractions_max2) {
         mg_fractions_num = mg_fractions_max2;
         mg_need_rotate = true;
-        mg_result = kRotate;
+        mg_result = rotate_request_text();
     }
     if (mg_selected_index1 > mg_fractions_l_num - 1) mg_selected_index1 = 0;
 

@@ -5,6 +5,9 @@
 
 namespace quotivo {
 
+// The page shown when a recalled entry has more operands than portrait can show.
+const QString& rotate_request_text();
+
 // One saved set of operands: a history entry or the undo entry.
 struct history {
     int fractions_number = 0;                 // 0 marks an empty entry

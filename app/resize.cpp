@@ -95,9 +95,13 @@ int document_class::processResize(double t) {
     if (w > h) {
         mg_orientation = 1;
         if (mg_need_rotate) {
-            mg_result.clear();
+            // The request to turn is met. Only the request itself leaves the page: a
+            // solution made since then in portrait stays shown.
+            if (mg_result == rotate_request_text()) {
+                mg_result.clear();
+                mg_keyboard = true;
+            }
             mg_need_rotate = false;
-            mg_keyboard = true;
         }
     } else {
         mg_orientation = 0;
