@@ -159,15 +159,7 @@ void drop_list::wheelEvent(QWheelEvent* e) {
 void drop_list::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QRectF box = rect();
-    if (!look_.fill.isEmpty()) p.fillRect(box, to_color(look_.fill));
-    if (!look_.border.isEmpty() && look_.border_width > 0) {
-        const double half = look_.border_width / 2.0;
-        QPen pen(to_color(look_.border), look_.border_width);
-        pen.setJoinStyle(Qt::MiterJoin);
-        p.setPen(pen);
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(box.adjusted(half, half, -half, -half));
-    }
+    paint_box(p, box, look_.fill, 1.0, look_.border, look_.border_width);
     p.setFont(format_.font());
     p.setPen(to_color(format_.color));
     const int inset = look_.border.isEmpty() ? 0 : look_.border_width;

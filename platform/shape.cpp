@@ -69,16 +69,8 @@ void shape::paintEvent(QPaintEvent*) {
         return;
     }
     const QRectF box = rect();
-    if (!fill_.isEmpty()) p.fillRect(box, to_color(fill_, opacity_));
-    if (outlined) {
-        // Inside the bounds: a frame of width w covers the outer w pixels.
-        const double half = outline_width_ / 2.0;
-        QPen pen(to_color(outline_, opacity_), outline_width_);
-        pen.setJoinStyle(Qt::MiterJoin);
-        p.setPen(pen);
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(box.adjusted(half, half, -half, -half));
-    }
+    // A frame of width w covers the outer w pixels.
+    paint_box(p, box, fill_, opacity_, outline_, outline_width_, opacity_);
 }
 
 void shape::mousePressEvent(QMouseEvent* e) {

@@ -55,16 +55,7 @@ void skinned_button::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const look l = current_look();
     const QRectF box = rect();
-    if (!l.fill.isEmpty()) p.fillRect(box, to_color(l.fill, l.opacity));
-    if (!l.border.isEmpty() && l.border_width > 0) {
-        // Inside the bounds, so the drawn button is exactly its geometry.
-        const double half = l.border_width / 2.0;
-        QPen pen(to_color(l.border), l.border_width);
-        pen.setJoinStyle(Qt::MiterJoin);
-        p.setPen(pen);
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(box.adjusted(half, half, -half, -half));
-    }
+    paint_box(p, box, l.fill, l.opacity, l.border, l.border_width);
     if (!text().isEmpty()) {
         const text_format f = current_format();
         p.setFont(f.font());

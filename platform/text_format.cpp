@@ -16,6 +16,18 @@ QFont text_format::font() const {
     return f;
 }
 
+void paint_box(QPainter& p, const QRectF& box, const QString& fill, double fill_opacity,
+               const QString& border, int border_width, double border_opacity) {
+    if (!fill.isEmpty()) p.fillRect(box, to_color(fill, fill_opacity));
+    if (border.isEmpty() || border_width <= 0) return;
+    const double half = border_width / 2.0;
+    QPen pen(to_color(border, border_opacity), border_width);
+    pen.setJoinStyle(Qt::MiterJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(box.adjusted(half, half, -half, -half));
+}
+
 QColor to_color(const QString& hex, double opacity) {
     QString digits = hex.trimmed();
     if (digits.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))

@@ -1,5 +1,6 @@
 #pragma once
 #include <QFont>
+#include <QPainter>
 #include <QString>
 #include <Qt>
 
@@ -18,6 +19,11 @@ struct text_format {
 
 // "0xRRGGBB" to a colour, with an opacity.
 QColor to_color(const QString& hex, double opacity = 1.0);
+
+// A box filled (empty fill: none) and framed inside its bounds (empty border or width 0:
+// none), so the drawn control is exactly its geometry.
+void paint_box(QPainter& p, const QRectF& box, const QString& fill, double fill_opacity,
+               const QString& border, int border_width, double border_opacity = 1.0);
 
 // Family names of the embedded fonts, registered once at start.
 namespace fonts {
