@@ -1,3 +1,5 @@
+#include <QTemporaryFile>
+#include <QFile>
 #include "system_services.hpp"
 
 #include <QCoreApplication>
@@ -71,6 +73,19 @@ QStringList captured_urls() { return state().urls; }
 double clock_ms() {
     using namespace std::chrono;
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+void use_large_offscreen(QTemporaryFile& config) {
+    static const QByteArray screen = R"({"screens": [{"name": "device", "x": 0, "y": 0, "width": 4096,
+  "height": 4096, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}], "windowFrameMargins": false})";
+    config.setFileTemplate(QDir::tempPath() + QStringLiteral("/quotivo-screen-XXXXXX.json"));
+    QByteArray platform("offscreen");
+    if (config.open()) {
+        config.write(screen);
+        config.flush();
+        platform += ":configfile=" + QFile::encodeName(config.fileName());
+    }
+    qputenv("QT_QPA_PLATFORM", platform);
 }
 
 }  // namespace quotivo::platform::system

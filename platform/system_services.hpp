@@ -2,6 +2,8 @@
 #include <QString>
 #include <QStringList>
 
+class QTemporaryFile;
+
 namespace quotivo::platform {
 
 // What the app asks of the system. Tests and the driver override the reported
@@ -18,6 +20,10 @@ void open_url(const QString& url);
 void capture_urls(bool on);       // collect instead of opening
 QStringList captured_urls();
 double clock_ms();                // steady milliseconds
+// Before the QApplication: the offscreen platform with a screen larger than any device
+// shown on it (its default 800 x 600 squeezes opened lists). The file describes that
+// screen and must live as long as the application.
+void use_large_offscreen(QTemporaryFile& config);
 }  // namespace system
 
 }  // namespace quotivo::platform

@@ -13,10 +13,6 @@
 #include "platform/system_services.hpp"
 #include "platform/text_format.hpp"
 
-namespace {
-const QByteArray big_screen = R"({"screens": [{"name": "device", "x": 0, "y": 0, "width": 4096, "height": 4096,
-  "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}], "windowFrameMargins": false})";
-}  // namespace
 
 // Under AddressSanitizer: the web engine's own sized deletes do not match its
 // allocations. That is inside the library, not in this code, and would stop every
@@ -28,17 +24,9 @@ int main(int argc, char** argv) {
     if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
     // Offscreen, the screen must be larger than any device shown on it, or the
     // opened lists are squeezed to fit 800 x 600.
-    QTemporaryFile screen_config(QDir::tempPath() + QStringLiteral("/quotivo-screen-XXXXXX.json"));
+    QTemporaryFile screen_config;
     const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (!platform || !std::strcmp(platform, "offscreen")) {
-        QByteArray platform_arg("offscreen");
-        if (screen_config.open()) {
-            screen_config.write(big_screen);
-            screen_config.flush();
-            platform_arg += ":configfile=" + QFile::encodeName(screen_config.fileName());
-        }
-        setenv("QT_QPA_PLATFORM", platform_arg.constData(), 1);
-    }
+    if (!platform || !std::strcmp(platform, "offscreen")) quotivo::platform::system::use_large_offscreen(screen_config);
     ::testing::InitGoogleTest(&argc, argv);
 
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
