@@ -73,33 +73,33 @@ void document_class::update_screen() {
     const color_theme& t = theme();
     const QString bgcolor = sv(t.bgcolor), screencolor = sv(t.screencolor);
 
-    // 1. Background button.
+    // Background button.
     btn_bg = new platform::skinned_button(this);
     btn_bg->setObjectName(QStringLiteral("btn_bg"));
     btn_bg->setFocusPolicy(Qt::NoFocus);
     btn_bg->set_all_looks(fill(bgcolor));
     add_to_display(btn_bg, QRect(mg_x, mg_y, W - 2 * mg_x, H - 2 * mg_y));
 
-    // 2. Keypad size and the standard key height.
+    // Keypad size and the standard key height.
     m_row = mga_buttons_number[o].r_n;
     m_col = mga_buttons_number[o].c_n;
     mg_btn0_height = recalculate(mg_buttons_data[o][0].height, 0, true);
     const int sh = mg_btn0_height, rows = m_row;
 
-    // 3. Black backdrop, showing through the gaps between keys.
+    // Black backdrop, showing through the gaps between keys.
     r_black = new platform::shape(this);
     r_black->setObjectName(QStringLiteral("r_black"));
     r_black->set_fill(mg_bg_color);
     add_to_display(r_black, QRect(0, 0, W, H));
 
-    // 4. Upper panel, ending 2 pixels above the first row of keys.
+    // Upper panel, ending 2 pixels above the first row of keys.
     r_white = new platform::shape(this);
     r_white->setObjectName(QStringLiteral("r_white"));
     r_white->set_fill(screencolor);
     const QRect panel(mg_x, mg_y, W - 2 * mg_x, H - (sh + 2) * rows - mg_y);
     add_to_display(r_white, panel);
 
-    // 5. Separator above the result view.
+    // Separator above the result view.
     r_line = new platform::shape(this);
     r_line->setObjectName(QStringLiteral("r_line"));
     r_line->set_fill(QStringLiteral("0x000000"));
@@ -107,7 +107,7 @@ void document_class::update_screen() {
     add_to_display(r_line, separator);
     r_line->setVisible(!mg_keyboard);
 
-    // 6. Settings button with its label inside.
+    // Settings button with its label inside.
     btn_info->set_all_looks(fill(screencolor));
     btn_info->set_caption(QString(), platform::text_format{});
     add_to_display(btn_info, QRect(e[2].x, e[2].y, e[2].width, e[2].height));
@@ -124,7 +124,7 @@ void document_class::update_screen() {
     btn_info_label->setGeometry(e[2].x, e[2].y + recalculate(20, 0, true), e[2].width, e[2].height);
     btn_info_label->show();
 
-    // 7 to 10. Toolbar glyph buttons, disabled until update_toolbar says otherwise.
+    // Toolbar glyph buttons, disabled until update_toolbar says otherwise.
     auto toolbar = [&](platform::skinned_button* b, const QRect& r, const platform::text_format& on,
                        const platform::text_format& off) {
         b->set_all_looks(fill(screencolor));
@@ -141,28 +141,28 @@ void document_class::update_screen() {
     toolbar(btn_undo, QRect(e[5].x, e[5].y, e[5].width, e[5].height), btns_undo_Format,
             btns_undo_d_Format);
 
-    // 11. Operand-count band.
+    // Operand-count band.
     r_light_grey = new platform::shape(this);
     r_light_grey->setObjectName(QStringLiteral("r_light_grey"));
     r_light_grey->set_fill(mg_line_color);
     const QRect band(mg_x, e[11].y, W - 2 * mg_x, e[0].height);
     add_to_display(r_light_grey, band);
 
-    // 12. Operand row.
+    // Operand row.
     update_fields(false);
 
-    // 13. Show/hide bar; update_show_hide_button places it.
+    // Show/hide bar; update_show_hide_button places it.
     btn_show_hide->set_all_looks(fill(QStringLiteral("0xd3d3cb")));
     btn_show_hide->set_caption(btn_show_hide->caption(), btns_shFormat);
     btn_show_hide->set_disabled_format(btns_fdFormat);
     add_to_display(btn_show_hide, QRect(mg_x, H - e[6].height - mg_y, e[6].width, e[6].height));
 
-    // 14. E-mail button, bottom-left.
+    // E-mail button, bottom-left.
     bottom_bar_looks(btn_email);
     btn_email->set_caption(btn_email->caption(), btns_eFormat);
     add_to_display(btn_email, QRect(mg_x, H - e[6].height - mg_y, e[6].width, e[6].height));
 
-    // 15. Clear-history button, bottom-right.
+    // Clear-history button, bottom-right.
     bottom_bar_looks(btn_clearhistory);
     btn_clearhistory->set_caption(btn_clearhistory->caption(), btns_clearhistoryFormat);
     add_to_display(btn_clearhistory,
@@ -174,16 +174,16 @@ void document_class::update_screen() {
         b->setEnabled(result_shown);
     }
 
-    // 16. Keypad.
+    // Keypad.
     build_keypad();
 
-    // 17. Result view, only while the keypad is hidden.
+    // Result view, only while the keypad is hidden.
     if (result_shown && result_webview) {
         result_webview->attach(this);
         result_webview->place(result_view_rect());
     }
 
-    // 18 to 20.
+    // The show/hide bar, the page behind the keypad and the toolbar's enabling.
     update_show_hide_button();
     show_results(mg_ishistory ? mg_history : mg_result, 0);
     update_toolbar();
@@ -211,15 +211,15 @@ void document_class::remove_event_listeners() {
 }
 
 void document_class::clear_screen(bool dispose_view) {
-    // 1. No resize is served while the screen is half gone.
+    // No resize is served while the screen is half gone.
     const bool was_registered = m_resize_registered;
     if (was_registered) register_resize(false);
 
-    // 2, 3.
+    // The operand row, and the toolbar's handlers.
     clear_fields();
     remove_event_listeners();
 
-    // 4. Toolbar, bottom bar, keys and the band.
+    // Toolbar, bottom bar, keys and the band.
     if (btn_show_hide) disconnect(btn_show_hide, nullptr, this, nullptr);
     for (auto& k : ma_btns)
         if (k) disconnect(k, nullptr, this, nullptr);
@@ -232,7 +232,7 @@ void document_class::clear_screen(bool dispose_view) {
     ma_btns.clear();
     retire(r_light_grey);
 
-    // 5. The result view, when asked.
+    // The result view, when asked.
     if (dispose_view && result_webview) {
         result_webview->detach();
         result_webview->place(QRect());
@@ -241,13 +241,13 @@ void document_class::clear_screen(bool dispose_view) {
         result_webview = nullptr;
     }
 
-    // 6. Backdrop, separator, panel, background.
+    // Backdrop, separator, panel, background.
     retire(r_black);
     retire(r_line);
     retire(r_white);
     retire(btn_bg);
 
-    // 7.
+    // Resizes are served again.
     if (was_registered) register_resize(true);
 }
 
@@ -267,7 +267,7 @@ void document_class::btn_ClickShowHide() {
 }
 
 void document_class::show_hide() {
-    // 1.
+    // The result view leaves the keypad's place, or takes it.
     if (mg_keyboard) {
         if (result_webview) result_webview->detach();
         mg_ishistory = false;
@@ -276,14 +276,14 @@ void document_class::show_hide() {
         result_webview->place(result_view_rect());
     }
 
-    // 2, 3. The empty slot behind the double-wide key stays hidden.
+    // The empty slot behind the double-wide key stays hidden.
     if (r_line) r_line->setVisible(!mg_keyboard);
     const auto& keys = mg_buttons_data[mg_orientation];
     for (int k = 0; k < ma_btns.size(); ++k)
         if (ma_btns[k])
             ma_btns[k]->setVisible(mg_keyboard && k < int(keys.size()) && !keys[k].label.isEmpty());
 
-    // 4.
+    // The bar and the keys follow.
     update_show_hide_button();
     update_buttons_view();
 }

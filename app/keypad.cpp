@@ -43,8 +43,8 @@ void document_class::build_keypad() {
             if (k >= int(keys.size())) break;
             const key_record& key = keys[std::size_t(k)];
 
-            // 1, 2. A key wider than a column by more than 10 spans columns; the last
-            //       column, and a wide key in the column before it, reach the right edge.
+            // A key wider than a column by more than 10 spans columns; the last
+            // column, and a wide key in the column before it, reach the right edge.
             int w = recalculate(key.width, 1, true);
             int h = recalculate(key.height, 0, true);
             if (w > 0 && h > 0) {
@@ -62,7 +62,7 @@ void document_class::build_keypad() {
                 h = h > sh + 10 ? 2 * sh + 2 : sh;
             }
 
-            // 3.
+            // Columns from the left, rows up from the bottom edge.
             const int x = mg_x + (sw + 2) * c;
             const int y = H - (sh + 2) * rows + 2 + (sh + 2) * r - mg_y;
 

@@ -262,18 +262,18 @@ void document_class::update_fields(bool refresh) {
 }
 
 void document_class::clear_fields() {
-    // 1.
+    // The operand-count label.
     retire(m_number_txt);
     m_number_txt = nullptr;
 
-    // 2.
+    // The count buttons.
     for (auto& b : ma_buttons) {
         if (b) disconnect(b, nullptr, this, nullptr);
         retire(b);
     }
     ma_buttons.clear();
 
-    // 3.
+    // Fields with their frames, and the fraction lines.
     for (int i = 0; i < ma_textFields.size(); ++i) {
         for (int j = 0; j < ma_textFields[i].size(); ++j) {
             if (auto* f = ma_textFields[i][j].data()) disconnect(f, nullptr, this, nullptr);
@@ -284,15 +284,15 @@ void document_class::clear_fields() {
     }
     ma_line.clear();
 
-    // 4.
+    // The operator lists tell nothing more while they go.
     for (auto& l : ma_Operators)
         if (l) disconnect(l, nullptr, this, nullptr);
 
-    // 5.
+    // No focus is left on a widget about to go.
     if (QWidget* f = QApplication::focusWidget(); f && isAncestorOf(f)) f->clearFocus();
 
-    // 6, 7. An opened list is closed; Qt closes it at once, so the pause that lets a
-    //       list close is only needed when one was open.
+    // An opened list is closed; Qt closes it at once, so the pause that lets a
+    // list close is only needed when one was open.
     bool was_open = false;
     for (auto& l : ma_Operators) {
         if (l && l->is_open()) {
@@ -302,7 +302,7 @@ void document_class::clear_fields() {
     }
     if (was_open) sleep(50);
 
-    // 8.
+    // Then the lists themselves.
     for (auto& l : ma_Operators) retire(l);
     ma_Operators.clear();
     ma_textFields.clear();
@@ -310,10 +310,10 @@ void document_class::clear_fields() {
 }
 
 void document_class::field_select(platform::text_field* field) {
-    // 1.
+    // Choosing a field brings the keypad back.
     if (!mg_keyboard) button_show();
 
-    // 2. "fraction_i_j" gives the selection; any other name leaves it.
+    // "fraction_i_j" gives the selection; any other name leaves it.
     if (field) {
         QString name = field->objectName();
         name.remove(QStringLiteral("fraction_"), Qt::CaseInsensitive);
@@ -330,7 +330,7 @@ void document_class::field_select(platform::text_field* field) {
         }
     }
 
-    // 3.
+    // The keys follow the selected part.
     update_buttons_view();
 }
 

@@ -53,31 +53,31 @@ platform::skinned_button* make_glyph_button(QWidget* parent, const char* name, c
 document_class::document_class(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Quotivo"));
 
-    // 1. The start sequences of the two screens are the member functions
-    //    enter_calculator_screen and enter_settings_screen.
+    // The start sequences of the two screens are the member functions
+    // enter_calculator_screen and enter_settings_screen.
 
-    // 2. Operators: every gap "+", the second gap "-".
+    // Operators: every gap "+", the second gap "-".
     mg_selected_operator.fill(0);
     mg_selected_operator[1] = 1;
 
-    // 3. Operand texts: the example -1 4/5 + 3/4 - 1/2.
+    // Operand texts: the example -1 4/5 + 3/4 - 1/2.
     for (auto& row : ma_mg_Coefficients) row.fill(QString());
     ma_mg_Coefficients[0] = {QStringLiteral("-1"), QStringLiteral("4"), QStringLiteral("5")};
     ma_mg_Coefficients[1] = {QString(), QStringLiteral("3"), QStringLiteral("4")};
     ma_mg_Coefficients[2] = {QString(), QStringLiteral("1"), QStringLiteral("2")};
 
-    // 4. Keypad size.
+    // Keypad size.
     mga_buttons_number[0] = {4, 4};
     mga_buttons_number[1] = {4, 4};
 
-    // 5. Geometry and key tables.
+    // Geometry and key tables.
     fill_tables();
 
-    // 6. The markup fragments and the localised texts are filled on first use.
+    // The markup fragments and the localised texts are filled on first use.
     (void)ma_mg_resFormat();
     (void)ma_mg_message();
 
-    // 7. Markup style.
+    // Markup style.
     mg_resFormat = 2;
 
     // Fixed colours and the store address.
@@ -87,7 +87,7 @@ document_class::document_class(QWidget* parent) : QWidget(parent) {
     mg_over_color = sv(quotivo::mg_over_color);
     mg_app_url = sv(maker::app_store_url);
 
-    // 8. Device class, in this order of tests.
+    // Device class, in this order of tests.
     const QString os = platform::system::os_description();
     if (os.contains(QLatin1String("iPad")))
         mg_device = 2;
@@ -98,10 +98,10 @@ document_class::document_class(QWidget* parent) : QWidget(parent) {
     else
         mg_device = 3;
 
-    // 9. Interface language from the system's language code.
+    // Interface language from the system's language code.
     mg_language = language_from_code(platform::system::language_code().toStdString());
 
-    // 10. What the settings file holds overrides the defaults.
+    // What the settings file holds overrides the defaults.
     load_dat();
 }
 
@@ -233,29 +233,29 @@ markup_style document_class::current_style() const {
 void document_class::enter_calculator_screen() {
     m_screen = screen_kind::calculator;
 
-    // 1. Touches reach the controls as single points: Qt turns an unhandled touch
-    //    into mouse presses, which is what every control listens to.
+    // Touches reach the controls as single points: Qt turns an unhandled touch
+    // into mouse presses, which is what every control listens to.
 
-    // 2. Wait for the display. The window is the display; whoever enters the screen
-    //    has shown it, and showing it here covers a caller that has not.
+    // Wait for the display. The window is the display; whoever enters the screen
+    // has shown it, and showing it here covers a caller that has not.
     if (mg_device == 3) sleep(25);
     if (!isVisible()) show();
 
-    // 3. Children are placed in window pixels from the top-left corner.
+    // Children are placed in window pixels from the top-left corner.
 
-    // 4. Screen size, each side only when reported.
+    // Screen size, each side only when reported.
     const QSize s = measure_screen();
     if (s.width() > 0) mg_screen_width = s.width();
     if (s.height() > 0) mg_screen_height = s.height();
     mg_orientation = mg_screen_width > mg_screen_height ? 1 : 0;
 
-    // 5. Scales from the settings in force.
+    // Scales from the settings in force.
     m_DP_max = mg_DP_max;
     mg_round = power_of_ten(mg_decimal_max);
     mg_DP_round = power_of_ten(mg_DP_max);
     mg_RF_round = prepare_RF(mg_RF_max);
 
-    // 6. Resets.
+    // Resets.
     m_header.clear();
     m_header1.clear();
     m_footter1.clear();
@@ -268,8 +268,8 @@ void document_class::enter_calculator_screen() {
     mg_need_rotate = false;
     mg_done = false;
 
-    // 7. The first resize request builds the screen. While the display has no usable
-    //    size, events are let through between attempts so that a size can arrive.
+    // The first resize request builds the screen. While the display has no usable
+    // size, events are let through between attempts so that a size can arrive.
     m_start_time = platform::system::clock_ms();
     mga_stack.append(m_start_time);
     m_start_polling = true;
@@ -281,7 +281,7 @@ void document_class::enter_calculator_screen() {
     }
     m_start_polling = false;
 
-    // 8. Done serving.
+    // Done serving.
     mg_resizing = false;
     if (!mga_stack.isEmpty()) mga_stack.removeFirst();
 
@@ -292,10 +292,10 @@ void document_class::init_app() {
     const int o = mg_orientation;
     const auto& e = mgla_scene1[o];
 
-    // 1. Operands the orientation can show.
+    // Operands the orientation can show.
     m_fractions_max = o == 0 ? mg_fractions_max2 : mg_fractions_max;
 
-    // 2. Element lists start empty; update_screen creates the elements in display order.
+    // Element lists start empty; update_screen creates the elements in display order.
     ma_line.clear();
     ma_Operators.clear();
     ma_Fractions.clear();
@@ -304,7 +304,7 @@ void document_class::init_app() {
     ma_buttons.clear();
     ma_btns.clear();
 
-    // 3. One HTML view at most: the old one goes before the new one is made.
+    // One HTML view at most: the old one goes before the new one is made.
     if (result_webview) {
         result_webview->detach();
         result_webview->place(QRect());
@@ -315,22 +315,22 @@ void document_class::init_app() {
     result_webview = new platform::html_view(this);
     result_webview->setObjectName(QStringLiteral("result_webview"));
 
-    // 4. Show/hide bar and e-mail button.
+    // Show/hide bar and e-mail button.
     btn_show_hide = make_glyph_button(this, "show_hide", QStringLiteral("\u25B2"), "5");   // ▲
     btn_email = make_glyph_button(this, "email", QStringLiteral("\u2709"), "*");            // ✉
 
-    // 5. Keypad size and the standard key height.
+    // Keypad size and the standard key height.
     m_row = mga_buttons_number[o].r_n;
     m_col = mga_buttons_number[o].c_n;
     mg_btn0_height = recalculate(mg_buttons_data[o][0].height, 0, true);
 
-    // 6. Minus sign of the solution markup.
+    // Minus sign of the solution markup.
     m_minus = QStringLiteral("&#8209;");
 
-    // 7. Page head and foot for the theme.
+    // Page head and foot for the theme.
     update_header_font();
 
-    // 8. Text formats.
+    // Text formats.
     const color_theme& t = theme();
     const QString sans = platform::fonts::sans();
     const QString glyphs = platform::fonts::symbols();
@@ -351,7 +351,7 @@ void document_class::init_app() {
     btns_shFormat = make_format(glyphs, 32, QStringLiteral("0x252525"));
     btns_fdFormat = make_format(sans, 32, QStringLiteral("0xff0000"));
 
-    // 9. Clear-history, settings and toolbar buttons.
+    // Clear-history, settings and toolbar buttons.
     btn_clearhistory = make_glyph_button(this, "btn_clearhistory", QStringLiteral("\u2716"), "3");  // ✖
     btn_info = make_glyph_button(this, "btn_info", QString(), "");
     btn_info_label = new platform::text_field(btn_info);
@@ -361,14 +361,14 @@ void document_class::init_app() {
     btn_forward = make_glyph_button(this, "btn_forward", kGlyphForward, "4");
     btn_undo = make_glyph_button(this, "btn_undo", kGlyphUndo, "O");
 
-    // 10. The screen, then the keys' enabling for the selected field.
+    // The screen, then the keys' enabling for the selected field.
     update_screen();
     update_buttons_view();
 
-    // 11.
+    // The screen is built: later resizes rebuild it.
     mg_done = true;
 
-    // 12. Deactivate and exit handlers, once.
+    // Deactivate and exit handlers, once.
     attach_lifecycle_handlers();
 }
 
