@@ -89,7 +89,7 @@ void document_class::update_screen() {
     // Black backdrop, showing through the gaps between keys.
     r_black = new platform::shape(this);
     r_black->setObjectName(QStringLiteral("r_black"));
-    r_black->set_fill(mg_bg_color);
+    r_black->set_fill(sv(mg_bg_color));
     add_to_display(r_black, QRect(0, 0, W, H));
 
     // Upper panel, ending 2 pixels above the first row of keys.
@@ -144,7 +144,7 @@ void document_class::update_screen() {
     // Operand-count band.
     r_light_grey = new platform::shape(this);
     r_light_grey->setObjectName(QStringLiteral("r_light_grey"));
-    r_light_grey->set_fill(mg_line_color);
+    r_light_grey->set_fill(sv(mg_line_color));
     const QRect band(mg_x, e[11].y, W - 2 * mg_x, e[0].height);
     add_to_display(r_light_grey, band);
 

@@ -162,7 +162,6 @@ public:
     // Screen, device and rebuild control
     int mg_device = 0;
     int mg_orientation = 0;
-    int mg_initial_width = 1024, mg_initial_height = 768;
     int mg_screen_width = 1024, mg_screen_height = 768;
     int mg_x = 0, mg_y = 0;
     bool mg_done = false;
@@ -178,10 +177,8 @@ public:
     // Operands and selection
     int mg_fractions_num = 3;
     int mg_fractions_l_num = 3;
-    int mg_fractions_max = 6;
     int mg_fractions_max2 = 4;
     int m_fractions_max = 0;
-    int mg_num = 3;
     std::array<std::array<QString, 3>, 6> ma_mg_Coefficients;
     std::array<int, 5> mg_selected_operator{};
     int mg_selected_index1 = 0, mg_selected_index2 = 0;
@@ -216,19 +213,14 @@ public:
 
     // Settings and numeric precision
     int mg_language = 1;
-    int mg_language_number = 19;
     int mg_DP_max = 3;
     int m_DP_max = 3;
     int mg_RF_max = 4;
     int mg_RF_round = 1;
-    int mg_decimal_max = 7;
     int mg_round = 1;
     int mg_DP_round = 1;
-    double mg_max_round = 1e15;
-    double mg_nMax = 999999999999999.0;
     int mg_resFormat = 0;
     int mg_bgcolor = 1, mg_textcolor = 1;
-    QString mg_enable_color, mg_bg_color, mg_line_color, mg_over_color;
     QString mg_app_url;
 
     // Text formats (init_app)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/document_class.hpp"
+#include "core/solver.hpp"
 
 namespace quotivo {
 
@@ -21,7 +22,7 @@ history snapshot(const document_class& d) {
     e.fractions_number = d.mg_fractions_num;
     for (int k = 0; k < d.mg_fractions_num; ++k) {
         QVector<QString> row;
-        for (int f = 0; f < d.mg_num; ++f) {
+        for (int f = 0; f < mg_num; ++f) {
             QString t;
             if (k < d.ma_textFields.size() && f < d.ma_textFields[k].size() && d.ma_textFields[k][f])
                 t = d.ma_textFields[k][f]->plain();
@@ -50,7 +51,7 @@ bool any_text(const history& e) {
 // does not hold becomes empty.
 void load_store(document_class& d, const history& e) {
     for (int k = 0; k < d.mg_fractions_num && k < int(d.ma_mg_Coefficients.size()); ++k)
-        for (int f = 0; f < d.mg_num; ++f)
+        for (int f = 0; f < mg_num; ++f)
             d.ma_mg_Coefficients[k][f] =
                 (k < e.ma_fields.size() && f < e.ma_fields[k].size()) ? e.ma_fields[k][f] : QString();
     for (int k = 0; k < d.mg_fractions_num - 1 && k < int(d.mg_selected_operator.size()); ++k)

@@ -10,6 +10,7 @@
 #include <QWhatsThis>
 
 #include "app/document_class.hpp"
+#include "core/solver.hpp"
 #include "core/email.hpp"
 
 namespace quotivo {
@@ -116,7 +117,7 @@ struct selection {
 selection selected(const document_class& d) {
     selection s{d.mg_selected_index1, d.mg_selected_index2};
     if (s.i >= d.mg_fractions_num || s.i < 0) s.i = 0;
-    if (s.j >= d.mg_num || s.j < 0) s.j = 0;
+    if (s.j >= mg_num || s.j < 0) s.j = 0;
     return s;
 }
 

@@ -104,11 +104,11 @@ void document_class::update_fields(bool refresh) {
             b->set_all_looks(fill(sv(t.bgcolor)));
             f.color = sv(t.screencolor);
         } else {
-            b->set_all_looks(fill(mg_line_color));
+            b->set_all_looks(fill(sv(mg_line_color)));
             f.color = sv(t.textcolor3);
         }
-        b->set_look(bstate::over, fill(mg_over_color));
-        b->set_look(bstate::down, fill(mg_over_color));
+        b->set_look(bstate::over, fill(sv(mg_over_color)));
+        b->set_look(bstate::down, fill(sv(mg_over_color)));
         b->set_caption(QString::number(count), f);
         b->set_disabled_format(f);
         b->setEnabled(!current);

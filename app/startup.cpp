@@ -6,6 +6,7 @@
 #include "core/fraction.hpp"
 #include "core/markup.hpp"
 #include "core/nearest.hpp"
+#include "core/solver.hpp"
 #include "platform/system_services.hpp"
 #include "platform/text_format.hpp"
 #include "settings/maker.hpp"
@@ -80,11 +81,7 @@ document_class::document_class(QWidget* parent) : QWidget(parent) {
     // Markup style.
     mg_resFormat = 2;
 
-    // Fixed colours and the store address.
-    mg_enable_color = sv(quotivo::mg_enable_color);
-    mg_bg_color = sv(quotivo::mg_bg_color);
-    mg_line_color = sv(quotivo::mg_line_color);
-    mg_over_color = sv(quotivo::mg_over_color);
+    // The store address.
     mg_app_url = sv(maker::app_store_url);
 
     // Device class, in this order of tests.
@@ -335,7 +332,7 @@ void document_class::init_app() {
     const QString sans = platform::fonts::sans();
     const QString glyphs = platform::fonts::symbols();
     const QString text = sv(t.textcolor), disabled = sv(t.disabledtextcolor);
-    style0_Format = make_format(sans, mgl_style1_size, mg_enable_color);
+    style0_Format = make_format(sans, mgl_style1_size, sv(mg_enable_color));
     style1_Format = make_format(sans, 32, QStringLiteral("0x5a5b5b"));
     style2_Format = make_format(sans, 32, QStringLiteral("0x434343"));
     style3_Format = make_format(sans, 32, QStringLiteral("0x252525"));
