@@ -117,7 +117,7 @@ public:
     void update_toolbar();
     static history empty_entry() { return history{}; }
 
-    // ---- settings screen (settings/settings_screen.cpp) -------------------
+    // ---- settings screen (app/settings_screen.cpp) -------------------
     void enter_settings_screen();
     void resize_elements2();
     void init_app2();
@@ -140,7 +140,7 @@ public:
     void m_OtherBtnClick();
     void mb_app_versionClick();
 
-    // ---- settings file and lifecycle (settings/lifecycle.cpp) -------------
+    // ---- settings file and lifecycle (app/lifecycle.cpp) -------------
     void save_dat();
     void load_dat();
     void onAppDeactivate();

@@ -14,7 +14,7 @@
 #include "app/document_class.hpp"
 #include "core/solver.hpp"
 #include "settings/messages.hpp"
-#include "tools/quotivo-drive/driver.hpp"
+#include "driver.hpp"
 
 namespace {
 

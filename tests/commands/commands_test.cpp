@@ -23,7 +23,7 @@
 #include "settings/maker.hpp"
 #include "settings/messages.hpp"
 #include "settings/themes.hpp"
-#include "tools/quotivo-drive/driver.hpp"
+#include "driver.hpp"
 
 namespace {
 

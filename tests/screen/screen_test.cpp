@@ -23,7 +23,7 @@
 #include "platform/system_services.hpp"
 #include "settings/maker.hpp"
 #include "settings/settings_file.hpp"
-#include "tools/quotivo-drive/driver.hpp"
+#include "driver.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "app/document_class.hpp"
-#include "tools/quotivo-drive/driver.hpp"
+#include "driver.hpp"
 
 int main(int argc, char** argv) {
     if (argc < 2) return 2;

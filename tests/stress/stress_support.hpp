@@ -30,7 +30,7 @@
 #include "core/solver.hpp"
 #include "settings/settings_file.hpp"
 #include "settings/themes.hpp"
-#include "tools/quotivo-drive/driver.hpp"
+#include "driver.hpp"
 
 // Readable texts in the failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
