@@ -125,8 +125,12 @@ protected:
             if (spare() || d->findChild<QWebEngineView*>(QString(), Qt::FindDirectChildrenOnly)) return;
             QWebEngineView* v = make_view(d);
             spare() = v;
-            // A blank load starts the renderer process now instead of at the first page.
-            v->setHtml(QStringLiteral("<!DOCTYPE html><body style=\"background: #fbfbfb\"></body>"));
+            // A load starts the renderer process now instead of at the first page; the
+            // pages' fonts and digits (in the page colour) get it to load those too.
+            v->setHtml(QStringLiteral(
+                "<!DOCTYPE HTML><body style=\"color: #fbfbfb; background: #fbfbfb; font-family: "
+                "Helvetica,Verdana,Sans-serif,Geneva,Futura,Arial; white-space: nowrap;\">"
+                "<b>0123456789</b> + &#8209; &#215; &#247; = &#8776; 1/2</body>"));
         });
         return false;
     }
@@ -151,6 +155,24 @@ void html_view::warm_up(QWidget* display) {
     display->installEventFilter(new first_paint(display));
 }
 
+// The document a view shows, once its load has run to its end.
+const char* const shown_document = "quotivo_shown_document";
+
+void html_view::show_document() {
+    // A rebuild hands the kept view the page it already shows: nothing to load again
+    // (and the reader keeps the place scrolled to). Announced as a load would be.
+    if (view_->property(shown_document).toString() == document_) {
+        QMetaObject::invokeMethod(this, [this] {
+            if (!view_ || finished_ || view_->property(shown_document).toString() != document_) return;
+            finished_ = true;
+            emit loaded(true);
+        }, Qt::QueuedConnection);
+        return;
+    }
+    view_->setProperty(shown_document, QVariant());
+    view_->setHtml(document_);
+}
+
 void html_view::load(const QString& document) {
     if (!fits(document)) {
         emit loaded(false);
@@ -158,7 +180,7 @@ void html_view::load(const QString& document) {
     }
     document_ = document;
     finished_ = false;
-    if (view_) view_->setHtml(document_);
+    if (view_) show_document();
 }
 
 void html_view::place(const QRect& r) {
@@ -182,12 +204,14 @@ void html_view::adopt(QWebEngineView* v) {
         if (info.status() != QWebEngineLoadingInfo::LoadSucceededStatus &&
             info.status() != QWebEngineLoadingInfo::LoadFailedStatus)
             return;
+        const bool ok = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
+        if (ok && view_) view_->setProperty(shown_document, document_);
         finished_ = true;
-        emit loaded(info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
+        emit loaded(ok);
     });
     v->setZoomFactor(zoom_);
     v->setGeometry(rect_);
-    if (!document_.isEmpty()) v->setHtml(document_);
+    if (!document_.isEmpty()) show_document();
 }
 
 void html_view::attach(QWidget* display) {

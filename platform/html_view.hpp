@@ -49,6 +49,7 @@ signals:
 
 private:
     void adopt(QWebEngineView* v);
+    void show_document();
 
     class QWebEngineView* view_ = nullptr;
     QRect rect_;

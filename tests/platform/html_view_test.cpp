@@ -120,6 +120,21 @@ TEST_F(html_view_test, dispose_hides_the_web_view_and_the_next_view_takes_it) {
         EXPECT_EQ(display->findChildren<QWebEngineView*>().size(), 1) << round;
         EXPECT_EQ(display->findChildren<QWebEnginePage*>().size(), 1) << round;
     }
+
+    // Handed the page it already shows (a turn of the device), the view is not
+    // loaded again, and still says its page is there.
+    html_view same(display.get());
+    QSignalSpy loaded(&same, &html_view::loaded);
+    QSignalSpy started(first_view.data(), SIGNAL(loadStarted()));
+    same.load(page(QStringLiteral("<p>round 2</p>")).replace("start", QStringLiteral("round 2")));
+    same.attach(display.get());
+    ASSERT_EQ(same.widget(), first_view.data());
+    ASSERT_TRUE(wait_loaded(same, loaded));
+    EXPECT_TRUE(loaded.takeFirst().at(0).toBool());
+    EXPECT_EQ(started.count(), 0);
+    same.load(page("<p>other</p>"));
+    ASSERT_TRUE(wait_loaded(same, loaded));
+    EXPECT_EQ(started.count(), 1) << "a different page is loaded";
 }
 
 // Two views shown at once each have their own web view; once both are gone only one
