@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "app/document_class.hpp"
+#include "app/scaling.hpp"
 #include "settings/messages.hpp"
 #include "settings/themes.hpp"
 
@@ -41,6 +42,12 @@ void add_to_display(platform::shape* s, const QRect& r) {
     s->set_rect(r);
     s->raise();
     s->show();
+}
+
+// The page grows with the screen as the widgets' fonts do: by the font factor.
+double page_zoom(int width, int height, int orientation) {
+    const fraction f = design_factors(width, height, orientation).font;
+    return f.invalid() || f.denominator == 0 ? 1.0 : f.numerator / f.denominator;
 }
 
 }  // namespace
@@ -177,7 +184,10 @@ void document_class::update_screen() {
     // 16. Keypad.
     build_keypad();
 
-    // 17. Result view, only while the keypad is hidden.
+    // 17. Result view, only while the keypad is hidden. Its web engine is started
+    // once this screen has been painted, so the first solution finds it warm.
+    platform::html_view::warm_up(this);
+    if (result_webview) result_webview->set_zoom(page_zoom(W, H, o));
     if (result_shown && result_webview) {
         result_webview->attach(this);
         result_webview->place(result_view_rect());
