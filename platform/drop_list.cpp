@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QStyle>
 #include <algorithm>
+#include <cmath>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -119,9 +120,9 @@ void drop_list::showPopup() {
 }
 
 int drop_list::popup_width_needed() const {
-    const QFontMetrics m(format_.font());
+    const QFontMetricsF m(format_.font());
     int widest = 0;
-    for (int i = 0; i < count(); ++i) widest = std::max(widest, m.horizontalAdvance(itemText(i)));
+    for (int i = 0; i < count(); ++i) widest = std::max(widest, int(std::ceil(m.horizontalAdvance(itemText(i)))));
     // A row's text keeps the item view's margin on each side; the popup's frame and
     // border take theirs, and a scroll bar takes its width when not every row shows.
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;

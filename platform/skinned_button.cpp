@@ -69,9 +69,17 @@ void skinned_button::paintEvent(QPaintEvent*) {
     paint_box(p, box, l.fill, l.opacity, l.border, l.border_width);
     if (!text().isEmpty()) {
         const text_format f = current_format();
-        p.setFont(drawn_font());
+        const QFont font = drawn_font();
+        p.setFont(font);
         p.setPen(to_color(f.color));
-        p.drawText(rect(), int(f.align) | Qt::TextWordWrap, text());
+        if (font.pixelSize() < f.size && text().size() == 1) {
+            // A glyph made smaller to fit: its ink, not its line, is centred in the button.
+            const QRect ink = QFontMetrics(font).tightBoundingRect(text());
+            p.drawText(QPointF((width() - ink.width()) / 2.0 - ink.left(), (height() - ink.height()) / 2.0 - ink.top()),
+                       text());
+        } else {
+            p.drawText(rect(), int(f.align) | Qt::TextWordWrap, text());
+        }
     }
 }
 

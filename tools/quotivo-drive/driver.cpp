@@ -315,7 +315,8 @@ QJsonObject element_json(const QWidget* w, const QWidget* window) {
         const int border = look.border.isEmpty() ? 0 : look.border_width;
         add_drawn(e, text, {l->drawn_font(), l->rect().adjusted(border + 1, border, -border - 1, -border), false, false});
         if (l->is_open()) {
-            // The opened rows: how wide the popup is, and how many labels it cuts to "…".
+            // The opened rows: how wide the popup is, and how many labels it cuts to "…"
+            // (the item view keeps a margin on each side of a row's text).
             const QAbstractItemView* v = l->view();
             const int margin = v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1;
             int cut = 0;
@@ -323,7 +324,8 @@ QJsonObject element_json(const QWidget* w, const QWidget* window) {
                 const QModelIndex idx = v->model()->index(i, 0);
                 const QFont f = idx.data(Qt::FontRole).value<QFont>();
                 const int room = v->visualRect(idx).width() - 2 * margin;
-                if (QFontMetrics(f).horizontalAdvance(l->itemText(i)) > room) ++cut;
+                // Fractional advances: the item view elides a text a fraction too wide.
+                if (QFontMetricsF(f).horizontalAdvance(l->itemText(i)) > room) ++cut;
             }
             e["popup_width"] = v->window()->width();
             e["rows_cut"] = cut;
