@@ -1,6 +1,7 @@
 // The calculator screen's frame: background, toolbar, result view and bottom bar, the
 // turn-taking of keypad and result view, and the tear-down before every rebuild.
 #include <QApplication>
+#include <algorithm>
 
 #include "app/document_class.hpp"
 #include "app/scaling.hpp"
@@ -127,8 +128,16 @@ void document_class::update_screen() {
     btn_info_label->setWordWrap(true);
     btn_info_label->setTextInteractionFlags(Qt::NoTextInteraction);
     btn_info_label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    btn_info_label->set_plain(QString::fromStdString(message(mg_language, 7)));
+    const QString caption = QString::fromStdString(message(mg_language, 7));
+    btn_info_label->set_plain(caption);
     btn_info_label->setGeometry(e[2].x, e[2].y + recalculate(20, 0, true), e[2].width, e[2].height);
+    // The label stands inside the button at an offset, and the back button overlaps the
+    // button in landscape: its text keeps 4 pixels clear of both, condensed if a word
+    // is longer than that.
+    const int text_right = std::min(e[2].width, e[4].x - e[2].x) - 4;   // in the button
+    const int room = std::max(1, text_right - e[2].x);
+    btn_info_label->setContentsMargins(0, 0, std::max(0, e[2].width - room), 0);
+    btn_info_label->setFont(platform::condensed(info.font(), platform::widest_word(info.font(), caption), room));
     btn_info_label->show();
 
     // 7 to 10. Toolbar glyph buttons, disabled until update_toolbar says otherwise.
