@@ -178,7 +178,16 @@ std::string readable(std::string_view t, int depth) {
                 }
             }
             if (t.compare(i, grey_open.size(), grey_open) == 0) {
-                while (!out.empty() && out.back() == ' ') out.pop_back();
+                // What stood between the line and the block (blanks, the emptied box of its
+                // last "=") would trail the line.
+                constexpr std::string_view empty_box = "<div class=\"operator\"></div>";
+                for (;;) {
+                    while (!out.empty() && out.back() == ' ') out.pop_back();
+                    if (out.size() < empty_box.size() ||
+                        out.compare(out.size() - empty_box.size(), empty_box.size(), empty_box) != 0)
+                        break;
+                    out.resize(out.size() - empty_box.size());
+                }
                 if (!out.empty() && !(out.size() >= 4 && out.compare(out.size() - 4, 4, "<br>") == 0))
                     out += "<br>";
                 out.append(grey_open);
