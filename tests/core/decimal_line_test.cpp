@@ -1,5 +1,6 @@
 // The decimal block's digits against a decimal expansion written out digit by digit here.
 #include "core/decimal_line.hpp"
+#include "fuzz/plain_reference.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,103 +11,9 @@
 namespace quotivo {
 namespace {
 
-// |n| / d written out: the whole part and `places` + 1 digits after the point, plus whether
-// anything is left after those.
-struct expansion {
-    std::string whole;
-    std::string fraction;
-    bool rest = false;
-};
-
-expansion expand(std::int64_t n, std::int64_t d, int places)
-{
-    const std::int64_t m = n < 0 ? -n : n;
-    expansion e{std::to_string(m / d), "", false};
-    std::int64_t r = m % d;
-    for (int i = 0; i < places + 1; ++i) {
-        r *= 10;
-        e.fraction.push_back(static_cast<char>('0' + r / d));
-        r %= d;
-    }
-    e.rest = r != 0;
-    return e;
-}
-
-// Adds one in the last place of a digit string.
-std::string increment(std::string digits)
-{
-    int i = static_cast<int>(digits.size()) - 1;
-    while (i >= 0 && digits[i] == '9') digits[i--] = '0';
-    if (i < 0) return "1" + digits;
-    ++digits[i];
-    return digits;
-}
-
-// The magnitude rounded at `places`, as whole and fraction digits; `up_on_half` says what a
-// half does to the magnitude.
-std::pair<std::string, std::string> round_at(std::int64_t n, std::int64_t d, int places, bool up_on_half)
-{
-    const expansion e = expand(n, d, places);
-    const char next = e.fraction.back();
-    const bool half = next == '5' && !e.rest;
-    const bool up = next > '5' || (next == '5' && e.rest) || (half && up_on_half);
-    std::string digits = e.whole + e.fraction.substr(0, places);
-    if (up) digits = increment(digits);
-    const std::size_t cut = digits.size() - static_cast<std::size_t>(places);
-    return {digits.substr(0, cut), digits.substr(cut)};
-}
-
-bool all_zero(const std::string& s) { return s.find_first_not_of('0') == std::string::npos; }
-
-struct reference {
-    std::string v, w;
-    int places;
-    bool approximate;
-};
-
-reference expected(std::int64_t n, std::int64_t d, int dp)
-{
-    const bool negative = n < 0;
-    // V: 8 places, up to 15 while it shows nothing; halves toward +infinity.
-    int pv = 8;
-    auto [vw, vf] = round_at(n, d, pv, !negative);
-    while (all_zero(vw) && all_zero(vf) && pv < 15) std::tie(vw, vf) = round_at(n, d, ++pv, !negative);
-    // W: the chosen places, more while it shows nothing; halves away from zero.
-    int pw = dp;
-    auto [ww, wf] = round_at(n, d, pw, true);
-    while (all_zero(ww) && all_zero(wf) && pw < 15) std::tie(ww, wf) = round_at(n, d, ++pw, true);
-
-    const bool v_zero = all_zero(vw) && all_zero(vf);
-    const bool w_zero = all_zero(ww) && all_zero(wf);
-    reference r;
-    r.places = pw;
-    r.w = (negative && !w_zero ? "-" : "") + ww + (pw > 0 ? "." + wf : "");
-
-    while (!vf.empty() && vf.back() == '0') vf.pop_back();
-    std::string v;
-    if (v_zero) {
-        v = "0";
-    } else if (vw == "0" && vf.size() > 6 && all_zero(vf.substr(0, 6))) {
-        const std::size_t first = vf.find_first_not_of('0');
-        v = std::string(1, vf[first]);
-        if (first + 1 < vf.size()) v += "." + vf.substr(first + 1);
-        v += "e-" + std::to_string(first + 1);
-    } else {
-        v = vw + (vf.empty() ? "" : "." + vf);
-    }
-    r.v = (negative && !v_zero ? "-" : "") + v;
-
-    // Equal by value: the fraction digits padded to the same length.
-    std::string a = vf, b = wf;
-    a.resize(15, '0');
-    b.resize(15, '0');
-    r.approximate = !w_zero && (vw != ww || a != b);
-    return r;
-}
-
 void check(std::int64_t n, std::int64_t d, int dp)
 {
-    const reference want = expected(n, d, dp);
+    const plain_reference::decimal_reference want = plain_reference::decimal_expected(n, d, dp);
     const decimal_texts got = decimal_line(static_cast<double>(n), static_cast<double>(d), dp);
     EXPECT_EQ(got.value, want.v) << n << "/" << d << " with " << dp << " places";
     EXPECT_EQ(got.rounded, want.w) << n << "/" << d << " with " << dp << " places";
