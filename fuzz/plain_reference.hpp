@@ -196,9 +196,10 @@ inline std::vector<std::string> sides_of(const std::string& line) {
 }
 
 // Every side of an equation line must read as the result. Lines with "≈" (the nearest
-// fraction, a rounded decimal) and the common multiple's lines state no value of the
-// expression; sides with a decimal point are the decimal value, checked on their own. In a
-// history line the part before "≈" counts. Gives the first side that reads otherwise, and
+// fraction, a rounded decimal) and the common multiple's lines (its list of denominators
+// holds the only commas, its factors the only colons) state no value of the expression;
+// sides with a decimal point or an exponent are the decimal value, checked on their own. In
+// a history line the part before "≈" counts. Gives the first side that reads otherwise, and
 // counts the sides read.
 inline std::optional<std::string> false_side(const std::string& plain, const q& result, bool history,
                                              int* sides = nullptr) {
@@ -206,11 +207,11 @@ inline std::optional<std::string> false_side(const std::string& plain, const q& 
         std::string line = full;
         if (history) line = line.substr(0, line.find("≈"));
         else if (line.find("≈") != std::string::npos) continue;
-        if (line.find('=') == std::string::npos || line.find("LCM(") != std::string::npos ||
+        if (line.find('=') == std::string::npos || line.find(',') != std::string::npos ||
             line.find(':') != std::string::npos)
             continue;
         for (const std::string& side : sides_of(line)) {
-            if (side.find('.') != std::string::npos) continue;
+            if (side.find_first_of(".e") != std::string::npos) continue;
             if (sides) ++*sides;
             const auto v = reader(side).whole();
             if (!v || !(*v == result))

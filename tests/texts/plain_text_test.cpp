@@ -11,6 +11,7 @@
 #include "core/email.hpp"
 #include "core/solver.hpp"
 #include "fuzz/plain_reference.hpp"
+#include "settings/messages.hpp"
 
 namespace {
 
@@ -53,6 +54,7 @@ TEST(PlainText, EveryEquationOfASolutionReadsTrue) {
         for (int k = 0; k + 1 < in.rows; ++k) in.operators[k] = static_cast<int>(g() % 4);
         quotivo::solve_settings s;
         s.rf_round = (g() % 3 == 0) ? 0 : 12;
+        s.lcm_text = quotivo::message(static_cast<int>(g() % quotivo::mg_language_number), 16);
         const quotivo::solve_result r = quotivo::calculate(in, s);
         if (r.outcome != quotivo::solve_outcome::solved) continue;
         ++solved;
