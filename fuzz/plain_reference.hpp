@@ -10,20 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "reference.hpp"
+
 namespace plain_reference {
 
-using i128 = __int128;
+using i128 = reference::i128;
 
-inline i128 gcd(i128 a, i128 b) {
-    if (a < 0) a = -a;
-    if (b < 0) b = -b;
-    while (b != 0) {
-        const i128 t = a % b;
-        a = b;
-        b = t;
-    }
-    return a;
-}
+using reference::gcd;
 
 struct q {
     i128 n = 0, d = 1;
@@ -173,25 +166,14 @@ private:
     std::size_t i_ = 0;
 };
 
-inline std::vector<std::string> lines_of(const std::string& text) {
+inline std::vector<std::string> split(const std::string& text, std::string_view sep) {
     std::vector<std::string> out;
     std::size_t start = 0;
     for (;;) {
-        const std::size_t at = text.find("\r\n", start);
+        const std::size_t at = text.find(sep, start);
         out.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
         if (at == std::string::npos) return out;
-        start = at + 2;
-    }
-}
-
-inline std::vector<std::string> sides_of(const std::string& line) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = line.find('=', start);
-        out.push_back(line.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) return out;
-        start = at + 1;
+        start = at + sep.size();
     }
 }
 
@@ -203,14 +185,14 @@ inline std::vector<std::string> sides_of(const std::string& line) {
 // counts the sides read.
 inline std::optional<std::string> false_side(const std::string& plain, const q& result, bool history,
                                              int* sides = nullptr) {
-    for (const std::string& full : lines_of(plain)) {
+    for (const std::string& full : split(plain, "\r\n")) {
         std::string line = full;
         if (history) line = line.substr(0, line.find("≈"));
         else if (line.find("≈") != std::string::npos) continue;
         if (line.find('=') == std::string::npos || line.find(',') != std::string::npos ||
             line.find(':') != std::string::npos)
             continue;
-        for (const std::string& side : sides_of(line)) {
+        for (const std::string& side : split(line, "=")) {
             if (side.find_first_of(".e") != std::string::npos) continue;
             if (sides) ++*sides;
             const auto v = reader(side).whole();
