@@ -177,12 +177,21 @@ inline std::vector<std::string> split(const std::string& text, std::string_view 
     }
 }
 
+// The decimal value of a non-integral result: one number in decimal notation (a point, an
+// exponent, or none when it rounds to a whole number at eight places).
+inline bool decimal_value(std::string_view side, const q& result) {
+    while (!side.empty() && side.front() == ' ') side.remove_prefix(1);
+    while (!side.empty() && side.back() == ' ') side.remove_suffix(1);
+    if (!side.empty() && side.front() == '-') side.remove_prefix(1);
+    if (side.find_first_of(".e") != std::string_view::npos) return true;
+    return result.d != 1 && !side.empty() && side.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 // Every side of an equation line must read as the result. Lines with "≈" (the nearest
 // fraction, a rounded decimal) and the common multiple's lines (its list of denominators
 // holds the only commas, its factors the only colons) state no value of the expression;
-// sides with a decimal point or an exponent are the decimal value, checked on their own. In
-// a history line the part before "≈" counts. Gives the first side that reads otherwise, and
-// counts the sides read.
+// the decimal value's sides are checked on their own. In a history line the part before "≈"
+// counts. Gives the first side that reads otherwise, and counts the sides read.
 inline std::optional<std::string> false_side(const std::string& plain, const q& result, bool history,
                                              int* sides = nullptr) {
     for (const std::string& full : split(plain, "\r\n")) {
@@ -193,7 +202,7 @@ inline std::optional<std::string> false_side(const std::string& plain, const q& 
             line.find(':') != std::string::npos)
             continue;
         for (const std::string& side : split(line, "=")) {
-            if (side.find_first_of(".e") != std::string::npos) continue;
+            if (decimal_value(side, result)) continue;
             if (sides) ++*sides;
             const auto v = reader(side).whole();
             if (!v || !(*v == result))
