@@ -1,7 +1,9 @@
 // quotivo-solve: the calculator's solver on the command line.
 #include <array>
 #include <exception>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +13,7 @@
 #include "core/nearest.hpp"
 #include "core/number_text.hpp"
 #include "core/page.hpp"
+#include "core/quoted_text.hpp"
 #include "core/solver.hpp"
 #include "settings/maker.hpp"
 #include "settings/messages.hpp"
@@ -27,6 +30,7 @@ SYNOPSIS
                   [--format text|html|page|history|result|mailto] [--]
                   OPERAND (OP OPERAND)...
     quotivo-solve --help
+    quotivo-solve --version
 
 DESCRIPTION
     Evaluates 2 to 6 operands joined by operators, multiplication and division
@@ -53,7 +57,7 @@ OPTIONS
     --format FORMAT
         text     the solution as the plain text of the e-mail hand-off, without
                  the signature; line ends are CR LF and the text starts with an
-                 empty line, as in the e-mail (default)
+                 empty line, as in the e-mail (default); see PLAIN TEXT
         html     the solution markup
         page     the complete page document that the result view loads
         history  the history line of this solution as plain text
@@ -61,6 +65,8 @@ OPTIONS
         mailto   the mailto URL that the e-mail button opens, signature included
     --help, -h
         Show this page and exit.
+    --version, -V
+        Show the name and version and exit.
     --
         End of the options: every argument after it is an operand or an
         operator, so that an operand may begin with a minus. An argument that
@@ -81,6 +87,14 @@ OPERANDS
 OPERATORS
     +  -  x or ×  / or ÷
 
+PLAIN TEXT
+    The text, history and mailto forms write the page's stacked fractions with
+    "/", which binds before everything else: a numerator or denominator of
+    several numbers stands in parentheses, (1 × 3   +   1 × 2)/6. A mixed number
+    W N/D is W + N/D, and a minus before it covers all of it: -1 4/5 is
+    -(1 + 4/5). × and ÷ come before + and -. The least common multiple and its
+    factors stand on lines of their own.
+
 EXIT STATUS
     0   solved, or every operand is zero (the bare "0")
     1   the calculator shows an error text: invalid operand, division by zero,
@@ -88,6 +102,8 @@ EXIT STATUS
         (html and page print its markup and page)
     2   the command line cannot be used; a one-line message on standard error
         names the argument
+    3   the output could not be written (a full disk, a closed standard
+        output); a message on standard error says why
 
 EXAMPLES
     quotivo-solve 1/2 + 1/3
@@ -128,13 +144,8 @@ std::optional<int> small_number(std::string_view s, int low, int high) {
     return v;
 }
 
-// Arguments are printed back in messages; keep that one line.
-std::string shown(std::string_view s) {
-    std::string out;
-    for (char c : s.substr(0, 40)) out += (c == '\n' || c == '\r' || c == '\t') ? ' ' : c;
-    if (s.size() > 40) out += "...";
-    return "\"" + out + "\"";
-}
+// Arguments are printed back in messages: one line, nothing a terminal would act on.
+std::string shown(std::string_view s) { return quotivo::quoted_text(s); }
 
 void set_option(options& o, std::string_view name, std::string_view value) {
     const auto bad = [&](const char* wanted) {
@@ -379,16 +390,35 @@ int run(const options& o) {
     return refused ? 1 : 0;
 }
 
+// Output that did not reach its file (a full disk, a closed pipe or standard output) is
+// no success: the status says so, as coreutils do.
+int finished(int status) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        const int e = errno;
+        std::fprintf(stderr, "quotivo-solve: write error: %s\n", e != 0 ? std::strerror(e) : "output lost");
+        return 3;
+    }
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     try {
+        for (int i = 1; i < argc; ++i) {
+            const std::string_view a = argv[i];
+            if (a == "--") break;
+            if (a == "--version" || a == "-V") {
+                std::fputs("quotivo-solve " QUOTIVO_VERSION "\n", stdout);
+                return finished(0);
+            }
+        }
         const options o = parse_arguments(argc, argv);
         if (o.help) {
             std::fputs(help_text, stdout);
-            return 0;
+            return finished(0);
         }
-        return run(o);
+        return finished(run(o));
     } catch (const usage_error& e) {
         std::fprintf(stderr, "quotivo-solve: %s\n", e.message.c_str());
         return 2;
