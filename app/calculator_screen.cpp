@@ -12,8 +12,6 @@ namespace quotivo {
 
 namespace {
 
-QString sv(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-
 using look = platform::skinned_button::look;
 using bstate = platform::skinned_button::state;
 
@@ -53,18 +51,16 @@ double page_zoom(int width, int height, int orientation) {
 
 }  // namespace
 
-const color_theme& document_class::theme() const {
-    const int i = mg_bgcolor < 0 || mg_bgcolor >= mg_theme_number ? 0 : mg_bgcolor;
-    return mga_color[std::size_t(i)];
-}
+const color_theme& document_class::theme() const { return theme_at(mg_bgcolor); }
 
 void document_class::retire(QWidget* w) {
     if (!w) return;
-    // The element may be the one whose press is being handled: it leaves the display
-    // and loses its name now (so no look-up by name finds it), and is deleted once that
-    // handler has returned.
+    // The element may be the one whose press is being handled: it leaves the display, its
+    // parent and its name now (so no look-up finds it), and is deleted once that handler
+    // has returned.
     w->hide();
     w->setObjectName(QString());
+    w->setParent(nullptr);
     w->deleteLater();
 }
 
@@ -79,7 +75,7 @@ void document_class::update_screen() {
     const auto& e = mgla_scene1[o];
     const int W = mg_screen_width, H = mg_screen_height;
     const color_theme& t = theme();
-    const QString bgcolor = sv(t.bgcolor), screencolor = sv(t.screencolor);
+    const QString bgcolor = QString::fromUtf8(t.bgcolor), screencolor = QString::fromUtf8(t.screencolor);
 
     // Background button.
     btn_bg = new platform::skinned_button(this);
@@ -97,7 +93,7 @@ void document_class::update_screen() {
     // Black backdrop, showing through the gaps between keys.
     r_black = new platform::shape(this);
     r_black->setObjectName(QStringLiteral("r_black"));
-    r_black->set_fill(sv(mg_bg_color));
+    r_black->set_fill(QString::fromUtf8(mg_bg_color));
     add_to_display(r_black, QRect(0, 0, W, H));
 
     // Upper panel, ending 2 pixels above the first row of keys.
@@ -122,7 +118,7 @@ void document_class::update_screen() {
     platform::text_format info;
     info.family = platform::fonts::sans();
     info.size = e[2].font;
-    info.color = sv(t.textcolor);
+    info.color = QString::fromUtf8(t.textcolor);
     info.align = Qt::AlignLeft | Qt::AlignTop;
     btn_info_label->set_format(info);
     btn_info_label->setWordWrap(true);
@@ -160,7 +156,7 @@ void document_class::update_screen() {
     // Operand-count band.
     r_light_grey = new platform::shape(this);
     r_light_grey->setObjectName(QStringLiteral("r_light_grey"));
-    r_light_grey->set_fill(sv(mg_line_color));
+    r_light_grey->set_fill(QString::fromUtf8(mg_line_color));
     const QRect band(mg_x, e[11].y, W - 2 * mg_x, e[0].height);
     add_to_display(r_light_grey, band);
 

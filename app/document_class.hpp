@@ -277,8 +277,14 @@ private:
     QSize measure_screen() const;        // the display's size, as processResize reads it
     void serve_pending_resizes();        // a size that changed while a rebuild was served
     bool m_start_polling = false;        // the start sequence waits for a usable size
-    const color_theme& theme() const;   // mga_color[mg_bgcolor], index kept in range
-    static void retire(QWidget* w);      // off the display at once, deleted later
+    const color_theme& theme() const;   // theme_at(mg_bgcolor)
+    // An element leaves the display and every look-up at once, and is deleted later.
+    static void retire(QWidget* w);
+    template <class W>
+    static void retire(QPointer<W>& w) {
+        retire(w.data());
+        w = nullptr;
+    }
 };
 
 }  // namespace quotivo

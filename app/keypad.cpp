@@ -9,8 +9,6 @@ namespace quotivo {
 
 namespace {
 
-QString sv(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-
 using look = platform::skinned_button::look;
 using bstate = platform::skinned_button::state;
 
@@ -70,7 +68,7 @@ void document_class::build_keypad() {
             b->setObjectName(key.data);
             b->setFocusPolicy(Qt::NoFocus);
             if (key.style == QLatin1String("btn_style0")) {
-                style_looks(b, sv(theme().bgcolor), 0.95);
+                style_looks(b, QString::fromUtf8(theme().bgcolor), 0.95);
                 b->set_caption(key.label, style0_Format);
                 b->set_disabled_format(style0_Format);
             } else {

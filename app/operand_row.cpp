@@ -15,8 +15,6 @@ namespace quotivo {
 
 namespace {
 
-QString sv(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-
 using look = platform::skinned_button::look;
 using bstate = platform::skinned_button::state;
 
@@ -65,7 +63,7 @@ void document_class::update_fields(bool refresh) {
     platform::text_format label;
     label.family = platform::fonts::sans();
     label.size = e[0].font;
-    label.color = sv(t.textcolor);
+    label.color = QString::fromUtf8(t.textcolor);
     label.align = Qt::AlignRight | Qt::AlignTop;
     const QString count_text = QString::fromStdString(message(mg_language, 18));
     // The label ends R(20) before the first button. A text longer than the label
@@ -100,14 +98,14 @@ void document_class::update_fields(bool refresh) {
         f.align = Qt::AlignCenter;
         const bool current = count == n;
         if (current) {
-            b->set_all_looks(fill(sv(t.bgcolor)));
-            f.color = sv(t.screencolor);
+            b->set_all_looks(fill(QString::fromUtf8(t.bgcolor)));
+            f.color = QString::fromUtf8(t.screencolor);
         } else {
-            b->set_all_looks(fill(sv(mg_line_color)));
-            f.color = sv(t.textcolor3);
+            b->set_all_looks(fill(QString::fromUtf8(mg_line_color)));
+            f.color = QString::fromUtf8(t.textcolor3);
         }
-        b->set_look(bstate::over, fill(sv(mg_over_color)));
-        b->set_look(bstate::down, fill(sv(mg_over_color)));
+        b->set_look(bstate::over, fill(QString::fromUtf8(mg_over_color)));
+        b->set_look(bstate::down, fill(QString::fromUtf8(mg_over_color)));
         b->set_caption(QString::number(count), f);
         b->set_disabled_format(f);
         b->setEnabled(!current);
@@ -149,8 +147,8 @@ void document_class::update_fields(bool refresh) {
     a.h[2] = a.h[1];
     a.pitch = std::trunc((a.x[1] - a.x[0]) + a.w[1] + a.q + (n > 3 ? R(14, 1) : R(30, 1)));
 
-    const QString bar = sv(t.textcolor2), frame_fill = sv(t.btncolor), frame_line = sv(t.btnovercolor);
-    const QString field_colour = sv(t.textcolor3);
+    const QString bar = QString::fromUtf8(t.textcolor2), frame_fill = QString::fromUtf8(t.btncolor), frame_line = QString::fromUtf8(t.btnovercolor);
+    const QString field_colour = QString::fromUtf8(t.textcolor3);
 
     ma_textFields.clear();
     ma_Rect.clear();
@@ -336,7 +334,7 @@ void document_class::field_select(platform::text_field* field) {
 
 void document_class::update_frames() {
     const color_theme& t = theme();
-    const QString frame_fill = sv(t.btncolor), frame_line = sv(t.btnovercolor);
+    const QString frame_fill = QString::fromUtf8(t.btncolor), frame_line = QString::fromUtf8(t.btnovercolor);
     for (int i = 0; i < ma_Rect.size(); ++i) {
         for (int j = 0; j < ma_Rect[i].size(); ++j) {
             platform::shape* frame = ma_Rect[i][j];

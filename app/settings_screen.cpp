@@ -47,11 +47,6 @@ constexpr int greek = 11;
 constexpr const char* color_selected = "0xff6fcd";
 constexpr const char* color_unselected = "0xb7b7b7";
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
-QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-const color_theme& theme_at(int i) { return mga_color[static_cast<std::size_t>(std::clamp(i, 0, mg_theme_number - 1))]; }
-
 // The decimal-places choices: label and data "0" to "8".
 const std::vector<drop_list::entry>& mg_dp_data() {
     static const std::vector<drop_list::entry> entries = [] {
@@ -66,28 +61,15 @@ template <std::size_t N>
 std::vector<drop_list::entry> entries_of(const std::array<list_entry, N>& table) {
     std::vector<drop_list::entry> e;
     e.reserve(N);
-    for (const list_entry& le : table) e.push_back({q(le.label), q(le.data)});
+    for (const list_entry& le : table) e.push_back({QString::fromUtf8(le.label), QString::fromUtf8(le.data)});
     return e;
-}
-
-
-// An element leaves the display at once; the object goes when the event loop
-// next runs, since a handler may be running inside it right now.
-template <class W>
-void discard(QPointer<W>& w) {
-    if (w) {
-        w->hide();
-        w->setParent(nullptr);
-        w->deleteLater();
-    }
-    w = nullptr;
 }
 
 text_format type_of(int size, std::string_view color) {
     text_format f;
     f.family = platform::fonts::sans();
     f.size = std::max(1, size);
-    f.color = q(color);
+    f.color = QString::fromUtf8(color);
     f.bold = false;
     f.align = Qt::AlignCenter;
     return f;
@@ -133,11 +115,11 @@ void document_class::init_app2() {
     const bool portrait = o == 0;
     const auto& g = mgla_scene2[o];
     const int sw = mg_screen_width, sh = mg_screen_height;
-    const color_theme& th = theme_at(mg_bgcolor);
-    const QString bg = q(th.bgcolor), btn = q(th.btncolor), over = q(th.btnovercolor),
-                  text2 = q(th.textcolor2);
+    const color_theme& th = theme();
+    const QString bg = QString::fromUtf8(th.bgcolor), btn = QString::fromUtf8(th.btncolor), over = QString::fromUtf8(th.btnovercolor),
+                  text2 = QString::fromUtf8(th.textcolor2);
     const bool about = !mg_settings;
-    auto msg = [this](int n) { return q(message(mg_language, n)); };
+    auto msg = [this](int n) { return QString::fromUtf8(message(mg_language, n)); };
 
     const int drop = recalculate(25, 0, true);
     const int tri_w = recalculate(8, 1, true), tri_apex = recalculate(4, 1, true),
@@ -378,7 +360,7 @@ void document_class::init_app2() {
         QPointer<skinned_button> b;
         make_button(b, QStringLiteral("btncolor_%1_0").arg(i));
         b->setGeometry(gap + 4 + (w + 4 + gap) * i, cr.y, w, h);
-        const QString fill = q(mga_color[static_cast<std::size_t>(i)].bgcolor);
+        const QString fill = QString::fromUtf8(mga_color[static_cast<std::size_t>(i)].bgcolor);
         const QString border = QString::fromLatin1(i == mg_bgcolor ? color_selected : color_unselected);
         b->set_all_looks({fill, 1.0, border, 2});
         b->set_look(skinned_button::state::down, {fill, 0.95, QString::fromLatin1(color_selected), 3});
@@ -419,37 +401,37 @@ void document_class::clear_screen2() {
         if (l && l->is_open()) l->close_list();
     if (btn_ok) btn_ok->setFocus();
 
-    discard(m_legal);
-    discard(m_LanguageTxt);
-    discard(m_DecimalPlaces);
-    discard(m_RoundFraction);
-    discard(m_app_version);
-    discard(mb_app_version);
-    discard(m_colors);
-    discard(btn_language);
-    discard(btn_DecimalPlaces);
-    discard(btn_RoundFraction);
-    discard(m_Triangle21);
-    discard(m_Triangle22);
-    discard(m_Triangle31);
-    discard(m_Triangle32);
-    discard(m_Triangle41);
-    discard(m_Triangle42);
-    discard(m_OtherBtn);
-    discard(m_HelpBtn);
-    discard(btn_about);
-    discard(btn_settings);
-    discard(btn_ok);
+    retire(m_legal);
+    retire(m_LanguageTxt);
+    retire(m_DecimalPlaces);
+    retire(m_RoundFraction);
+    retire(m_app_version);
+    retire(mb_app_version);
+    retire(m_colors);
+    retire(btn_language);
+    retire(btn_DecimalPlaces);
+    retire(btn_RoundFraction);
+    retire(m_Triangle21);
+    retire(m_Triangle22);
+    retire(m_Triangle31);
+    retire(m_Triangle32);
+    retire(m_Triangle41);
+    retire(m_Triangle42);
+    retire(m_OtherBtn);
+    retire(m_HelpBtn);
+    retire(btn_about);
+    retire(btn_settings);
+    retire(btn_ok);
     while (!ma_btn_colors.isEmpty()) {
         QPointer<skinned_button> b = ma_btn_colors.takeLast();
-        discard(b);
+        retire(b);
     }
-    discard(btn_terms);
-    discard(r_toolbar);
-    discard(r_orange);
-    discard(r_bg2);
-    discard(r_main_bg);
-    discard(btn_bg);
+    retire(btn_terms);
+    retire(r_toolbar);
+    retire(r_orange);
+    retire(r_bg2);
+    retire(r_main_bg);
+    retire(btn_bg);
 }
 
 // ---- handlers --------------------------------------------------------------------
@@ -558,13 +540,13 @@ void document_class::btn_languageClick() { list_value(btn_language, 0, mg_langua
 void document_class::btn_DPClick() { list_value(btn_DecimalPlaces, 0, 8, mg_DP_max); }
 void document_class::btn_RFClick() { list_value(btn_RoundFraction, 0, 9, mg_RF_max); }
 
-void document_class::btn_termsClick() { platform::system::open_url(q(message(mg_language, 6))); }
+void document_class::btn_termsClick() { platform::system::open_url(QString::fromUtf8(message(mg_language, 6))); }
 
 void document_class::m_HelpBtnClick() {
-    platform::system::open_url(q(message(mg_language, 0)) + q(maker::help_path));
+    platform::system::open_url(QString::fromUtf8(message(mg_language, 0)) + QString::fromUtf8(maker::help_path));
 }
 
-void document_class::m_OtherBtnClick() { platform::system::open_url(q(message(mg_language, 0))); }
+void document_class::m_OtherBtnClick() { platform::system::open_url(QString::fromUtf8(message(mg_language, 0))); }
 
 // The version text leads to the help pages.
 void document_class::mb_app_versionClick() { m_HelpBtnClick(); }

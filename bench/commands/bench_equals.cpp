@@ -13,7 +13,7 @@
 
 #include "app/document_class.hpp"
 #include "core/solver.hpp"
-#include "settings/messages.hpp"
+#include "settings/engine_settings.hpp"
 #include "driver.hpp"
 
 namespace {
@@ -105,9 +105,7 @@ void BM_solver_alone(benchmark::State& state) {
     in.fields[1] = {"", "3", "4"};
     in.fields[2] = {"", "1", "2"};
     in.operators = {0, 1, 0, 0, 0};
-    quotivo::solve_settings st;
-    st.error_text = quotivo::message(1, 1);
-    st.lcm_text = quotivo::message(1, 16);
+    const quotivo::solve_settings st = quotivo::solve_settings_for(1, 3, 12, 2);
     for (auto _ : state) benchmark::DoNotOptimize(quotivo::calculate(in, st));
 }
 BENCHMARK(BM_solver_alone)->Unit(benchmark::kMicrosecond);

@@ -21,6 +21,7 @@
 #include "core/solver.hpp"
 #include "platform/system_services.hpp"
 #include "settings/maker.hpp"
+#include "settings/engine_settings.hpp"
 #include "settings/messages.hpp"
 #include "settings/themes.hpp"
 #include "driver.hpp"
@@ -309,12 +310,7 @@ std::string line_of(const document_class& d, const quotivo::history& e) {
     for (int k = 0; k < e.fractions_number; ++k)
         for (int f = 0; f < 3; ++f) in.fields[k][f] = e.ma_fields[k][f].toStdString();
     for (int k = 0; k + 1 < e.fractions_number; ++k) in.operators[k] = e.ma_operators[k];
-    quotivo::solve_settings st;
-    st.error_text = quotivo::message(d.mg_language, 1);
-    st.lcm_text = quotivo::message(d.mg_language, 16);
-    st.dp_max = d.mg_DP_max;
-    st.rf_round = d.mg_RF_round;
-    st.res_format = d.mg_resFormat;
+    quotivo::solve_settings st = quotivo::solve_settings_for(d.mg_language, d.mg_DP_max, d.mg_RF_round, d.mg_resFormat);
     st.minus = d.m_minus.toStdString();
     return quotivo::calculate(in, st).history_line;
 }
@@ -398,13 +394,7 @@ TEST(page, start_up_example_loads_the_engines_page_document) {
     in.fields[1] = {"", "3", "4"};
     in.fields[2] = {"", "1", "2"};
     in.operators = {0, 1, 0, 0, 0};
-    quotivo::solve_settings st;
-    st.error_text = quotivo::message(d.mg_language, 1);
-    st.lcm_text = quotivo::message(d.mg_language, 16);
-    st.dp_max = d.mg_DP_max;
-    st.rf_round = d.mg_RF_round;
-    st.res_format = 2;
-    st.minus = "&#8209;";
+    const auto st = quotivo::solve_settings_for(d.mg_language, d.mg_DP_max, d.mg_RF_round, 2);
     const auto r = quotivo::calculate(in, st);
     ASSERT_EQ(r.outcome, quotivo::solve_outcome::solved);
     EXPECT_EQ(d.mg_result.toStdString(), r.mg_result);
