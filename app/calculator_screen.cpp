@@ -67,12 +67,16 @@ void document_class::retire(QWidget* w) {
 QRect document_class::result_view_rect() const {
     const auto& e = mgla_scene1[mg_orientation];
     const int W = mg_screen_width, H = mg_screen_height;
-    return QRect(mg_x, e[7].y, W - 2 * mg_x, H - e[7].y - e[6].height - recalculate(2, 0, true));
+    const int top = e[scene1::result_view].y;
+    return QRect(mg_x, top, W - 2 * mg_x, H - top - e[scene1::bottom_bar].height - recalculate(2, 0, true));
 }
 
 void document_class::update_screen() {
     const int o = mg_orientation;
     const auto& e = mgla_scene1[o];
+    const scene_record& settings_r = e[scene1::settings_button];
+    const scene_record& back_r = e[scene1::back_button];
+    const scene_record& bar_r = e[scene1::bottom_bar];
     const int W = mg_screen_width, H = mg_screen_height;
     const color_theme& t = theme();
     const QString bgcolor = QString::fromUtf8(t.bgcolor), screencolor = QString::fromUtf8(t.screencolor);
@@ -107,32 +111,32 @@ void document_class::update_screen() {
     r_line = new platform::shape(this);
     r_line->setObjectName(QStringLiteral("r_line"));
     r_line->set_fill(QStringLiteral("0x000000"));
-    const QRect separator(mg_x, e[7].y - 2, W - 2 * mg_x, 2);
+    const QRect separator(mg_x, e[scene1::result_view].y - 2, W - 2 * mg_x, 2);
     add_to_display(r_line, separator);
     r_line->setVisible(!mg_keyboard);
 
     // Settings button with its label inside.
     btn_info->set_all_looks(fill(screencolor));
     btn_info->set_caption(QString(), platform::text_format{});
-    add_to_display(btn_info, QRect(e[2].x, e[2].y, e[2].width, e[2].height));
+    add_to_display(btn_info, settings_r.rect());
     platform::text_format info;
     info.family = platform::fonts::sans();
-    info.size = e[2].font;
+    info.size = settings_r.font;
     info.color = QString::fromUtf8(t.textcolor);
     info.align = Qt::AlignLeft | Qt::AlignTop;
     btn_info_label->set_format(info);
     btn_info_label->setWordWrap(true);
     btn_info_label->setTextInteractionFlags(Qt::NoTextInteraction);
     btn_info_label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    const QString caption = QString::fromStdString(message(mg_language, 7));
+    const QString caption = QString::fromStdString(message(mg_language, msg::settings));
     btn_info_label->set_plain(caption);
-    btn_info_label->setGeometry(e[2].x, e[2].y + recalculate(20, 0, true), e[2].width, e[2].height);
+    btn_info_label->setGeometry(settings_r.rect().translated(0, recalculate(20, 0, true)));
     // The label stands inside the button at an offset, and the back button overlaps the
     // button in landscape: its text keeps 4 pixels clear of both, condensed if a word
     // is longer than that.
-    const int text_right = std::min(e[2].width, e[4].x - e[2].x) - 4;   // in the button
-    const int room = std::max(1, text_right - e[2].x);
-    btn_info_label->setContentsMargins(0, 0, std::max(0, e[2].width - room), 0);
+    const int text_right = std::min(settings_r.width, back_r.x - settings_r.x) - 4;   // in the button
+    const int room = std::max(1, text_right - settings_r.x);
+    btn_info_label->setContentsMargins(0, 0, std::max(0, settings_r.width - room), 0);
     btn_info_label->setFont(platform::condensed(info.font(), platform::widest_word(info.font(), caption), room));
     btn_info_label->show();
 
@@ -145,19 +149,17 @@ void document_class::update_screen() {
         b->setEnabled(false);
         add_to_display(b, r);
     };
-    toolbar(btn_history, QRect(e[3].x, e[3].y, e[3].width, e[3].height), btns_hFormat, btns_h_dFormat);
-    toolbar(btn_back, QRect(e[4].x, e[4].y, e[4].width, e[4].height), btns_back_forward_Format,
+    toolbar(btn_history, e[scene1::history_button].rect(), btns_hFormat, btns_h_dFormat);
+    toolbar(btn_back, back_r.rect(), btns_back_forward_Format, btns_back_forward_d_Format);
+    toolbar(btn_forward, back_r.rect().translated(2 * back_r.width, 0), btns_back_forward_Format,
             btns_back_forward_d_Format);
-    toolbar(btn_forward, QRect(e[4].x + 2 * e[4].width, e[4].y, e[4].width, e[4].height),
-            btns_back_forward_Format, btns_back_forward_d_Format);
-    toolbar(btn_undo, QRect(e[5].x, e[5].y, e[5].width, e[5].height), btns_undo_Format,
-            btns_undo_d_Format);
+    toolbar(btn_undo, e[scene1::undo_button].rect(), btns_undo_Format, btns_undo_d_Format);
 
     // Operand-count band.
     r_light_grey = new platform::shape(this);
     r_light_grey->setObjectName(QStringLiteral("r_light_grey"));
     r_light_grey->set_fill(QString::fromUtf8(mg_line_color));
-    const QRect band(mg_x, e[11].y, W - 2 * mg_x, e[0].height);
+    const QRect band(mg_x, e[scene1::count_buttons].y, W - 2 * mg_x, e[scene1::count_label].height);
     add_to_display(r_light_grey, band);
 
     // Operand row.
@@ -167,18 +169,17 @@ void document_class::update_screen() {
     btn_show_hide->set_all_looks(fill(QStringLiteral("0xd3d3cb")));
     btn_show_hide->set_caption(btn_show_hide->caption(), btns_shFormat);
     btn_show_hide->set_disabled_format(btns_fdFormat);
-    add_to_display(btn_show_hide, QRect(mg_x, H - e[6].height - mg_y, e[6].width, e[6].height));
+    add_to_display(btn_show_hide, QRect(mg_x, H - bar_r.height - mg_y, bar_r.width, bar_r.height));
 
     // E-mail button, bottom-left.
     bottom_bar_looks(btn_email);
     btn_email->set_caption(btn_email->caption(), btns_eFormat);
-    add_to_display(btn_email, QRect(mg_x, H - e[6].height - mg_y, e[6].width, e[6].height));
+    add_to_display(btn_email, QRect(mg_x, H - bar_r.height - mg_y, bar_r.width, bar_r.height));
 
     // Clear-history button, bottom-right.
     bottom_bar_looks(btn_clearhistory);
     btn_clearhistory->set_caption(btn_clearhistory->caption(), btns_clearhistoryFormat);
-    add_to_display(btn_clearhistory,
-                   QRect(W - e[6].width - mg_x, H - e[6].height - mg_y, e[6].width, e[6].height));
+    add_to_display(btn_clearhistory, QRect(W - bar_r.width - mg_x, H - bar_r.height - mg_y, bar_r.width, bar_r.height));
 
     const bool result_shown = !mg_keyboard;
     for (auto* b : {btn_show_hide.data(), btn_email.data(), btn_clearhistory.data()}) {
@@ -314,7 +315,7 @@ void document_class::update_show_hide_button() {
     }
     const auto& e = mgla_scene1[mg_orientation];
     const int W = mg_screen_width, H = mg_screen_height;
-    const int w6 = e[6].width, h6 = e[6].height;
+    const int w6 = e[scene1::bottom_bar].width, h6 = e[scene1::bottom_bar].height;
     const int width = mg_ishistory ? W - 2 * (w6 + 2) - 2 * mg_x : W - w6 - 2 - 2 * mg_x;
     btn_show_hide->setGeometry(mg_x + w6 + 2, H - h6 - mg_y, width, h6);
     btn_show_hide->setEnabled(true);

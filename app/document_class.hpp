@@ -24,10 +24,26 @@ namespace quotivo {
 struct color_theme;   // settings/themes.hpp
 
 
+// What a key is; types 4, 7 and 8 are never enabled, and the key table holds none.
+namespace key_type {
+enum : int {
+    empty = 0,
+    digit = 1,
+    reserved4 = 4,
+    sign = 5,
+    reserved7 = 7,
+    reserved8 = 8,
+    backspace = 11,
+    clear_entry = 96,
+    clear = 99,
+    equals = 100,
+};
+}  // namespace key_type
+
 struct key_record {
     QString label;
     QString data;      // index as text; also the key's element name
-    int type = 0;      // 0 empty, 1 digit, 5 sign, 11 backspace, 96 CE, 99 C, 100 =
+    int type = key_type::empty;
     int enable = 0;
     int width = 0, height = 0;
     QString style;
@@ -36,6 +52,23 @@ struct key_record {
 struct buttons_number {
     int r_n = 4, c_n = 4;
 };
+
+// The records of the calculator screen's geometry tables (mga_scene1, mgla_scene1); records 1
+// and 8 are read by nothing.
+namespace scene1 {
+enum : std::size_t {
+    count_label = 0,       // its height is the count band's
+    settings_button = 2,
+    history_button = 3,
+    back_button = 4,       // the forward button: its size, two widths to the right
+    undo_button = 5,
+    bottom_bar = 6,        // size of every bottom-bar item
+    result_view = 7,       // its top edge
+    whole_field_few = 9,   // whole-part field with 2 or 3 operands
+    whole_field_many = 10, // with 4 to 6
+    count_buttons = 11,
+};
+}  // namespace scene1
 
 enum class screen_kind { none, calculator, settings };
 

@@ -104,11 +104,13 @@ void document_class::update_buttons_view() {
     for (int k = 0; k < n; ++k) {
         key_record& key = keys[std::size_t(k)];
         key.enable = 0;
-        const int t = key.type;
-        if (t == 5)
-            key.enable = mg_selected_index2 == 0 ? 1 : 0;
-        else if (t != 4 && t != 7 && t != 8)
-            key.enable = 1;
+        switch (key.type) {
+        case key_type::sign: key.enable = mg_selected_index2 == 0 ? 1 : 0; break;
+        case key_type::reserved4:
+        case key_type::reserved7:
+        case key_type::reserved8: break;
+        default: key.enable = 1;
+        }
         if (k < ma_btns.size() && ma_btns[k]) ma_btns[k]->setEnabled(key.enable == 1);
     }
 }

@@ -50,28 +50,30 @@ const QString& default_face() {
 void document_class::update_fields(bool refresh) {
     const int o = mg_orientation;
     const auto& e = mgla_scene1[o];
+    const scene_record& label_r = e[scene1::count_label];
+    const scene_record& count_r = e[scene1::count_buttons];
     const int W = mg_screen_width;
     const int n = mg_fractions_num;
     const color_theme& t = theme();
     auto R = [this](int v, int axis) { return recalculate(v, axis, true); };
 
     // Operand-count selector: the buttons end 10 pixels before the right edge.
-    const int S = W - (e[11].width + 10) * (m_fractions_max - 1);
+    const int S = W - (count_r.width + 10) * (m_fractions_max - 1);
 
     m_number_txt = new platform::text_field(this);
     m_number_txt->setObjectName(QStringLiteral("m_number_txt"));
     platform::text_format label;
     label.family = platform::fonts::sans();
-    label.size = e[0].font;
+    label.size = label_r.font;
     label.color = QString::fromUtf8(t.textcolor);
     label.align = Qt::AlignRight | Qt::AlignTop;
-    const QString count_text = QString::fromStdString(message(mg_language, 18));
+    const QString count_text = QString::fromStdString(message(mg_language, msg::fractions_number));
     // The label ends R(20) before the first button. A text longer than the label
     // (long languages, narrow phones) takes the free band to its left rather than
     // being cut; only where even that is too short does its type get smaller, down to
     // the floor, and below that it is condensed.
     const int right = S - R(20, 1);
-    int left = right - e[0].width;
+    int left = right - label_r.width;
     const int needed = QFontMetrics(label.font()).horizontalAdvance(count_text);
     const int floor = font_floor(W, mg_screen_height);
     if (needed > right - left) {
@@ -83,7 +85,7 @@ void document_class::update_fields(bool refresh) {
     m_number_txt->setFont(platform::condensed(label.font(), count_text, right - left));
     m_number_txt->setTextInteractionFlags(Qt::NoTextInteraction);
     m_number_txt->set_plain(count_text);
-    m_number_txt->setGeometry(left, e[0].y, right - left, e[0].height);
+    m_number_txt->setGeometry(left, label_r.y, right - left, label_r.height);
     m_number_txt->raise();
     m_number_txt->show();
 
@@ -94,7 +96,7 @@ void document_class::update_fields(bool refresh) {
         b->setFocusPolicy(Qt::NoFocus);
         platform::text_format f;
         f.family = default_face();
-        f.size = e[11].font;
+        f.size = count_r.font;
         f.align = Qt::AlignCenter;
         const bool current = count == n;
         if (current) {
@@ -109,7 +111,7 @@ void document_class::update_fields(bool refresh) {
         b->set_caption(QString::number(count), f);
         b->set_disabled_format(f);
         b->setEnabled(!current);
-        b->setGeometry(S + (e[11].width + 10) * (count - 2), e[11].y, e[11].width, e[11].height);
+        b->setGeometry(S + (count_r.width + 10) * (count - 2), count_r.y, count_r.width, count_r.height);
         b->raise();
         b->show();
         connect(b, &platform::skinned_button::touch_end, this, [this, b] { btn_RollOut(b); });
@@ -118,7 +120,7 @@ void document_class::update_fields(bool refresh) {
     }
 
     // Operand geometry: the first operand's fields, then a pitch to the next.
-    const scene_record& g = (n == 2 || n == 3) ? e[9] : e[10];
+    const scene_record& g = (n == 2 || n == 3) ? e[scene1::whole_field_few] : e[scene1::whole_field_many];
     operand_geometry a{};
     a.y[0] = g.y;
     a.h[0] = g.height;
@@ -361,7 +363,7 @@ int fraction_part_size(int B, int length, int n);
 int document_class::update_field0_font(int length) const {
     const auto& e = mgla_scene1[mg_orientation];
     const int n = mg_fractions_num;
-    const int B = (n == 3 ? e[10] : e[9]).font + recalculate(6, 2, false);
+    const int B = (n == 3 ? e[scene1::whole_field_many] : e[scene1::whole_field_few]).font + recalculate(6, 2, false);
     return std::max(whole_part_size(B, length, n, mg_orientation == 0),
                     font_floor(mg_screen_width, mg_screen_height));
 }
@@ -369,7 +371,7 @@ int document_class::update_field0_font(int length) const {
 int document_class::update_field1_font(int length) const {
     const auto& e = mgla_scene1[mg_orientation];
     const int n = mg_fractions_num;
-    const int B = (n == 3 ? e[10] : e[9]).font;
+    const int B = (n == 3 ? e[scene1::whole_field_many] : e[scene1::whole_field_few]).font;
     return std::max(fraction_part_size(B, length, n), font_floor(mg_screen_width, mg_screen_height));
 }
 

@@ -119,7 +119,7 @@ void document_class::init_app2() {
     const QString bg = QString::fromUtf8(th.bgcolor), btn = QString::fromUtf8(th.btncolor), over = QString::fromUtf8(th.btnovercolor),
                   text2 = QString::fromUtf8(th.textcolor2);
     const bool about = !mg_settings;
-    auto msg = [this](int n) { return QString::fromUtf8(message(mg_language, n)); };
+    auto text = [this](int n) { return QString::fromUtf8(message(mg_language, n)); };
 
     const int drop = recalculate(25, 0, true);
     const int tri_w = recalculate(8, 1, true), tri_apex = recalculate(4, 1, true),
@@ -229,9 +229,9 @@ void document_class::init_app2() {
         b->show();
     };
     const int about_w = tb.width / 2;
-    make_tab(btn_about, QStringLiteral("btn_about"), QRect(tb.x, tb.y, about_w, tb.height), msg(12), about);
+    make_tab(btn_about, QStringLiteral("btn_about"), QRect(tb.x, tb.y, about_w, tb.height), text(msg::about), about);
     make_tab(btn_settings, QStringLiteral("btn_settings"),
-             QRect(tb.x + about_w, tb.y, sw - (tb.x + about_w), tb.height), msg(7), !about);
+             QRect(tb.x + about_w, tb.y, sw - (tb.x + about_w), tb.height), text(msg::settings), !about);
     connect(btn_about, &QAbstractButton::clicked, this, [this] { btn_aboutClick(); });
     connect(btn_settings, &QAbstractButton::clicked, this, [this] { btn_settingsClick(); });
 
@@ -245,7 +245,7 @@ void document_class::init_app2() {
     m_legal->setGeometry(lg.x, std::min(lg.y, sh - lg.height), lg.width, lg.height);
     m_legal->set_format(type_of(lg.font, th.btncolor));
     m_legal->setTextInteractionFlags(Qt::NoTextInteraction);
-    m_legal->set_html(msg(5).replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+    m_legal->set_html(text(msg::rights).replace(QLatin1Char('\n'), QStringLiteral("<br>")));
     m_legal->setVisible(about);
 
     // Language label, list and its triangles.
@@ -266,9 +266,9 @@ void document_class::init_app2() {
         t->setGeometry(row.x(), top, row.width(), row.bottom() + 1 - top);
         t->setContentsMargins(0, 0, 0, std::max(0, row.bottom() + 1 - (list_top - 2)));
     };
-    make_label(m_LanguageTxt, QStringLiteral("m_LanguageTxt"), QRect(lr.x, lr.y, lr.width, lr.height),
-               label_type, msg(3), !about);
-    make_list(btn_language, QStringLiteral("btn_language"), QRect(lr.x, lr.y + drop, lr.width, lr.height),
+    make_label(m_LanguageTxt, QStringLiteral("m_LanguageTxt"), lr.rect(),
+               label_type, text(msg::language), !about);
+    make_list(btn_language, QStringLiteral("btn_language"), lr.rect().translated(0, drop),
               entries_of(mg_lang_data()), mg_language, portrait ? 19 : 18);
     make_triangles(m_Triangle21, QStringLiteral("m_Triangle21"), m_Triangle22, QStringLiteral("m_Triangle22"),
                    g[row_tri_language]);
@@ -277,7 +277,7 @@ void document_class::init_app2() {
     const scene_record& dr = g[row_dp];
     const QRect dp_label = portrait ? QRect(50, dr.y, sw - 100, dr.height)
                                     : QRect(sw / 2, dr.y, sw / 2, dr.height);
-    make_label(m_DecimalPlaces, QStringLiteral("m_DecimalPlaces"), dp_label, label_type, msg(19), !about);
+    make_label(m_DecimalPlaces, QStringLiteral("m_DecimalPlaces"), dp_label, label_type, text(msg::decimal_places), !about);
     make_list(btn_DecimalPlaces, QStringLiteral("btn_DecimalPlaces"),
               QRect(dr.x, dr.y + drop, dr.width, dr.height), mg_dp_data(), mg_DP_max, 9);
     make_triangles(m_Triangle31, QStringLiteral("m_Triangle31"), m_Triangle32, QStringLiteral("m_Triangle32"),
@@ -285,8 +285,8 @@ void document_class::init_app2() {
 
     // Rounding to a nearest fraction.
     const scene_record& rr = g[row_rf];
-    const QRect rf_label = portrait ? QRect(0, rr.y, sw, rr.height) : QRect(rr.x, rr.y, rr.width, rr.height);
-    make_label(m_RoundFraction, QStringLiteral("m_RoundFraction"), rf_label, label_type, msg(20), !about);
+    const QRect rf_label = portrait ? QRect(0, rr.y, sw, rr.height) : rr.rect();
+    make_label(m_RoundFraction, QStringLiteral("m_RoundFraction"), rf_label, label_type, text(msg::round_fraction), !about);
     make_list(btn_RoundFraction, QStringLiteral("btn_RoundFraction"),
               QRect(rr.x, rr.y + drop, rr.width, rr.height), entries_of(mg_rf_data()), mg_RF_max, 10);
     make_triangles(m_Triangle41, QStringLiteral("m_Triangle41"), m_Triangle42, QStringLiteral("m_Triangle42"),
@@ -295,7 +295,7 @@ void document_class::init_app2() {
     // Appearance title above the colour buttons.
     const scene_record& cr = g[row_colors];
     make_label(m_colors, QStringLiteral("m_colors"), QRect(0, cr.y - lr.height, sw, lr.height),
-               type_of(lr.font, th.bgcolor), msg(10), !about);
+               type_of(lr.font, th.bgcolor), text(msg::appearance), !about);
 
     for (QPointer<text_field>* t : {&m_LanguageTxt, &m_DecimalPlaces, &m_RoundFraction}) above_list(*t);
     for (QPointer<text_field>* t : {&m_LanguageTxt, &m_DecimalPlaces, &m_RoundFraction, &m_colors})
@@ -313,7 +313,7 @@ void document_class::init_app2() {
     m_app_version->set_format(type_of(vr.font, th.bgcolor));
     m_app_version->setTextInteractionFlags(Qt::NoTextInteraction);
     m_app_version->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_app_version->set_html(QStringLiteral("Quotivo - ") + msg(14) + QStringLiteral("<br>Version ") +
+    m_app_version->set_html(QStringLiteral("Quotivo - ") + text(msg::title) + QStringLiteral("<br>Version ") +
                             platform::system::version());
     m_app_version->show();
     mb_app_version->setEnabled(about);
@@ -322,7 +322,7 @@ void document_class::init_app2() {
 
     // Terms of use, OK, help, other apps.
     const scene_record& tr = g[row_terms];
-    framed_button(btn_terms, QStringLiteral("btn_terms"), QRect(tr.x, tr.y, tr.width, tr.height), msg(4),
+    framed_button(btn_terms, QStringLiteral("btn_terms"), tr.rect(), text(msg::terms),
                   type_of(tr.font, th.textcolor2), about);
     connect(btn_terms, &QAbstractButton::clicked, this, [this] { btn_termsClick(); });
     {
@@ -340,13 +340,13 @@ void document_class::init_app2() {
     connect(btn_ok, &QAbstractButton::clicked, this, [this] { btn_okClick(); });
 
     const scene_record& hr = g[row_help];
-    framed_button(m_HelpBtn, QStringLiteral("m_HelpBtn"), QRect(hr.x, hr.y, hr.width, hr.height), msg(8),
+    framed_button(m_HelpBtn, QStringLiteral("m_HelpBtn"), hr.rect(), text(msg::help),
                   type_of(hr.font, th.textcolor2), about);
     connect(m_HelpBtn, &QAbstractButton::clicked, this, [this] { m_HelpBtnClick(); });
 
     const scene_record& orr = g[row_other];
-    framed_button(m_OtherBtn, QStringLiteral("m_OtherBtn"), QRect(orr.x, orr.y, orr.width, orr.height),
-                  msg(9), type_of(orr.font, th.textcolor2), about);
+    framed_button(m_OtherBtn, QStringLiteral("m_OtherBtn"), orr.rect(),
+                  text(msg::other_apps), type_of(orr.font, th.textcolor2), about);
     connect(m_OtherBtn, &QAbstractButton::clicked, this, [this] { m_OtherBtnClick(); });
 
     // Colour buttons, spread with equal gaps; they act as soon as a touch begins.
@@ -540,13 +540,13 @@ void document_class::btn_languageClick() { list_value(btn_language, 0, mg_langua
 void document_class::btn_DPClick() { list_value(btn_DecimalPlaces, 0, 8, mg_DP_max); }
 void document_class::btn_RFClick() { list_value(btn_RoundFraction, 0, 9, mg_RF_max); }
 
-void document_class::btn_termsClick() { platform::system::open_url(QString::fromUtf8(message(mg_language, 6))); }
+void document_class::btn_termsClick() { platform::system::open_url(QString::fromUtf8(message(mg_language, msg::terms_address))); }
 
 void document_class::m_HelpBtnClick() {
-    platform::system::open_url(QString::fromUtf8(message(mg_language, 0)) + QString::fromUtf8(maker::help_path));
+    platform::system::open_url(QString::fromUtf8(message(mg_language, msg::maker_site)) + QString::fromUtf8(maker::help_path));
 }
 
-void document_class::m_OtherBtnClick() { platform::system::open_url(QString::fromUtf8(message(mg_language, 0))); }
+void document_class::m_OtherBtnClick() { platform::system::open_url(QString::fromUtf8(message(mg_language, msg::maker_site))); }
 
 // The version text leads to the help pages.
 void document_class::mb_app_versionClick() { m_HelpBtnClick(); }
