@@ -880,3 +880,32 @@ TEST(Readability, ShowHideGlyphIsWholeInABarLowerThanItsType) {
 }
 
 }  // namespace
+
+// The solution page keeps its proportion to the operand row: its zoom is the widgets' font
+// factor, (W / 1024 + H / 768) / 2 in either orientation, within readable bounds, and it
+// follows a turn.
+TEST(Readability, SolutionPageZoomFollowsTheScreen) {
+    struct zoom_case {
+        int width, height;
+        double zoom;
+    } cases[] = {
+        {1024, 768, 1.0},
+        {768, 1024, (768.0 / 1024 + 1024.0 / 768) / 2},
+        {2048, 1536, 2.0},
+        {1080, 2340, (1080.0 / 1024 + 2340.0 / 768) / 2},  // a tall phone, portrait
+        {2340, 1080, (2340.0 / 1024 + 1080.0 / 768) / 2},
+        {320, 480, 0.75},                                   // below the floor: held there
+    };
+    session s(QSize(1024, 768));
+    s.step(QStringLiteral("key ="));
+    for (const zoom_case& c : cases) {
+        const QString size = QStringLiteral("size %1 %2").arg(c.width).arg(c.height);
+        s.step(size);
+        settle();
+        ASSERT_TRUE(s.doc().result_webview) << size.toStdString();
+        EXPECT_NEAR(s.doc().result_webview->zoom(), c.zoom, 1e-9) << size.toStdString();
+        auto* view = qobject_cast<QWebEngineView*>(s.doc().result_webview->widget());
+        ASSERT_NE(view, nullptr) << size.toStdString();
+        EXPECT_NEAR(view->zoomFactor(), c.zoom, 1e-6) << size.toStdString();
+    }
+}
