@@ -15,6 +15,9 @@
 
 #include "settings/messages.hpp"
 
+// The icon carried in the binary; a resource in a static library is registered by hand.
+static void init_icon_resources() { Q_INIT_RESOURCE(icon); }
+
 namespace quotivo::desktop {
 
 namespace {
@@ -135,6 +138,7 @@ void set_identity() {
     // Docks and task bars match the window to its launcher by this id.
     QApplication::setDesktopFileName(QString::fromLatin1(app_id));
     // The installed icon when the theme has it, else the same picture carried in the binary.
+    init_icon_resources();
     QIcon icon = QIcon::fromTheme(QString::fromLatin1(app_id));
     if (icon.isNull()) icon = QIcon(QStringLiteral(":/icons/%1.svg").arg(QString::fromLatin1(app_id)));
     QApplication::setWindowIcon(icon);

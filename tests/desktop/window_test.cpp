@@ -6,12 +6,17 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QIcon>
+#include <QPixmap>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 #include <cstdlib>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "app/desktop.hpp"
 #include "app/document_class.hpp"
@@ -224,6 +229,9 @@ TEST(DesktopWindow, ComesBackWhereItWasLeft) {
 
 TEST(DesktopWindow, CarriesTheIconAndTheLaunchersClass) {
     app_window w;
+    const QIcon own = QApplication::windowIcon();
+    ASSERT_FALSE(own.isNull());
+    EXPECT_FALSE(own.pixmap(QSize(48, 48)).isNull()) << "the SVG icon cannot be drawn";
     // The icon is for the window manager's eyes: Qt gives it to one that says it shows icons.
     const QString icon = xprop(w.doc->winId(), "_NET_WM_ICON");
     if (window_manager()) EXPECT_TRUE(icon.contains(QStringLiteral("Icon (")) || icon.contains(QStringLiteral("_NET_WM_ICON(CARDINAL)")))
@@ -254,5 +262,11 @@ int main(int argc, char** argv) {
     quotivo::platform::system::capture_urls(true);
     const int rc = RUN_ALL_TESTS();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+#ifdef __SANITIZE_ADDRESS__
+    // Leaks are looked for while the X connection is still open: closing it unloads the GL
+    // driver, and the driver's own blocks would be reported without a name to suppress
+    // them by. Every window of the tests is gone by now.
+    __lsan_do_leak_check();
+#endif
     return rc;
 }
