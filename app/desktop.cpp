@@ -51,8 +51,6 @@ QStringList language_codes() {
             "fi", "el", "tr", "ja", "ko", "no", "sv", "zh", "pl"};
 }
 
-bool fits_in(const QRect& area, const QRect& r) { return area.contains(r); }
-
 }  // namespace
 
 command_line parse_command_line(const QStringList& args) {
@@ -155,7 +153,7 @@ QRect start_geometry(const QList<QRect>& screens, orientation turn, std::optiona
     }
     if (remembered && remembered->width() >= min.width() && remembered->height() >= min.height()) {
         for (const QRect& s : screens)
-            if (fits_in(s, *remembered)) return *remembered;
+            if (s.contains(*remembered)) return *remembered;
     }
 
     const QSize design = turn == orientation::portrait ? QSize(kDesignShort, kDesignLong)
