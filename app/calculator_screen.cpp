@@ -71,6 +71,18 @@ QRect document_class::result_view_rect() const {
     return QRect(mg_x, top, W - 2 * mg_x, H - top - e[scene1::bottom_bar].height - recalculate(2, 0, true));
 }
 
+void document_class::dispose_result_view(bool at_once) {
+    if (!result_webview) return;
+    result_webview->detach();
+    result_webview->place(QRect());
+    result_webview->dispose();
+    if (at_once)
+        delete result_webview.data();
+    else
+        result_webview->deleteLater();
+    result_webview = nullptr;
+}
+
 void document_class::update_screen() {
     const int o = mg_orientation;
     const auto& e = mgla_scene1[o];
@@ -249,13 +261,7 @@ void document_class::clear_screen(bool dispose_view) {
     retire(r_light_grey);
 
     // The result view, when asked.
-    if (dispose_view && result_webview) {
-        result_webview->detach();
-        result_webview->place(QRect());
-        result_webview->dispose();
-        result_webview->deleteLater();
-        result_webview = nullptr;
-    }
+    if (dispose_view) dispose_result_view();
 
     // Backdrop, separator, panel, background.
     retire(r_black);

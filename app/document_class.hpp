@@ -105,6 +105,9 @@ public:
     void btn_ShowHideRollOut();
     void btn_emailRollOut();
     QRect result_view_rect() const;
+    // The result view leaves the screen and gives up its page; the object goes once the
+    // handler running now has returned, or at once on the way out.
+    void dispose_result_view(bool at_once = false);
 
     // ---- keypad (app/keypad.cpp) ------------------------------------------
     void build_keypad();

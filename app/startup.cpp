@@ -17,8 +17,6 @@ namespace quotivo {
 
 namespace {
 
-QString sv(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-
 // Unicode stand-ins for the symbol-font glyphs of the toolbar and the bottom bar.
 const QString kGlyphHistory = QStringLiteral("\u2630");      // ☰
 const QString kGlyphBack = QStringLiteral("\u25C0");         // ◀
@@ -82,7 +80,7 @@ document_class::document_class(QWidget* parent) : QWidget(parent) {
     mg_resFormat = 2;
 
     // The store address.
-    mg_app_url = sv(maker::app_store_url);
+    mg_app_url = QString::fromUtf8(maker::app_store_url);
 
     // Device class, in this order of tests.
     const QString os = platform::system::os_description();
@@ -110,10 +108,7 @@ document_class::~document_class() {
         QObject::disconnect(child, nullptr, this, nullptr);
     }
     // The view's page must go before the widgets it draws into.
-    if (result_webview) {
-        result_webview->dispose();
-        delete result_webview.data();
-    }
+    dispose_result_view(true);
 }
 
 void document_class::fill_tables() {
@@ -193,14 +188,22 @@ void document_class::fill_tables() {
         const char* style;
     };
     static const key_row keys[16] = {
-        {"7", 1, 1, 190, 254, 100, "btn_style1"},  {"8", 1, 1, 190, 254, 100, "btn_style1"},
-        {"9", 1, 1, 190, 254, 100, "btn_style1"},  {"\u2190", 11, 0, 192, 256, 100, "btn_style2"},
-        {"4", 1, 1, 190, 254, 100, "btn_style1"},  {"5", 1, 1, 190, 254, 100, "btn_style1"},
-        {"6", 1, 1, 190, 254, 100, "btn_style1"},  {"C", 99, 1, 192, 256, 100, "btn_style2"},
-        {"1", 1, 1, 190, 254, 100, "btn_style1"},  {"2", 1, 1, 190, 254, 100, "btn_style1"},
-        {"3", 1, 1, 190, 254, 100, "btn_style1"},  {"CE", 96, 1, 192, 256, 100, "btn_style2"},
-        {"0", 1, 1, 204, 510, 100, "btn_style1"},  {"", 0, 0, 0, 0, 0, "btn_style1"},
-        {"+/-", 5, 0, 190, 254, 100, "btn_style2"}, {"=", 100, 1, 192, 256, 100, "btn_style0"},
+        {"7", key_type::digit, 1, 190, 254, 100, "btn_style1"},
+        {"8", key_type::digit, 1, 190, 254, 100, "btn_style1"},
+        {"9", key_type::digit, 1, 190, 254, 100, "btn_style1"},
+        {"\u2190", key_type::backspace, 0, 192, 256, 100, "btn_style2"},
+        {"4", key_type::digit, 1, 190, 254, 100, "btn_style1"},
+        {"5", key_type::digit, 1, 190, 254, 100, "btn_style1"},
+        {"6", key_type::digit, 1, 190, 254, 100, "btn_style1"},
+        {"C", key_type::clear, 1, 192, 256, 100, "btn_style2"},
+        {"1", key_type::digit, 1, 190, 254, 100, "btn_style1"},
+        {"2", key_type::digit, 1, 190, 254, 100, "btn_style1"},
+        {"3", key_type::digit, 1, 190, 254, 100, "btn_style1"},
+        {"CE", key_type::clear_entry, 1, 192, 256, 100, "btn_style2"},
+        {"0", key_type::digit, 1, 204, 510, 100, "btn_style1"},
+        {"", key_type::empty, 0, 0, 0, 0, "btn_style1"},
+        {"+/-", key_type::sign, 0, 190, 254, 100, "btn_style2"},
+        {"=", key_type::equals, 1, 192, 256, 100, "btn_style0"},
     };
     for (int o = 0; o < 2; ++o) {
         auto& table = mg_buttons_data[o];
@@ -302,13 +305,7 @@ void document_class::init_app() {
     ma_btns.clear();
 
     // One HTML view at most: the old one goes before the new one is made.
-    if (result_webview) {
-        result_webview->detach();
-        result_webview->place(QRect());
-        result_webview->dispose();
-        result_webview->deleteLater();
-        result_webview = nullptr;
-    }
+    dispose_result_view();
     result_webview = new platform::html_view(this);
     result_webview->setObjectName(QStringLiteral("result_webview"));
 
@@ -331,20 +328,20 @@ void document_class::init_app() {
     const color_theme& t = theme();
     const QString sans = platform::fonts::sans();
     const QString glyphs = platform::fonts::symbols();
-    const QString text = sv(t.textcolor), disabled = sv(t.disabledtextcolor);
-    style0_Format = make_format(sans, mgl_style1_size, sv(mg_enable_color));
+    const QString text = QString::fromUtf8(t.textcolor), disabled = QString::fromUtf8(t.disabledtextcolor);
+    style0_Format = make_format(sans, mgl_style1_size, QString::fromUtf8(mg_enable_color));
     style1_Format = make_format(sans, 32, QStringLiteral("0x5a5b5b"));
     style2_Format = make_format(sans, 32, QStringLiteral("0x434343"));
     style3_Format = make_format(sans, 32, QStringLiteral("0x252525"));
-    btns_hFormat = make_format(glyphs, e[3].font, text);
-    btns_h_dFormat = make_format(glyphs, e[3].font, disabled);
-    btns_back_forward_Format = make_format(glyphs, e[4].font, text);
-    btns_back_forward_d_Format = make_format(glyphs, e[4].font, disabled);
-    btns_undo_Format = make_format(glyphs, e[4].font, text);
-    btns_undo_d_Format = make_format(glyphs, e[4].font, disabled);
-    btns_eFormat = make_format(glyphs, e[6].font, QStringLiteral("0x252525"), true);
+    btns_hFormat = make_format(glyphs, e[scene1::history_button].font, text);
+    btns_h_dFormat = make_format(glyphs, e[scene1::history_button].font, disabled);
+    btns_back_forward_Format = make_format(glyphs, e[scene1::back_button].font, text);
+    btns_back_forward_d_Format = make_format(glyphs, e[scene1::back_button].font, disabled);
+    btns_undo_Format = make_format(glyphs, e[scene1::back_button].font, text);
+    btns_undo_d_Format = make_format(glyphs, e[scene1::back_button].font, disabled);
+    btns_eFormat = make_format(glyphs, e[scene1::bottom_bar].font, QStringLiteral("0x252525"), true);
     btns_clearhistoryFormat =
-        make_format(glyphs, e[6].font + recalculate(4, 2, true), QStringLiteral("0x252525"), true);
+        make_format(glyphs, e[scene1::bottom_bar].font + recalculate(4, 2, true), QStringLiteral("0x252525"), true);
     btns_shFormat = make_format(glyphs, 32, QStringLiteral("0x252525"));
     btns_fdFormat = make_format(sans, 32, QStringLiteral("0xff0000"));
 

@@ -9,8 +9,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
-#include <unistd.h>
 
+#include "platform/application.hpp"
 #include "app/document_class.hpp"
 #include "core/solver.hpp"
 #include "settings/engine_settings.hpp"
@@ -113,10 +113,7 @@ BENCHMARK(BM_solver_alone)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+    quotivo::platform::application app(argc, argv, {.where = quotivo::platform::display::offscreen_unless_named});
     quotivo::drive::options o;
     auto drv = std::make_unique<quotivo::drive::driver>(o);
     g_drv = drv.get();

@@ -6,8 +6,8 @@
 #include <QWebEngineView>
 #include <QWidget>
 #include <cstdio>
-#include <unistd.h>
 
+#include "platform/application.hpp"
 #include "core/page.hpp"
 #include "core/solver.hpp"
 #include "settings/themes.hpp"
@@ -30,9 +30,8 @@ protected:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+    // A bare Qt start: no names, no fonts of ours.
+    quotivo::platform::application app(argc, argv);
 
     quotivo::solve_input in;
     in.rows = 3;

@@ -2,7 +2,6 @@
 // through the first solution, a rotation and a visit to the settings; it fits the screen
 // at any scale; it carries the icon and the class its launcher names. Run by under_x.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,6 +17,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "platform/application.hpp"
 #include "app/desktop.hpp"
 #include "app/document_class.hpp"
 #include "platform/system_services.hpp"
@@ -259,13 +259,9 @@ TEST(DesktopWindow, CarriesTheIconAndTheLaunchersClass) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication::setApplicationVersion(QStringLiteral(QUOTIVO_VERSION));
-    QApplication app(argc, argv);
+    quotivo::platform::application app(argc, argv, {.version = QStringLiteral(QUOTIVO_VERSION), .fonts = true});
     quotivo::desktop::set_identity();
-    quotivo::platform::fonts::register_embedded();
     quotivo::platform::system::set_language_code(QStringLiteral("en_US"));
     quotivo::platform::system::capture_urls(true);
     const int rc = RUN_ALL_TESTS();
