@@ -7,7 +7,10 @@
 #include <QPointer>
 #include <QTextDocumentFragment>
 
+#include "app/command.hpp"
 #include "app/document_class.hpp"
+#include "app/key_table.hpp"
+#include "settings/accessible_words.hpp"
 #include "settings/messages.hpp"
 #include "settings/themes.hpp"
 
@@ -26,36 +29,40 @@ QString plain_of_html(const QString& html) {
     return QTextDocumentFragment::fromHtml(html).toPlainText().simplified();
 }
 
+QString said(int lang, word w) {
+    const std::string_view s = accessible_word(lang, w);
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
 // A field's text as it is spoken: the sign as a word, nothing as "empty".
-QString spoken(const QString& text) {
-    if (text.isEmpty()) return QStringLiteral("empty");
+QString spoken(int lang, const QString& text) {
+    if (text.isEmpty()) return said(lang, word::empty);
     if (text.startsWith(QLatin1Char('-'))) {
         const QString rest = text.mid(1);
-        return rest.isEmpty() ? QStringLiteral("minus") : QStringLiteral("minus ") + rest;
+        return rest.isEmpty() ? said(lang, word::minus_sign) : said(lang, word::minus_sign) + QLatin1Char(' ') + rest;
     }
     return text;
 }
 
-struct key_words {
-    const char* label;
-    const char* name;
-    const char* key;   // the keyboard key that presses it
-};
-constexpr key_words kKeys[] = {
-    {"0", "zero", nullptr},     {"1", "one", nullptr},   {"2", "two", nullptr},
-    {"3", "three", nullptr},    {"4", "four", nullptr},  {"5", "five", nullptr},
-    {"6", "six", nullptr},      {"7", "seven", nullptr}, {"8", "eight", nullptr},
-    {"9", "nine", nullptr},     {"\u2190", "backspace", "Backspace"},
-    {"C", "clear", "Escape"},   {"CE", "clear entry", "Delete"},
-    {"+/-", "change sign", "F9"}, {"=", "equals", "Enter"},
-};
+// What a keypad key is called; empty for the commands of other controls.
+QString key_name(int lang, const command_press& p) {
+    if (p.what == command::digit) return said(lang, word(int(word::zero) + std::clamp(p.value, 0, 9)));
+    static constexpr std::pair<command, word> keys[] = {
+        {command::backspace, word::backspace},     {command::clear, word::clear},
+        {command::clear_entry, word::clear_entry}, {command::change_sign, word::change_sign},
+        {command::equals, word::equals},
+    };
+    for (const auto& [c, w] : keys)
+        if (c == p.what) return said(lang, w);
+    return {};
+}
 
-constexpr const char* kParts[3] = {"whole part", "numerator", "denominator"};
+constexpr word kParts[3] = {word::whole_part, word::numerator, word::denominator};
 
 // In the order of the operator lists' entries.
-QString operator_word(int index) {
-    static const char* const words[] = {"plus", "minus", "times", "divided by"};
-    return index >= 0 && index < 4 ? QString::fromLatin1(words[index]) : QStringLiteral("none");
+QString operator_word(int lang, int index) {
+    static constexpr word words[] = {word::plus, word::minus, word::times, word::divided_by};
+    return index >= 0 && index < 4 ? said(lang, words[index]) : said(lang, word::no_operator);
 }
 
 // The drop-down lists as a screen reader sees them. Qt's own combo box reports its
@@ -132,57 +139,64 @@ void document_class::update_accessibility() {
 
     auto msg = [this](int n) { return QString::fromStdString(message(mg_language, n)).trimmed(); };
 
+    const int lang = 1;
     // ---- calculator screen --------------------------------------------------
     for (const auto& b : ma_btns) {
         if (!b) continue;
-        for (const key_words& k : kKeys) {
-            if (b->caption() != QString::fromUtf8(k.label)) continue;
-            name(b, QString::fromUtf8(k.name), k.key ? QStringLiteral("key ") + QString::fromUtf8(k.key) : QString());
-            break;
-        }
+        const std::optional<command_press> p = command_of(b->objectName(), b->caption());
+        if (!p) continue;
+        name(b, key_name(lang, *p), key_hint(lang, p->what, p->value));
     }
     name(btn_bg, QStringLiteral("background"));
-    name(btn_info, msg(7), QStringLiteral("Ctrl+,"));
+    name(btn_info, msg(7), key_hint(lang, command::settings));
     // The key list, where a desktop user looks for it; F1 shows it too.
     if (btn_info && btn_info->toolTip().isEmpty()) btn_info->setToolTip(keyboard_help());
-    name(btn_history, QStringLiteral("history"), QStringLiteral("Ctrl+H"));
-    name(btn_back, QStringLiteral("previous calculation"), QStringLiteral("Alt+Left"));
-    name(btn_forward, QStringLiteral("next calculation"), QStringLiteral("Alt+Right"));
-    name(btn_undo, QStringLiteral("undo"), QStringLiteral("Ctrl+Z"));
-    name(btn_email, QStringLiteral("e-mail"), QStringLiteral("Ctrl+E; Ctrl+C copies"));
-    name(btn_clearhistory, QStringLiteral("clear history"), QStringLiteral("Ctrl+Shift+Delete"));
-    name(btn_show_hide, QStringLiteral("show keypad"));
-    if (result_webview) name(result_webview->widget(), QStringLiteral("result"));
+    name(btn_history, said(lang, word::history), key_hint(lang, command::history_page));
+    name(btn_back, said(lang, word::previous_calculation), key_hint(lang, command::back));
+    name(btn_forward, said(lang, word::next_calculation), key_hint(lang, command::forward));
+    name(btn_undo, said(lang, word::undo), key_hint(lang, command::undo));
+    name(btn_email, said(lang, word::email), keys_text(key_action::email) + QStringLiteral("; ") +
+                                                 keys_text(key_action::copy) + QLatin1Char(' ') +
+                                                 said(lang, word::copy_page));
+    name(btn_clearhistory, said(lang, word::clear_history), key_hint(lang, command::clear_history));
+    name(btn_show_hide, said(lang, word::show_keypad));
+    if (result_webview) name(result_webview->widget(), said(lang, word::result));
 
     for (int i = 0; i < ma_buttons.size(); ++i)
-        name(ma_buttons[i], QStringLiteral("%1: %2").arg(msg(18)).arg(i + 2), QStringLiteral("Ctrl+%1").arg(i + 2));
+        name(ma_buttons[i], QStringLiteral("%1: %2").arg(msg(18)).arg(i + 2), key_hint(lang, command::count, i + 2));
     for (int i = 0; i < ma_textFields.size(); ++i)
         for (int j = 0; j < ma_textFields[i].size() && j < 3; ++j)
             if (platform::text_field* f = ma_textFields[i][j])
-                name(f, QStringLiteral("operand %1, %2, %3").arg(i + 1).arg(QLatin1String(kParts[j]), spoken(f->plain())));
+                name(f, QStringLiteral("%1 %2, %3, %4")
+                            .arg(said(lang, word::operand))
+                            .arg(i + 1)
+                            .arg(said(lang, kParts[j]), spoken(lang, f->plain())));
+    QStringList operator_keys;
+    for (const key_binding& b : calculator_keys())
+        if (b.action == key_action::choose_operator) operator_keys << QString(b.chars[0]);
     for (int k = 0; k < ma_Operators.size(); ++k) {
         platform::drop_list* l = ma_Operators[k];
         if (!l) continue;
         own_interface(l);
-        name(l, QStringLiteral("operator %1: %2").arg(k + 1).arg(operator_word(l->selected())),
-             QStringLiteral("+ - * / choose it from the operand before"));
+        name(l, QStringLiteral("%1 %2: %3").arg(said(lang, word::operator_list)).arg(k + 1).arg(operator_word(lang, l->selected())),
+             operator_keys.join(QLatin1Char(' ')) + QLatin1Char(' ') + said(lang, word::then_next_operand));
         // A choice set directly (the "C" command, a recalled entry) renames it too.
         connect(l, &QComboBox::currentIndexChanged, this, &document_class::update_accessibility,
                 Qt::UniqueConnection);
     }
 
     // ---- settings screen ------------------------------------------------------
-    name(btn_about, msg(12), mg_settings ? QString() : QStringLiteral("page shown"));
-    name(btn_settings, msg(7), mg_settings ? QStringLiteral("page shown") : QString());
+    name(btn_about, msg(12), mg_settings ? QString() : said(lang, word::page_shown));
+    name(btn_settings, msg(7), mg_settings ? said(lang, word::page_shown) : QString());
     if (m_legal) name(m_legal, plain_of_html(m_legal->text()));
     for (platform::drop_list* l : {btn_language.data(), btn_DecimalPlaces.data(), btn_RoundFraction.data()})
         own_interface(l);
     name(btn_language, msg(3));
     name(btn_DecimalPlaces, msg(19));
     name(btn_RoundFraction, msg(20));
-    name(m_Triangle21, msg(3), QStringLiteral("opens the list"));
-    name(m_Triangle31, msg(19), QStringLiteral("opens the list"));
-    name(m_Triangle41, msg(20), QStringLiteral("opens the list"));
+    name(m_Triangle21, msg(3), said(lang, word::opens_list));
+    name(m_Triangle31, msg(19), said(lang, word::opens_list));
+    name(m_Triangle41, msg(20), said(lang, word::opens_list));
     if (m_app_version) {
         const QString version = plain_of_html(m_app_version->text());
         name(m_app_version, version);
@@ -201,7 +215,7 @@ void document_class::update_accessibility() {
         if (!ok || t < 0 || t >= mg_theme_number) continue;
         const std::string_view hue = theme_hue[std::size_t(t)];
         name(b, QStringLiteral("%1: %2").arg(msg(10), QString::fromUtf8(hue.data(), qsizetype(hue.size()))),
-             t == mg_bgcolor ? QStringLiteral("in use") : QString());
+             t == mg_bgcolor ? said(lang, word::in_use) : QString());
     }
 }
 

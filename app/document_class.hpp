@@ -154,7 +154,7 @@ public:
     void attach_keyboard();               // the key map, once per document
     bool keyboard_press(QKeyEvent* e);    // false when the key is not one of ours
     void copy_result();                   // the shown page as the e-mail's plain text
-    static QString keyboard_help();       // the key map, one line per key
+    QString keyboard_help() const;        // the key list, one line per key
     void update_accessibility();          // names of every control shown; attaches the keys
     QPointer<QObject> m_keyboard;         // the key filter
 
