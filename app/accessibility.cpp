@@ -1,8 +1,11 @@
 // Names and descriptions for screen readers: every control of the screen shown is
-// named in the interface language where the text table has the word, in English
-// otherwise. Refreshed after every build and every press, so a field's name always
-// carries its current text.
+// named in the interface language. Refreshed after every build and every press, so a
+// field's name always carries its current text. The selected field holds the focus,
+// so a screen reader says where typing goes; the solution is read from a focusable
+// element of our own over the result view, since the page reads fractions as two
+// separate numbers.
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QAccessibleWidget>
 #include <QPointer>
 #include <QTextDocumentFragment>
@@ -10,6 +13,7 @@
 #include "app/command.hpp"
 #include "app/document_class.hpp"
 #include "app/key_table.hpp"
+#include "core/email.hpp"
 #include "settings/accessible_words.hpp"
 #include "settings/messages.hpp"
 #include "settings/themes.hpp"
@@ -114,10 +118,58 @@ public:
     }
 };
 
+// Drawn backdrops, frames and bars, and the key slot that holds no key, say nothing:
+// they are left out of the tree a screen reader walks.
+const char* const kSilent = "quotivo_silent";
+
+bool silent(const QWidget* w) { return w->property(kSilent).toBool(); }
+
+// The window's interface, with the silent children left out.
+class document_interface : public QAccessibleWidget {
+public:
+    explicit document_interface(QWidget* w) : QAccessibleWidget(w, QAccessible::Window) {}
+
+    QList<QWidget*> said_children() const {
+        QList<QWidget*> out;
+        for (QObject* o : widget()->children()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (w && !w->isWindow() && !silent(w)) out << w;
+        }
+        return out;
+    }
+    int childCount() const override { return int(said_children().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QWidget*> c = said_children();
+        return index >= 0 && index < c.size() ? QAccessible::queryAccessibleInterface(c[index]) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* c) const override {
+        if (!c) return -1;
+        return int(said_children().indexOf(qobject_cast<QWidget*>(c->object())));
+    }
+};
+
 QAccessibleInterface* list_factory(const QString& class_name, QObject* object) {
+    if (class_name == QLatin1String("quotivo::document_class")) {
+        auto* w = qobject_cast<QWidget*>(object);
+        return w ? new document_interface(w) : nullptr;
+    }
+    if (class_name == QLatin1String("QWidget") && object && object->objectName() == QLatin1String("result_reader")) {
+        auto* w = qobject_cast<QWidget*>(object);
+        return w ? new QAccessibleWidget(w, QAccessible::StaticText) : nullptr;
+    }
     if (class_name != QLatin1String("quotivo::platform::drop_list")) return nullptr;
     auto* l = qobject_cast<platform::drop_list*>(object);
     return l ? new list_interface(l) : nullptr;
+}
+
+void set_silent(QWidget* w) {
+    if (w && !silent(w)) w->setProperty(kSilent, true);
+}
+
+// The focus moves without a reason that the settings screen's focus ring reads as
+// the keyboard's: a touch that moves the selection draws no ring.
+void move_focus(QWidget* w) {
+    if (w && w->isVisible() && QApplication::focusWidget() != w) w->setFocus(Qt::NoFocusReason);
 }
 
 // A list built before the factory was known may hold Qt's interface: it is replaced.
@@ -136,21 +188,26 @@ void document_class::update_accessibility() {
     }();
     (void)factory_installed;
     attach_keyboard();
+    if (QAccessibleInterface* a = QAccessible::queryAccessibleInterface(this); a && !dynamic_cast<document_interface*>(a))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(a));
 
     auto msg = [this](int n) { return QString::fromStdString(message(mg_language, n)).trimmed(); };
 
-    const int lang = 1;
+    const int lang = mg_language;
     // ---- calculator screen --------------------------------------------------
     for (const auto& b : ma_btns) {
         if (!b) continue;
         const std::optional<command_press> p = command_of(b->objectName(), b->caption());
-        if (!p) continue;
+        if (!p) {
+            set_silent(b);
+            continue;
+        }
         name(b, key_name(lang, *p), key_hint(lang, p->what, p->value));
     }
-    name(btn_bg, QStringLiteral("background"));
+    set_silent(btn_bg);
     name(btn_info, msg(7), key_hint(lang, command::settings));
     // The key list, where a desktop user looks for it; F1 shows it too.
-    if (btn_info && btn_info->toolTip().isEmpty()) btn_info->setToolTip(keyboard_help());
+    if (btn_info && btn_info->toolTip() != keyboard_help()) btn_info->setToolTip(keyboard_help());
     name(btn_history, said(lang, word::history), key_hint(lang, command::history_page));
     name(btn_back, said(lang, word::previous_calculation), key_hint(lang, command::back));
     name(btn_forward, said(lang, word::next_calculation), key_hint(lang, command::forward));
@@ -163,7 +220,12 @@ void document_class::update_accessibility() {
     if (result_webview) name(result_webview->widget(), said(lang, word::result));
 
     for (int i = 0; i < ma_buttons.size(); ++i)
-        name(ma_buttons[i], QStringLiteral("%1: %2").arg(msg(18)).arg(i + 2), key_hint(lang, command::count, i + 2));
+        if (platform::skinned_button* b = ma_buttons[i]) {
+            // The count shown is the disabled button: said as the one selected.
+            const QString hint = key_hint(lang, command::count, i + 2);
+            name(b, QStringLiteral("%1: %2").arg(msg(18)).arg(i + 2),
+                 b->isEnabled() ? hint : said(lang, word::selected) + QStringLiteral("; ") + hint);
+        }
     for (int i = 0; i < ma_textFields.size(); ++i)
         for (int j = 0; j < ma_textFields[i].size() && j < 3; ++j)
             if (platform::text_field* f = ma_textFields[i][j])
@@ -180,6 +242,9 @@ void document_class::update_accessibility() {
         own_interface(l);
         name(l, QStringLiteral("%1 %2: %3").arg(said(lang, word::operator_list)).arg(k + 1).arg(operator_word(lang, l->selected())),
              operator_keys.join(QLatin1Char(' ')) + QLatin1Char(' ') + said(lang, word::then_next_operand));
+        for (int i = 0; i < l->count(); ++i)
+            if (l->itemData(i, Qt::AccessibleTextRole).toString() != operator_word(lang, i))
+                l->setItemData(i, operator_word(lang, i), Qt::AccessibleTextRole);
         // A choice set directly (the "C" command, a recalled entry) renames it too.
         connect(l, &QComboBox::currentIndexChanged, this, &document_class::update_accessibility,
                 Qt::UniqueConnection);
@@ -189,8 +254,13 @@ void document_class::update_accessibility() {
     name(btn_about, msg(12), mg_settings ? QString() : said(lang, word::page_shown));
     name(btn_settings, msg(7), mg_settings ? said(lang, word::page_shown) : QString());
     if (m_legal) name(m_legal, plain_of_html(m_legal->text()));
-    for (platform::drop_list* l : {btn_language.data(), btn_DecimalPlaces.data(), btn_RoundFraction.data()})
+    for (platform::drop_list* l : {btn_language.data(), btn_DecimalPlaces.data(), btn_RoundFraction.data()}) {
         own_interface(l);
+        // Entries are said without the blanks some labels carry.
+        for (int i = 0; l && i < l->count(); ++i)
+            if (l->itemData(i, Qt::AccessibleTextRole).isNull())
+                l->setItemData(i, l->itemText(i).trimmed(), Qt::AccessibleTextRole);
+    }
     name(btn_language, msg(3));
     name(btn_DecimalPlaces, msg(19));
     name(btn_RoundFraction, msg(20));
@@ -217,6 +287,80 @@ void document_class::update_accessibility() {
         name(b, QStringLiteral("%1: %2").arg(msg(10), QString::fromUtf8(hue.data(), qsizetype(hue.size()))),
              t == mg_bgcolor ? said(lang, word::in_use) : QString());
     }
+
+    // Backdrops and drawn frames say nothing; a text says itself without its blanks.
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (w == m_result_reader) continue;
+        if (auto* sh = qobject_cast<platform::shape*>(w)) {
+            if (sh->accessibleName().isEmpty()) set_silent(sh);
+        } else if (auto* t = qobject_cast<platform::text_field*>(w)) {
+            if (t->accessibleName().isEmpty() || t->accessibleName() != t->accessibleName().trimmed() ||
+                t->property("quotivo_own_name").toBool()) {
+                const QString said_text = plain_of_html(t->text());
+                if (t->accessibleName() != said_text) t->setAccessibleName(said_text);
+                t->setProperty("quotivo_own_name", true);
+            }
+        }
+    }
+
+    update_result_reader();
+    focus_selection(false);
+}
+
+void document_class::update_result_reader() {
+    const bool calculator = m_screen == screen_kind::calculator && mg_done;
+    const QString& body = mg_ishistory ? mg_history : mg_result;
+    if (!calculator || body.isEmpty()) {
+        if (m_result_reader) {
+            const bool had_focus = m_result_reader->hasFocus();
+            m_result_reader->hide();
+            if (had_focus) focus_selection(true);
+        }
+        return;
+    }
+    if (!m_result_reader) {
+        m_result_reader = new QWidget(this);
+        m_result_reader->setObjectName(QStringLiteral("result_reader"));
+        m_result_reader->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_result_reader->setFocusPolicy(Qt::ClickFocus);
+    }
+    // The e-mail's plain text: a fraction reads "5/6", a mixed number "1 1/2".
+    QString plain = QString::fromStdString(email_text(body.toStdString(), nullptr));
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    plain = plain.trimmed();
+    QString headline = plain.section(QLatin1Char('\n'), 0, 0).simplified();
+    if (mg_ishistory) headline = said(mg_language, word::history);
+    name(m_result_reader, headline, plain);
+    m_result_reader->setGeometry(result_view_rect());
+    // Over the page and over the keypad alike; it draws nothing and lets every touch through.
+    m_result_reader->raise();
+    m_result_reader->show();
+}
+
+void document_class::announce_result() {
+    update_result_reader();
+    if (!m_result_reader || !m_result_reader->isVisible()) return;
+    // A screen reader speaks the focus moving: its name, then its description.
+    if (!m_by_key && !QAccessible::isActive()) return;
+    // Showing the page can leave the window inactive on X11 (the engine's own window
+    // takes the input focus): it is taken back, and the focus lands on the solution
+    // when it comes.
+    if (!isActiveWindow()) activateWindow();
+    m_result_reader->setFocus(Qt::NoFocusReason);
+}
+
+void document_class::focus_selection(bool force) {
+    if (m_screen != screen_kind::calculator || !mg_done) return;
+    QWidget* f = QApplication::focusWidget();
+    if (!force && f && f == m_result_reader && m_result_reader->isVisible()) return;   // the solution is being read
+    if (!force && f && f != this && f->window() == this && !qobject_cast<platform::text_field*>(f)) return;
+    const int i = mg_selected_index1 < mg_fractions_num ? mg_selected_index1 : 0;
+    const int j = mg_selected_index2 < mg_num ? mg_selected_index2 : 0;
+    if (i >= ma_textFields.size() || j >= ma_textFields[i].size()) return;
+    platform::text_field* field = ma_textFields[i][j];
+    if (!field) return;
+    field->setFocusPolicy(Qt::ClickFocus);
+    move_focus(field);
 }
 
 }  // namespace quotivo

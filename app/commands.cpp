@@ -95,6 +95,7 @@ void document_class::process_button(const QString& name, const QString& label) {
 
     if (mg_is_solved && c == command::equals) {
         show_results(mg_result, 1);
+        announce_result();
         return;
     }
 
@@ -150,7 +151,9 @@ void document_class::process_button(const QString& name, const QString& label) {
         clear_data_in();
         update_data_in();
         calculate();
-        break;
+        update_toolbar();
+        announce_result();
+        return;
     case command::change_sign:
         if (auto* whole = field_at(*this, sel1, 0)) {
             QString s = whole->plain();

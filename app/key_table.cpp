@@ -50,6 +50,8 @@ std::vector<key_binding> build() {
     row(seqs({QKeyCombination(Qt::Key_F9), alt | Qt::Key_Minus, alt | Qt::Key_Underscore}), {}, A::command,
         C::change_sign, 0, {W::change_sign});
     row(seqs({QKeyCombination(Qt::Key_F1)}), {}, A::help, C::digit, 0, {W::these_keys});
+    row(standard(QKeySequence::Paste), {}, A::paste, C::digit, 0, {W::paste});
+    row(seqs({ctrl | Qt::Key_Q, ctrl | Qt::Key_W}), {}, A::quit, C::digit, 0, {W::quit});
 
     row(seqs({shift | Qt::Key_Tab, QKeyCombination(Qt::Key_Backtab)}), {}, A::previous_field, C::digit, 0,
         {W::previous_field});
@@ -88,7 +90,8 @@ QString row_keys_text(const key_binding& b) {
     QStringList parts;
     for (const QKeySequence& k : b.keys) {
         if (k[0].key() == Qt::Key_Backtab || k[0].key() == Qt::Key_Back || k[0].key() == Qt::Key_Forward ||
-            k[0].key() == Qt::Key_Enter || k[0].key() == Qt::Key_multiply || k[0].key() == Qt::Key_division)
+            k[0].key() == Qt::Key_Enter || k[0].key() == Qt::Key_multiply || k[0].key() == Qt::Key_division ||
+            k[0].key() == Qt::Key_Paste || k[0].key() == Qt::Key_F18)
             continue;   // keys few keyboards have: not listed
         const QString s = k.toString(QKeySequence::NativeText);
         if (!parts.contains(s)) parts << s;

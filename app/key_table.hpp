@@ -20,6 +20,8 @@ enum class key_action {
     email,             // the e-mail button
     copy,              // the shown page as plain text to the clipboard
     help,              // the key list
+    quit,              // the window closes, as by its close button
+    paste,             // an expression from the clipboard into the row
     next_field,
     previous_field,
     to_numerator,      // Space

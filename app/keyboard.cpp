@@ -13,6 +13,9 @@
 #include "app/document_class.hpp"
 #include "app/key_table.hpp"
 #include "core/email.hpp"
+#include "core/expression_text.hpp"
+#include "platform/notice.hpp"
+#include "settings/accessible_words.hpp"
 
 namespace quotivo {
 
@@ -242,12 +245,19 @@ bool calculator_key(document_class& d, QKeyEvent* e) {
     switch (b.action) {
     case key_action::command:
         // The toolbar and the bottom bar: pressed only where a finger could press them.
+        if (b.cmd == command::clear) {
+            // From the keyboard, C also starts typing again at the front, whatever was selected.
+            if (press_command(d, b.cmd, m->value)) select_field(d, 0, 0);
+            return true;
+        }
         if (press_command(d, b.cmd, m->value) && b.cmd == command::settings && d.m_screen == screen_kind::settings) {
             // Arriving by key, the focus starts on the tab of the page shown.
             if (skinned_button* tab = d.mg_settings ? d.btn_settings : d.btn_about) tab->setFocus(Qt::TabFocusReason);
         }
         return true;
     case key_action::email: press(d.btn_email); return true;
+    case key_action::paste: d.paste_expression(); return true;
+    case key_action::quit: d.close(); return true;
     case key_action::copy: d.copy_result(); return true;
     case key_action::help: {
         QWidget* at = d.btn_info ? static_cast<QWidget*>(d.btn_info) : static_cast<QWidget*>(&d);
@@ -330,9 +340,70 @@ void document_class::attach_keyboard() {
 
 bool document_class::keyboard_press(QKeyEvent* e) {
     if (!e) return false;
+    struct by_key {
+        bool& flag;
+        bool was;
+        explicit by_key(bool& f) : flag(f), was(f) { flag = true; }
+        ~by_key() { flag = was; }
+    } during(m_by_key);
     if (m_screen == screen_kind::calculator && mg_done) return calculator_key(*this, e);
-    if (m_screen == screen_kind::settings) return settings_key(*this, e);
+    if (m_screen == screen_kind::settings) {
+        const std::optional<key_match> m = match_key(*e);
+        if (m && m->binding->action == key_action::quit) {
+            close();
+            return true;
+        }
+        return settings_key(*this, e);
+    }
     return false;
+}
+
+void document_class::paste_expression() {
+    const QString text = QGuiApplication::clipboard()->text();
+    const parsed_expression p = parse_expression_text(text.toStdString(), quoted);
+    const QString refused_prefix = QString::fromUtf8(accessible_word(mg_language, word::paste).data(),
+                                                     qsizetype(accessible_word(mg_language, word::paste).size())) +
+                                   QStringLiteral(": ");
+    auto refuse = [&](const QString& why) { platform::show_notice(this, refused_prefix + why); };
+    if (!p.input) {
+        refuse(QString::fromStdString(p.error));
+        return;
+    }
+    const solve_input& in = *p.input;
+    bool any = false;
+    for (int k = 0; k < in.rows; ++k)
+        for (const std::string& f : in.fields[std::size_t(k)]) any = any || !f.empty();
+    if (!any) {
+        refuse(QStringLiteral("every operand is empty: nothing to solve"));
+        return;
+    }
+    const int most = m_fractions_max > 0 ? m_fractions_max : mg_fractions_max;
+    if (in.rows > most) {
+        refuse(QStringLiteral("at most %1 operands fit on this screen").arg(most));
+        return;
+    }
+
+    // The whole row at once, built again from the store: never half filled. Like a
+    // clearing, it can be undone.
+    if (!mg_keyboard) button_show();
+    mg_h_postion = mg_history_count;
+    mg_undo = empty_entry();
+    capture_undo_C();
+    clear_fields();
+    mg_result.clear();
+    mg_ishistory = false;
+    mg_is_solved = false;
+    clear_data_in();
+    for (int k = 0; k < in.rows; ++k)
+        for (int f = 0; f < mg_num; ++f)
+            ma_mg_Coefficients[std::size_t(k)][std::size_t(f)] =
+                QString::fromStdString(in.fields[std::size_t(k)][std::size_t(f)]);
+    for (int k = 0; k < in.rows - 1; ++k) mg_selected_operator[std::size_t(k)] = in.operators[std::size_t(k)];
+    mg_fractions_num = mg_fractions_l_num = in.rows;
+    mg_selected_index1 = mg_selected_index2 = 0;
+    update_fields(true);
+    focus_selection(true);
+    if (p.solve) press_key(*this, command::equals);
 }
 
 void document_class::copy_result() {
@@ -343,6 +414,6 @@ void document_class::copy_result() {
     QGuiApplication::clipboard()->setText(QString::fromStdString(email_text(body.toStdString(), nullptr)));
 }
 
-QString document_class::keyboard_help() const { return key_help(1); }
+QString document_class::keyboard_help() const { return key_help(mg_language); }
 
 }  // namespace quotivo

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "app/document_class.hpp"
+#include "platform/assistive.hpp"
 #include "platform/text_format.hpp"
 
 // Under AddressSanitizer: the web engine's own sized deletes do not match its
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     // The web engine refuses to start as root with its sandbox on.
     if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
 
+    quotivo::platform::enable_page_accessibility_if_needed();
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quotivo"));

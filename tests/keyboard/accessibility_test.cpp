@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "keyboard_support.hpp"
+#include "settings/accessible_words.hpp"
 #include "settings/messages.hpp"
 
 namespace keyboard_test {
@@ -108,7 +109,16 @@ TEST(ScreenReader, NamesAreInTheInterfaceLanguageWhereItHasTheWord) {
     auto word = [&](int n) { return QString::fromStdString(quotivo::message(d.mg_language, n)).trimmed(); };
     EXPECT_EQ(name_of(d, "btn_info"), word(7));
     EXPECT_EQ(name_of(d, "btn_number2"), word(18) + QStringLiteral(": 2"));
-    EXPECT_EQ(name_of(d, "15"), QStringLiteral("equals"));   // not in the text table
+    auto said = [&](quotivo::word w) { return QString::fromUtf8(quotivo::accessible_word(d.mg_language, w).data()); };
+    EXPECT_EQ(name_of(d, "15"), said(quotivo::word::equals));
+    EXPECT_NE(name_of(d, "15"), QStringLiteral("equals"));
+    EXPECT_EQ(name_of(d, "fraction_1_1"),
+              said(quotivo::word::operand) + QStringLiteral(" 2, ") + said(quotivo::word::numerator) + QStringLiteral(", 3"));
+    EXPECT_EQ(name_of(d, "operator_1"), said(quotivo::word::operator_list) + QStringLiteral(" 2: ") + said(quotivo::word::minus));
+    EXPECT_EQ(name_of(d, "btn_undo"), said(quotivo::word::undo));
+    // The key list in the settings button's tooltip speaks the language too.
+    ASSERT_NE(d.btn_info, nullptr);
+    EXPECT_TRUE(d.btn_info->toolTip().contains(said(quotivo::word::next_field))) << d.btn_info->toolTip().toStdString();
     app.run({"tap btn_info", "tap btn_settings"});
     EXPECT_EQ(name_of(d, "btn_about"), word(12));
     EXPECT_EQ(name_of(d, "btn_language"), word(3));

@@ -68,7 +68,7 @@ const typing_case kTyping[] = {
      {{"fields", "-1,4,5|,3,4|,1,2"}, {"ops", "0,1"}}},
     // Clear-history stands only on the history page.
     {"a hidden toolbar button does not act by key", {}, "Return Ctrl+Shift+Delete", {{"entries", "1"}}},
-    {"keys that are not the calculator's change nothing", {}, "a Ctrl+Q F5",
+    {"keys that are not the calculator's change nothing", {}, "a Ctrl+J F5",
      {{"fields", "-1,4,5|,3,4|,1,2"}, {"selected", "0,0"}, {"solved", "0"}}},
 };
 
@@ -107,7 +107,8 @@ const same_as_touch kSameAsTouch[] = {
     {"history page", "Ctrl+H", {"tap btn_history"}},
     {"history page and leaving it", "Ctrl+H Ctrl+H", {"tap btn_history", "tap btn_history"}},
     {"clearing the history", "Ctrl+H Ctrl+Shift+Delete", {"tap btn_history", "tap btn_clearhistory"}},
-    {"clear and undo", "Escape Ctrl+Z", {"tap fraction_1_1", "key C", "tap btn_undo"}},
+    // From the keyboard C also selects the first whole part.
+    {"clear and undo", "Escape Ctrl+Z", {"tap fraction_1_1", "key C", "tap fraction_0_0", "tap btn_undo"}},
     {"clear entry and undo", "Delete Ctrl+Z", {"tap fraction_1_1", "key CE", "tap btn_undo"}},
     {"count", "Ctrl+4", {"tap btn_number4"}},
     {"typing while the solution is shown", "7 Backspace Backspace",
