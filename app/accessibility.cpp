@@ -169,7 +169,7 @@ void set_silent(QWidget* w) {
 // The focus moves without a reason that the settings screen's focus ring reads as
 // the keyboard's: a touch that moves the selection draws no ring.
 void move_focus(QWidget* w) {
-    if (w && w->isVisible() && QApplication::focusWidget() != w) w->setFocus(Qt::NoFocusReason);
+    if (w && w->isVisibleTo(w->window()) && QApplication::focusWidget() != w) w->setFocus(Qt::NoFocusReason);
 }
 
 // A list built before the factory was known may hold Qt's interface: it is replaced.
@@ -308,7 +308,7 @@ void document_class::update_accessibility() {
 }
 
 void document_class::update_result_reader() {
-    const bool calculator = m_screen == screen_kind::calculator && mg_done;
+    const bool calculator = m_screen == screen_kind::calculator;
     const QString& body = mg_ishistory ? mg_history : mg_result;
     if (!calculator || body.isEmpty()) {
         if (m_result_reader) {
@@ -350,7 +350,7 @@ void document_class::announce_result() {
 }
 
 void document_class::focus_selection(bool force) {
-    if (m_screen != screen_kind::calculator || !mg_done) return;
+    if (m_screen != screen_kind::calculator) return;
     QWidget* f = QApplication::focusWidget();
     if (!force && f && f == m_result_reader && m_result_reader->isVisible()) return;   // the solution is being read
     if (!force && f && f != this && f->window() == this && !qobject_cast<platform::text_field*>(f)) return;

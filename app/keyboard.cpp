@@ -14,8 +14,10 @@
 #include "app/key_table.hpp"
 #include "core/email.hpp"
 #include "core/expression_text.hpp"
+#include "core/operand.hpp"
 #include "platform/notice.hpp"
 #include "settings/accessible_words.hpp"
+#include "settings/messages.hpp"
 
 namespace quotivo {
 
@@ -376,6 +378,18 @@ void document_class::paste_expression() {
     if (!any) {
         refuse(QStringLiteral("every operand is empty: nothing to solve"));
         return;
+    }
+    // What the solver would refuse is not put in the row either.
+    for (int k = 0; k < in.rows; ++k) {
+        const auto& f = in.fields[std::size_t(k)];
+        if (f[0].empty() && f[1].empty() && f[2].empty()) continue;
+        if (!check_fraction(f[0], f[1], f[2])) {
+            QString why = QString::fromStdString(email_text(message(mg_language, 1), nullptr)).trimmed();
+            refuse(QStringLiteral("operand %1 %2: %3")
+                       .arg(k + 1)
+                       .arg(QString::fromStdString(quoted(f[0] + "," + f[1] + "," + f[2])), why));
+            return;
+        }
     }
     const int most = m_fractions_max > 0 ? m_fractions_max : mg_fractions_max;
     if (in.rows > most) {

@@ -140,20 +140,22 @@ parsed_expression parse_expression_text(std::string_view text, quote_fn quote) {
     }
     if (words.empty()) return refused("no expression");
 
-    // An operand runs from its first word to the next operator word ("1 1/2 + 3/4").
+    // An operand is one word, or two for a mixed number ("1 1/2"); then an operator.
     std::vector<std::string> terms;
     bool want_operand = true;
+    bool may_continue = false;   // the operand so far is one word without "/"
     for (std::string& w : words) {
         if (w == "*") w = "x";
-        const bool op = operator_index(w) >= 0;
         if (want_operand) {
             terms.push_back(w);
             want_operand = false;
-        } else if (op) {
+            may_continue = w.find('/') == std::string::npos && w.find(',') == std::string::npos;
+        } else if (may_continue && operator_index(w) < 0 && w.find('/') != std::string::npos) {
+            terms.back() += " " + w;
+            may_continue = false;
+        } else {
             terms.push_back(w);
             want_operand = true;
-        } else if (terms.size() % 2 == 1) {
-            terms.back() += " " + w;
         }
     }
     parsed_expression p = parse_expression_terms(terms, quote);
