@@ -363,9 +363,9 @@ bool document_class::keyboard_press(QKeyEvent* e) {
 void document_class::paste_expression() {
     const QString text = QGuiApplication::clipboard()->text();
     const parsed_expression p = parse_expression_text(text.toStdString(), quoted);
-    const QString refused_prefix = QString::fromUtf8(accessible_word(mg_language, word::paste).data(),
-                                                     qsizetype(accessible_word(mg_language, word::paste).size())) +
-                                   QStringLiteral(": ");
+    const std::string_view not_pasted = accessible_word(mg_language, word::not_pasted);
+    const QString refused_prefix =
+        QString::fromUtf8(not_pasted.data(), qsizetype(not_pasted.size())) + QStringLiteral(": ");
     auto refuse = [&](const QString& why) { platform::show_notice(this, refused_prefix + why); };
     if (!p.input) {
         refuse(QString::fromStdString(p.error));

@@ -23,7 +23,7 @@ constexpr word_row english{{
     "opens the list", "page shown", "in use", "selected", "key",
     "digits into the selected field", "next field", "previous field", "from the whole part to the numerator",
     "from the numerator to the denominator", "then on to the next operand",
-    "copy the shown page", "these keys", "close", "paste an expression",
+    "copy the shown page", "these keys", "close", "paste an expression", "not pasted",
     "Settings screen: Tab, Shift+Tab; Enter or Space presses; arrows in lists; Escape: OK",
 }};
 
@@ -36,7 +36,7 @@ constexpr word_row row_0{{
     "výsledek", "otevře seznam", "zobrazená stránka", "používá se", "vybráno", "klávesa",
     "číslice do vybraného pole", "další pole", "předchozí pole", "z celé části do čitatele",
     "z čitatele do jmenovatele", "pak na další operand", "kopírovat zobrazenou stránku", "tyto klávesy",
-    "zavřít", "vložit výraz",
+    "zavřít", "vložit výraz", "nevloženo",
     "Obrazovka nastavení: Tab, Shift+Tab; Enter nebo mezerník stiskne; šipky v seznamech; Escape: OK",
 }};
 
@@ -49,7 +49,7 @@ constexpr word_row row_2{{
     "очистить историю", "показать клавиатуру", "результат", "открывает список", "страница показана",
     "используется", "выбрано", "клавиша", "цифры в выбранное поле", "следующее поле", "предыдущее поле",
     "из целой части в числитель", "из числителя в знаменатель", "затем к следующему операнду",
-    "копировать показанную страницу", "эти клавиши", "закрыть", "вставить выражение",
+    "копировать показанную страницу", "эти клавиши", "закрыть", "вставить выражение", "не вставлено",
     "Экран настроек: Tab, Shift+Tab; Enter или пробел нажимает; стрелки в списках; Escape: OK",
 }};
 
@@ -62,7 +62,7 @@ constexpr word_row row_3{{
     "Ergebnis", "öffnet die Liste", "Seite angezeigt", "in Gebrauch", "ausgewählt", "Taste",
     "Ziffern in das gewählte Feld", "nächstes Feld", "vorheriges Feld", "von der ganzen Zahl zum Zähler",
     "vom Zähler zum Nenner", "dann weiter zum nächsten Operanden", "angezeigte Seite kopieren",
-    "diese Tasten", "schließen", "Ausdruck einfügen",
+    "diese Tasten", "schließen", "Ausdruck einfügen", "nicht eingefügt",
     "Einstellungen: Tab, Umschalt+Tab; Eingabe oder Leertaste drückt; Pfeile in Listen; Escape: OK",
 }};
 
@@ -75,7 +75,7 @@ constexpr word_row row_4{{
     "afficher le clavier", "résultat", "ouvre la liste", "page affichée", "utilisé", "sélectionné", "touche",
     "chiffres dans le champ sélectionné", "champ suivant", "champ précédent",
     "de la partie entière au numérateur", "du numérateur au dénominateur", "puis à l'opérande suivant",
-    "copier la page affichée", "ces touches", "fermer", "coller une expression",
+    "copier la page affichée", "ces touches", "fermer", "coller une expression", "non collé",
     "Écran des réglages : Tab, Maj+Tab ; Entrée ou Espace appuie ; flèches dans les listes ; Échap : OK",
 }};
 
@@ -88,7 +88,7 @@ constexpr word_row row_5{{
     "borrar historial", "mostrar teclado", "resultado", "abre la lista", "página mostrada", "en uso",
     "seleccionado", "tecla", "cifras en el campo seleccionado", "campo siguiente", "campo anterior",
     "de la parte entera al numerador", "del numerador al denominador", "luego al operando siguiente",
-    "copiar la página mostrada", "estas teclas", "cerrar", "pegar una expresión",
+    "copiar la página mostrada", "estas teclas", "cerrar", "pegar una expresión", "no pegado",
     "Pantalla de ajustes: Tab, Mayús+Tab; Intro o Espacio pulsa; flechas en las listas; Escape: OK",
 }};
 
@@ -101,7 +101,7 @@ constexpr word_row row_6{{
     "resultado", "abre a lista", "página mostrada", "em uso", "selecionado", "tecla",
     "algarismos no campo selecionado", "campo seguinte", "campo anterior",
     "da parte inteira para o numerador", "do numerador para o denominador", "depois para o operando seguinte",
-    "copiar a página mostrada", "estas teclas", "fechar", "colar uma expressão",
+    "copiar a página mostrada", "estas teclas", "fechar", "colar uma expressão", "não colado",
     "Ecrã de definições: Tab, Shift+Tab; Enter ou Espaço prime; setas nas listas; Escape: OK",
 }};
 
@@ -113,7 +113,7 @@ constexpr word_row row_7{{
     "e-mail", "ryd historik", "vis tastatur", "resultat", "åbner listen", "side vist", "i brug", "valgt",
     "tast", "cifre i det valgte felt", "næste felt", "forrige felt", "fra heltallet til tælleren",
     "fra tælleren til nævneren", "derefter videre til næste operand", "kopiér den viste side", "disse taster",
-    "luk", "indsæt et udtryk",
+    "luk", "indsæt et udtryk", "ikke indsat",
     "Indstillinger: Tab, Skift+Tab; Enter eller mellemrum trykker; pile i lister; Escape: OK",
 }};
 
@@ -126,7 +126,7 @@ constexpr word_row row_8{{
     "toetsenblok tonen", "resultaat", "opent de lijst", "pagina getoond", "in gebruik", "geselecteerd",
     "toets", "cijfers in het gekozen veld", "volgend veld", "vorig veld",
     "van het gehele deel naar de teller", "van de teller naar de noemer", "dan naar de volgende operand",
-    "getoonde pagina kopiëren", "deze toetsen", "sluiten", "expressie plakken",
+    "getoonde pagina kopiëren", "deze toetsen", "sluiten", "expressie plakken", "niet geplakt",
     "Instellingen: Tab, Shift+Tab; Enter of spatie drukt; pijlen in lijsten; Escape: OK",
 }};
 
@@ -139,7 +139,7 @@ constexpr word_row row_9{{
     "mostra tastierino", "risultato", "apre l'elenco", "pagina mostrata", "in uso", "selezionato", "tasto",
     "cifre nel campo selezionato", "campo successivo", "campo precedente", "dalla parte intera al numeratore",
     "dal numeratore al denominatore", "poi all'operando successivo", "copia la pagina mostrata",
-    "questi tasti", "chiudi", "incolla un'espressione",
+    "questi tasti", "chiudi", "incolla un'espressione", "non incollato",
     "Impostazioni: Tab, Maiusc+Tab; Invio o Spazio preme; frecce negli elenchi; Esc: OK",
 }};
 
@@ -152,7 +152,7 @@ constexpr word_row row_10{{
     "tyhjennä historia", "näytä näppäimistö", "tulos", "avaa luettelon", "sivu näkyvissä", "käytössä",
     "valittu", "näppäin", "numerot valittuun kenttään", "seuraava kenttä", "edellinen kenttä",
     "kokonaisosasta osoittajaan", "osoittajasta nimittäjään", "sitten seuraavaan operandiin",
-    "kopioi näkyvä sivu", "nämä näppäimet", "sulje", "liitä lauseke", nullptr,
+    "kopioi näkyvä sivu", "nämä näppäimet", "sulje", "liitä lauseke", "ei liitetty", nullptr,
 }};
 
 // Greek
@@ -164,7 +164,8 @@ constexpr word_row row_11{{
     "εμφάνιση πληκτρολογίου", "αποτέλεσμα", "ανοίγει τη λίστα", "εμφανιζόμενη σελίδα", "σε χρήση",
     "επιλεγμένο", "πλήκτρο", "ψηφία στο επιλεγμένο πεδίο", "επόμενο πεδίο", "προηγούμενο πεδίο",
     "από το ακέραιο μέρος στον αριθμητή", "από τον αριθμητή στον παρονομαστή", "έπειτα στον επόμενο όρο",
-    "αντιγραφή της εμφανιζόμενης σελίδας", "αυτά τα πλήκτρα", "κλείσιμο", "επικόλληση παράστασης", nullptr,
+    "αντιγραφή της εμφανιζόμενης σελίδας", "αυτά τα πλήκτρα", "κλείσιμο", "επικόλληση παράστασης",
+    "δεν επικολλήθηκε", nullptr,
 }};
 
 // Turkish
@@ -174,7 +175,7 @@ constexpr word_row row_12{{
     "boş", "eksi", "işlem", "artı", "eksi", "çarpı", "bölü", "yok", "geçmiş", "önceki hesap", "sonraki hesap",
     "geri al", "e-posta", "geçmişi temizle", "tuş takımını göster", "sonuç", "listeyi açar",
     "sayfa gösteriliyor", "kullanımda", "seçili", "tuş", nullptr, "sonraki alan", "önceki alan", nullptr,
-    nullptr, nullptr, "gösterilen sayfayı kopyala", "bu tuşlar", "kapat", "ifade yapıştır", nullptr,
+    nullptr, nullptr, "gösterilen sayfayı kopyala", "bu tuşlar", "kapat", "ifade yapıştır", nullptr, nullptr,
 }};
 
 // Japanese
@@ -183,7 +184,7 @@ constexpr word_row row_13{{
     "オペランド", "整数部", "分子", "分母", "空", "マイナス", "演算子", "プラス", "マイナス", "かける", "わる", "なし", "履歴", "前の計算", "次の計算",
     "元に戻す", "メール", "履歴を消去", "キーパッドを表示", "結果", "リストを開く", "表示中のページ", "使用中", "選択中", "キー", "選択したフィールドに数字",
     "次のフィールド", "前のフィールド", "整数部から分子へ", "分子から分母へ", "続いて次のオペランドへ", "表示中のページをコピー", "これらのキー", "閉じる", "式を貼り付け",
-    nullptr,
+    "貼り付けできません", nullptr,
 }};
 
 // Korean
@@ -191,7 +192,7 @@ constexpr word_row row_14{{
     "영", "일", "이", "삼", "사", "오", "육", "칠", "팔", "구", "백스페이스", "모두 지우기", "입력 지우기", "부호 바꾸기", "같음", "피연산자",
     "정수 부분", "분자", "분모", "비어 있음", "마이너스", "연산자", "더하기", "빼기", "곱하기", "나누기", "없음", "기록", "이전 계산", "다음 계산",
     "실행 취소", "이메일", "기록 지우기", "키패드 보기", "결과", "목록을 엽니다", "표시된 페이지", "사용 중", "선택됨", "키", nullptr, "다음 필드",
-    "이전 필드", nullptr, nullptr, nullptr, "표시된 페이지 복사", "이 키들", "닫기", "식 붙여넣기", nullptr,
+    "이전 필드", nullptr, nullptr, nullptr, "표시된 페이지 복사", "이 키들", "닫기", "식 붙여넣기", nullptr, nullptr,
 }};
 
 // Norwegian
@@ -202,7 +203,7 @@ constexpr word_row row_15{{
     "neste beregning", "angre", "e-post", "tøm historikk", "vis tastatur", "resultat", "åpner listen",
     "side vist", "i bruk", "valgt", "tast", "sifre i det valgte feltet", "neste felt", "forrige felt",
     "fra heltallet til telleren", "fra telleren til nevneren", "deretter videre til neste operand",
-    "kopier den viste siden", "disse tastene", "lukk", "lim inn et uttrykk",
+    "kopier den viste siden", "disse tastene", "lukk", "lim inn et uttrykk", "ikke limt inn",
     "Innstillinger: Tab, Shift+Tab; Enter eller mellomrom trykker; piler i lister; Escape: OK",
 }};
 
@@ -214,7 +215,7 @@ constexpr word_row row_16{{
     "nästa beräkning", "ångra", "e-post", "rensa historik", "visa knappsats", "resultat", "öppnar listan",
     "sida visas", "används", "vald", "tangent", "siffror i det valda fältet", "nästa fält", "föregående fält",
     "från heltalsdelen till täljaren", "från täljaren till nämnaren", "sedan vidare till nästa operand",
-    "kopiera den visade sidan", "dessa tangenter", "stäng", "klistra in ett uttryck",
+    "kopiera den visade sidan", "dessa tangenter", "stäng", "klistra in ett uttryck", "inte inklistrat",
     "Inställningar: Tab, Skift+Tab; Enter eller blanksteg trycker; pilar i listor; Escape: OK",
 }};
 
@@ -223,7 +224,7 @@ constexpr word_row row_17{{
     "零", "一", "二", "三", "四", "五", "六", "七", "八", "九", "退格", "全部清除", "清除输入", "改变符号", "等于", "操作数", "整数部分", "分子",
     "分母", "空", "负", "运算符", "加", "减", "乘", "除以", "无", "历史记录", "上一个计算", "下一个计算", "撤销", "电子邮件", "清除历史记录", "显示键盘",
     "结果", "打开列表", "已显示页面", "使用中", "已选择", "键", "数字输入所选字段", "下一个字段", "上一个字段", "从整数部分到分子", "从分子到分母", "然后到下一个操作数",
-    "复制显示的页面", "这些键", "关闭", "粘贴表达式", nullptr,
+    "复制显示的页面", "这些键", "关闭", "粘贴表达式", "未粘贴", nullptr,
 }};
 
 // Polish
@@ -235,7 +236,7 @@ constexpr word_row row_18{{
     "pokaż klawiaturę", "wynik", "otwiera listę", "strona wyświetlona", "w użyciu", "wybrane", "klawisz",
     "cyfry do wybranego pola", "następne pole", "poprzednie pole", "z części całkowitej do licznika",
     "z licznika do mianownika", "potem do następnego argumentu", "kopiuj wyświetloną stronę", "te klawisze",
-    "zamknij", "wklej wyrażenie",
+    "zamknij", "wklej wyrażenie", "nie wklejono",
     "Ustawienia: Tab, Shift+Tab; Enter lub spacja naciska; strzałki w listach; Escape: OK",
 }};
 

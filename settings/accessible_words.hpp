@@ -13,7 +13,7 @@ enum class word {
     history, previous_calculation, next_calculation, undo, email, clear_history, show_keypad, result,
     opens_list, page_shown, in_use, selected, key,
     digits_help, next_field, previous_field, to_numerator, to_denominator, then_next_operand,
-    copy_page, these_keys, quit, paste, settings_keys,
+    copy_page, these_keys, quit, paste, not_pasted, settings_keys,
     count_   // not a word: the number of words
 };
 
