@@ -132,9 +132,11 @@ TEST(ScreenReader, NamesAreInTheInterfaceLanguageWhereItHasTheWord) {
 }
 
 // Everything in the tree, from the window down, as a screen reader walks it.
+// The page's own tree is the web engine's, built without type information: not walked.
 void walk(QAccessibleInterface* a, QList<QAccessibleInterface*>& out, int depth = 0) {
     if (!a || depth > 12) return;
     out << a;
+    if (a->object() && a->object()->inherits("QWebEngineView")) return;
     for (int i = 0; i < a->childCount(); ++i) walk(a->child(i), out, depth + 1);
 }
 
