@@ -294,12 +294,9 @@ void document_class::update_accessibility() {
         if (auto* sh = qobject_cast<platform::shape*>(w)) {
             if (sh->accessibleName().isEmpty()) set_silent(sh);
         } else if (auto* t = qobject_cast<platform::text_field*>(w)) {
-            if (t->accessibleName().isEmpty() || t->accessibleName() != t->accessibleName().trimmed() ||
-                t->property("quotivo_own_name").toBool()) {
-                const QString said_text = plain_of_html(t->text());
-                if (t->accessibleName() != said_text) t->setAccessibleName(said_text);
-                t->setProperty("quotivo_own_name", true);
-            }
+            // A text given no name of its own says what it shows (a label's trailing blanks gone).
+            if (t->accessibleName().isEmpty()) t->setProperty("quotivo_named_by_text", true);
+            if (t->property("quotivo_named_by_text").toBool()) name(t, plain_of_html(t->text()));
         }
     }
 

@@ -86,16 +86,32 @@ QString chars_text(const QString& chars) {
     return out.join(QLatin1Char(' '));
 }
 
+// Keys few keyboards have are not listed: the browser and copy keys, F13 and up, the
+// keypad's own Enter, × and ÷.
+bool listed(QKeyCombination k) {
+    switch (k.key()) {
+    case Qt::Key_Backtab:
+    case Qt::Key_Back:
+    case Qt::Key_Forward:
+    case Qt::Key_Copy:
+    case Qt::Key_Paste:
+    case Qt::Key_Enter:
+    case Qt::Key_multiply:
+    case Qt::Key_division: return false;
+    default: return k.key() < Qt::Key_F13 || k.key() > Qt::Key_F35;
+    }
+}
+
 QString row_keys_text(const key_binding& b) {
     QStringList parts;
     for (const QKeySequence& k : b.keys) {
-        if (k[0].key() == Qt::Key_Backtab || k[0].key() == Qt::Key_Back || k[0].key() == Qt::Key_Forward ||
-            k[0].key() == Qt::Key_Enter || k[0].key() == Qt::Key_multiply || k[0].key() == Qt::Key_division ||
-            k[0].key() == Qt::Key_Paste || k[0].key() == Qt::Key_F18)
-            continue;   // keys few keyboards have: not listed
+        if (!listed(k[0])) continue;
         const QString s = k.toString(QKeySequence::NativeText);
         if (!parts.contains(s)) parts << s;
     }
+    // A run of keys for a run of values: the first and the last.
+    if (takes_value_from_key(b) && parts.size() > 2)
+        parts = QStringList{parts.first() + QStringLiteral(" \u2026 ") + parts.last()};
     if (!b.chars.isEmpty()) parts << chars_text(b.chars);
     return parts.join(QStringLiteral(", "));
 }

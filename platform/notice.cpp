@@ -1,5 +1,7 @@
 #include "platform/notice.hpp"
 
+#include <algorithm>
+
 #include <QAccessible>
 #include <QApplication>
 #include <QEvent>
