@@ -148,7 +148,8 @@ public:
     }
 };
 
-QAccessibleInterface* list_factory(const QString& class_name, QObject* object) {
+// Our own interfaces: the window without its silent children, the solution as a text, the lists.
+QAccessibleInterface* interface_factory(const QString& class_name, QObject* object) {
     if (class_name == QLatin1String("quotivo::document_class")) {
         auto* w = qobject_cast<QWidget*>(object);
         return w ? new document_interface(w) : nullptr;
@@ -183,7 +184,7 @@ void own_interface(platform::drop_list* l) {
 
 void document_class::update_accessibility() {
     static const bool factory_installed = [] {
-        QAccessible::installFactory(list_factory);
+        QAccessible::installFactory(interface_factory);
         return true;
     }();
     (void)factory_installed;
