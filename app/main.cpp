@@ -11,6 +11,7 @@
 #include "app/desktop.hpp"
 #include "app/document_class.hpp"
 #include "platform/system_services.hpp"
+#include "platform/assistive.hpp"
 #include "platform/text_format.hpp"
 #include "settings/messages.hpp"
 
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     if (!opts.storage.isEmpty()) quotivo::platform::system::set_storage_dir(opts.storage);
     if (!opts.lang.isEmpty()) quotivo::platform::system::set_language_code(opts.lang);
 
+    quotivo::platform::enable_page_accessibility_if_needed();
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     quotivo::desktop::set_identity();
