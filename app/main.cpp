@@ -9,6 +9,7 @@
 #include "app/desktop.hpp"
 #include "app/document_class.hpp"
 #include "platform/application.hpp"
+#include "platform/assistive.hpp"
 #include "platform/system_services.hpp"
 #include "settings/messages.hpp"
 
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     if (!opts.storage.isEmpty()) quotivo::platform::system::set_storage_dir(opts.storage);
     if (!opts.lang.isEmpty()) quotivo::platform::system::set_language_code(opts.lang);
 
+    quotivo::platform::enable_page_accessibility_if_needed();
     quotivo::platform::application app(argc, argv, {.fonts = true});
     quotivo::desktop::set_identity();
 

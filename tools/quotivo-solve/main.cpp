@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/email.hpp"
+#include "core/expression_text.hpp"
 #include "core/nearest.hpp"
 #include "core/number_text.hpp"
 #include "core/page.hpp"
@@ -116,8 +117,6 @@ EXAMPLES
 struct usage_error {
     std::string message;
 };
-
-using fields = std::array<std::string, quotivo::mg_num>;
 
 enum class output_format { text, html, page, history, result, mailto };
 
@@ -231,96 +230,10 @@ options parse_arguments(int argc, char** argv) {
     return o;
 }
 
-// The keypad types digits into every field and a minus only at the front of the whole part,
-// at most 7 characters a field.
-void check_field(const std::string& text, int field, int operand, const std::string& arg) {
-    static constexpr const char* names[] = {"whole part", "numerator", "denominator"};
-    const std::string where = "operand " + std::to_string(operand) + " " + shown(arg) + ": the " + names[field];
-    if (text.size() > 7) throw usage_error{where + " has more than 7 characters"};
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c >= '0' && c <= '9') continue;
-        if (c == '-' && field == 0 && i == 0) continue;
-        if (c == '-') throw usage_error{where + " holds a minus sign, which may stand only at the front of the whole part"};
-        throw usage_error{where + " holds a character other than a digit"};
-    }
-}
-
-fields parse_operand(const std::string& arg, int operand) {
-    fields f;
-    const auto fail = [&](const std::string& why) {
-        return usage_error{"operand " + std::to_string(operand) + " " + shown(arg) + ": " + why};
-    };
-    if (arg.find(',') != std::string::npos) {
-        const std::size_t c1 = arg.find(',');
-        const std::size_t c2 = arg.find(',', c1 + 1);
-        if (c2 == std::string::npos || arg.find(',', c2 + 1) != std::string::npos)
-            throw fail("write the three fields as W,N,D with exactly two commas");
-        f = {arg.substr(0, c1), arg.substr(c1 + 1, c2 - c1 - 1), arg.substr(c2 + 1)};
-    } else {
-        std::vector<std::string> words;
-        std::size_t i = 0;
-        while (i < arg.size()) {
-            while (i < arg.size() && arg[i] == ' ') ++i;
-            const std::size_t start = i;
-            while (i < arg.size() && arg[i] != ' ') ++i;
-            if (i > start) words.push_back(arg.substr(start, i - start));
-        }
-        if (words.empty()) throw fail("empty operand (write ,, for an empty row)");
-        if (words.size() > 2) throw fail("expected W, N/D or \"W N/D\"");
-        std::string fraction_part;
-        if (words.size() == 2) {
-            f[0] = words[0];
-            fraction_part = words[1];
-            if (fraction_part.find('/') == std::string::npos) throw fail("expected \"W N/D\"");
-        } else if (words[0].find('/') != std::string::npos) {
-            fraction_part = words[0];
-            if (fraction_part[0] == '-') {   // -3/4: the sign goes to the whole part
-                f[0] = "-";
-                fraction_part.erase(0, 1);
-            }
-        } else {
-            f[0] = words[0];
-        }
-        if (!fraction_part.empty()) {
-            const std::size_t slash = fraction_part.find('/');
-            if (fraction_part.find('/', slash + 1) != std::string::npos) throw fail("more than one \"/\"");
-            f[1] = fraction_part.substr(0, slash);
-            f[2] = fraction_part.substr(slash + 1);
-        }
-    }
-    for (int k = 0; k < quotivo::mg_num; ++k) check_field(f[k], k, operand, arg);
-    return f;
-}
-
-int operator_index(const std::string& op) {
-    if (op == "+") return 0;
-    if (op == "-") return 1;
-    if (op == "x" || op == "×") return 2;
-    if (op == "/" || op == "÷") return 3;
-    return -1;
-}
-
 quotivo::solve_input build_input(const std::vector<std::string>& terms) {
-    quotivo::solve_input in;
-    if (terms.empty()) throw usage_error{"no operands (try --help)"};
-    if (terms.size() % 2 == 0) throw usage_error{"an operand is missing after " + shown(terms.back())};
-    const std::size_t count = (terms.size() + 1) / 2;
-    if (count < 2) throw usage_error{"at least 2 operands are needed"};
-    if (count > static_cast<std::size_t>(quotivo::mg_fractions_max))
-        throw usage_error{"at most 6 operands are possible"};
-    in.rows = static_cast<int>(count);
-    for (std::size_t k = 0; k < count; ++k) {
-        in.fields[k] = parse_operand(terms[2 * k], static_cast<int>(k + 1));
-        if (k + 1 < count) {
-            const int op = operator_index(terms[2 * k + 1]);
-            if (op < 0)
-                throw usage_error{"operator " + std::to_string(k + 1) + " " + shown(terms[2 * k + 1]) +
-                                  ": expected + - x × / ÷"};
-            in.operators[k] = op;
-        }
-    }
-    return in;
+    const quotivo::parsed_expression p = quotivo::parse_expression_terms(terms, shown);
+    if (!p.input) throw usage_error{p.error};
+    return *p.input;
 }
 
 // The e-mail's plain text with its leading empty line gone and "\n" line ends, for terminals.
