@@ -353,10 +353,8 @@ void document_class::focus_selection(bool force) {
     QWidget* f = QApplication::focusWidget();
     if (!force && f && f == m_result_reader && m_result_reader->isVisible()) return;   // the solution is being read
     if (!force && f && f != this && f->window() == this && !qobject_cast<platform::text_field*>(f)) return;
-    const int i = mg_selected_index1 < mg_fractions_num ? mg_selected_index1 : 0;
-    const int j = mg_selected_index2 < mg_num ? mg_selected_index2 : 0;
-    if (i >= ma_textFields.size() || j >= ma_textFields[i].size()) return;
-    platform::text_field* field = ma_textFields[i][j];
+    const field_cell s = selected_field();
+    platform::text_field* field = field_at(s.i, s.j);
     if (!field) return;
     field->setFocusPolicy(Qt::ClickFocus);
     move_focus(field);

@@ -117,6 +117,14 @@ public:
     void update_fields(bool refresh);
     void clear_fields();
     void field_select(platform::text_field* field);
+    // Operand i, part j (0 whole, 1 numerator, 2 denominator).
+    struct field_cell {
+        int i = 0, j = 0;
+    };
+    // The selected field; out of range reads as the first one.
+    field_cell selected_field() const;
+    // The field widget of operand i, part j, when the operand row has it.
+    platform::text_field* field_at(int i, int j) const;
     void update_frames();
     int update_field0_font(int length) const;
     int update_field1_font(int length) const;
@@ -140,7 +148,7 @@ public:
     void btn_emailClick();
 
     // ---- history and undo (app/history.cpp) -------------------------------
-    void append_history(const QString& line, const history& entry);
+    void append_history(const QString& line, const history_entry& entry);
     void show_history_page();     // ":"
     void history_back();
     void history_forward();
@@ -151,7 +159,7 @@ public:
     void clear_history();
     void position_reset();        // after a field or operator change
     void update_toolbar();
-    static history empty_entry() { return history{}; }
+    static history_entry empty_entry() { return history_entry{}; }
 
     // ---- settings screen (app/settings_screen.cpp) -------------------
     void enter_settings_screen();
@@ -242,11 +250,11 @@ public:
     bool mg_is_solved = false;
     QString mg_history;
     bool mg_ishistory = false;
-    QVector<history> ma_mg_history;
+    QVector<history_entry> ma_mg_history;
     int mg_history_max = 25;
     int mg_history_count = 0;
     int mg_h_postion = -1;
-    history mg_undo;
+    history_entry mg_undo;
     std::vector<fraction> ma_Fractions;
     QStringList mla_operators;
     QString m_rnd_result, m_rnd_result2;

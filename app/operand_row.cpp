@@ -47,6 +47,18 @@ const QString& default_face() {
 
 }  // namespace
 
+document_class::field_cell document_class::selected_field() const {
+    field_cell s{mg_selected_index1, mg_selected_index2};
+    if (s.i >= mg_fractions_num || s.i < 0) s.i = 0;
+    if (s.j >= mg_num || s.j < 0) s.j = 0;
+    return s;
+}
+
+platform::text_field* document_class::field_at(int i, int j) const {
+    if (i < 0 || i >= ma_textFields.size() || j < 0 || j >= ma_textFields[i].size()) return nullptr;
+    return ma_textFields[i][j].data();
+}
+
 void document_class::update_fields(bool refresh) {
     const int o = mg_orientation;
     const auto& e = mgla_scene1[o];

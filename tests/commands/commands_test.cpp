@@ -304,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(commands, scripts, ::testing::ValuesIn(kScripts),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The engine's own history line for a saved entry, to hold the page against the list.
-std::string line_of(const document_class& d, const quotivo::history& e) {
+std::string line_of(const document_class& d, const quotivo::history_entry& e) {
     quotivo::solve_input in;
     in.rows = e.fractions_number;
     for (int k = 0; k < e.fractions_number; ++k)
@@ -340,7 +340,7 @@ TEST(history, a_saved_entry_holds_the_shown_row) {
     s.run({"op 0 2", "tap btn_number4", "tap fraction_3_0", "key 2", "key ="});
     const document_class& d = s.doc();
     ASSERT_EQ(d.ma_mg_history.size(), 1);
-    const quotivo::history& e = d.ma_mg_history.front();
+    const quotivo::history_entry& e = d.ma_mg_history.front();
     EXPECT_EQ(e.fractions_number, 4);
     ASSERT_EQ(e.ma_fields.size(), 4);
     EXPECT_EQ(join_row(e.ma_fields[0]), "-1,4,5");

@@ -83,7 +83,7 @@ QJsonObject fraction_json(const fraction& f) {
     return QJsonObject{{"numerator", number(f.numerator)}, {"denominator", number(f.denominator)}};
 }
 
-QJsonObject history_json(const history& h) {
+QJsonObject history_json(const history_entry& h) {
     QJsonArray fields;
     for (const auto& op : h.ma_fields) fields.append(texts(op));
     QJsonArray ops;
@@ -182,7 +182,7 @@ QJsonObject state_json(const document_class& d) {
     s["mg_history"] = d.mg_history;
     s["mg_ishistory"] = d.mg_ishistory;
     QJsonArray hist;
-    for (const history& h : d.ma_mg_history) hist.append(history_json(h));
+    for (const history_entry& h : d.ma_mg_history) hist.append(history_json(h));
     s["ma_mg_history"] = hist;
     s["mg_history_max"] = d.mg_history_max;
     s["mg_history_count"] = d.mg_history_count;
