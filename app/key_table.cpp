@@ -121,7 +121,7 @@ QString row_words(int lang, const key_binding& b) {
     QStringList w;
     for (word x : b.words) {
         const std::string_view s = accessible_word(lang, x);
-        w << QString::fromUtf8(s.data(), qsizetype(s.size()));
+        w << QString::fromUtf8(s);
     }
     return w.join(QStringLiteral(", "));
 }
@@ -158,7 +158,7 @@ QString key_help(int lang) {
         if (!keys.isEmpty()) lines << keys + QStringLiteral(": ") + row_words(lang, b);
     }
     const std::string_view s = accessible_word(lang, word::settings_keys);
-    lines << QString::fromUtf8(s.data(), qsizetype(s.size()));
+    lines << QString::fromUtf8(s);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -173,7 +173,7 @@ QString key_hint(int lang, command c, int value) {
         const QString k = b.keys[i].toString(QKeySequence::NativeText);
         if (b.keys[i][0].keyboardModifiers() != Qt::NoModifier) return k;
         const std::string_view w = accessible_word(lang, word::key);
-        return QString::fromUtf8(w.data(), qsizetype(w.size())) + QLatin1Char(' ') + k;
+        return QString::fromUtf8(w) + QLatin1Char(' ') + k;
     }
     return {};
 }

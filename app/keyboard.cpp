@@ -349,7 +349,7 @@ void document_class::paste_expression() {
     const parsed_expression p = parse_expression_text(text.toStdString(), quoted);
     const std::string_view not_pasted = accessible_word(mg_language, word::not_pasted);
     const QString refused_prefix =
-        QString::fromUtf8(not_pasted.data(), qsizetype(not_pasted.size())) + QStringLiteral(": ");
+        QString::fromUtf8(not_pasted) + QStringLiteral(": ");
     auto refuse = [&](const QString& why) { platform::show_notice(this, refused_prefix + why); };
     if (!p.input) {
         refuse(QString::fromStdString(p.error));
