@@ -55,15 +55,14 @@ document_class::document_class(QWidget* parent) : QWidget(parent) {
     // The start sequences of the two screens are the member functions
     // enter_calculator_screen and enter_settings_screen.
 
-    // Operators: every gap "+", the second gap "-".
-    mg_selected_operator.fill(0);
-    mg_selected_operator[1] = 1;
-
-    // Operand texts: the example -1 4/5 + 3/4 - 1/2.
-    for (auto& row : ma_mg_Coefficients) row.fill(QString());
-    ma_mg_Coefficients[0] = {QStringLiteral("-1"), QStringLiteral("4"), QStringLiteral("5")};
-    ma_mg_Coefficients[1] = {QString(), QStringLiteral("3"), QStringLiteral("4")};
-    ma_mg_Coefficients[2] = {QString(), QStringLiteral("1"), QStringLiteral("2")};
+    // Operators and operand texts: the example -1 4/5 + 3/4 - 1/2.
+    const solve_input example = start_example();
+    for (std::size_t k = 0; k < mg_selected_operator.size(); ++k) mg_selected_operator[k] = example.operators[k];
+    for (std::size_t k = 0; k < ma_mg_Coefficients.size(); ++k)
+        for (std::size_t f = 0; f < ma_mg_Coefficients[k].size(); ++f) {
+            const std::string& text = example.fields[k][f];
+            ma_mg_Coefficients[k][f] = text.empty() ? QString() : QString::fromStdString(text);
+        }
 
     // Keypad size.
     mga_buttons_number[0] = {4, 4};

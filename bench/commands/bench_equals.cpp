@@ -99,12 +99,7 @@ void BM_equals_press_handler(benchmark::State& state) {
 BENCHMARK(BM_equals_press_handler)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
 void BM_solver_alone(benchmark::State& state) {
-    quotivo::solve_input in;
-    in.rows = 3;
-    in.fields[0] = {"-1", "4", "5"};
-    in.fields[1] = {"", "3", "4"};
-    in.fields[2] = {"", "1", "2"};
-    in.operators = {0, 1, 0, 0, 0};
+    const quotivo::solve_input in = quotivo::start_example();
     const quotivo::solve_settings st = quotivo::solve_settings_for(1, 3, 12, 2);
     for (auto _ : state) benchmark::DoNotOptimize(quotivo::calculate(in, st));
 }

@@ -33,12 +33,7 @@ int main(int argc, char** argv) {
     // A bare Qt start: no names, no fonts of ours.
     quotivo::platform::application app(argc, argv);
 
-    quotivo::solve_input in;
-    in.rows = 3;
-    in.fields[0] = {"-1", "4", "5"};
-    in.fields[1] = {"", "3", "4"};
-    in.fields[2] = {"", "1", "2"};
-    in.operators = {0, 1, 0, 0, 0};
+    const quotivo::solve_input in = quotivo::start_example();
     const auto solved = quotivo::calculate(in, quotivo::solve_settings{});
     const auto head = quotivo::update_header_font(std::string(quotivo::mga_color[1].btnovercolor), 2);
     const auto doc = quotivo::page_document(solved.mg_result, head);

@@ -388,12 +388,7 @@ TEST(page, start_up_example_loads_the_engines_page_document) {
     s.run({"key ="});
     const document_class& d = s.doc();
 
-    quotivo::solve_input in;
-    in.rows = 3;
-    in.fields[0] = {"-1", "4", "5"};
-    in.fields[1] = {"", "3", "4"};
-    in.fields[2] = {"", "1", "2"};
-    in.operators = {0, 1, 0, 0, 0};
+    const quotivo::solve_input in = quotivo::start_example();
     const auto st = quotivo::solve_settings_for(d.mg_language, d.mg_DP_max, d.mg_RF_round, 2);
     const auto r = quotivo::calculate(in, st);
     ASSERT_EQ(r.outcome, quotivo::solve_outcome::solved);

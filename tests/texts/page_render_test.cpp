@@ -44,12 +44,7 @@ const char* measure_script = R"(
 )";
 
 std::string example_page() {
-    quotivo::solve_input in;
-    in.rows = 3;
-    in.fields[0] = {"-1", "4", "5"};
-    in.fields[1] = {"", "3", "4"};
-    in.fields[2] = {"", "1", "2"};
-    in.operators = {0, 1};   // + then -
+    const quotivo::solve_input in = quotivo::start_example();
     const auto r = quotivo::calculate(in, quotivo::solve_settings{});
     EXPECT_EQ(r.outcome, quotivo::solve_outcome::solved);
     const auto head = quotivo::update_header_font(std::string(quotivo::mga_color[1].btnovercolor), 2);
