@@ -45,8 +45,8 @@ std::vector<key_binding> build() {
         C::clear_history, 0, {W::clear_history});
     // The count is the key's place in the list, from 2.
     row(seqs({ctrl | Qt::Key_2, ctrl | Qt::Key_3, ctrl | Qt::Key_4, ctrl | Qt::Key_5, ctrl | Qt::Key_6}), {},
-        A::command, C::count, 2, {}, 18);
-    row(standard(QKeySequence::Preferences, seqs({ctrl | Qt::Key_Comma})), {}, A::command, C::settings, 0, {}, 7);
+        A::command, C::count, 2, {}, msg::fractions_number);
+    row(standard(QKeySequence::Preferences, seqs({ctrl | Qt::Key_Comma})), {}, A::command, C::settings, 0, {}, msg::settings);
     row(seqs({QKeyCombination(Qt::Key_F9), alt | Qt::Key_Minus, alt | Qt::Key_Underscore}), {}, A::command,
         C::change_sign, 0, {W::change_sign});
     row(seqs({QKeyCombination(Qt::Key_F1)}), {}, A::help, C::digit, 0, {W::these_keys});

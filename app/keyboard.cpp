@@ -368,7 +368,7 @@ void document_class::paste_expression() {
         const auto& f = in.fields[std::size_t(k)];
         if (f[0].empty() && f[1].empty() && f[2].empty()) continue;
         if (!check_fraction(f[0], f[1], f[2])) {
-            QString why = QString::fromStdString(email_text(message(mg_language, 1), nullptr)).trimmed();
+            QString why = QString::fromStdString(email_text(message(mg_language, msg::error), nullptr)).trimmed();
             refuse(QStringLiteral("operand %1 %2: %3")
                        .arg(k + 1)
                        .arg(QString::fromStdString(quoted(f[0] + "," + f[1] + "," + f[2])), why));
