@@ -189,12 +189,6 @@ def english_session(tmp, x):
         check(roles.get('operator 1: plus') == 'combo box', 'an operator list is a combo box')
         check(roles.get('operand 1, whole part, minus 1') in ('label', 'static'), 'a field is a text label')
 
-        # A click in the window makes it the one that gets the keys.
-        label = app.named('Number of fractions')
-        e = label.get_extents(Atspi.CoordType.SCREEN)
-        x.click(e.x + 5, e.y + 5)
-        check(pump(10, lambda: state(app.root, Atspi.StateType.ACTIVE)), 'the window is active after a click')
-
         focused = []
 
         def on_focus(ev):
@@ -202,6 +196,21 @@ def english_session(tmp, x):
                 focused.append(ev.source.get_name())
         listener = Atspi.EventListener.new(on_focus)
         listener.register('object:state-changed:focused')
+        # The app hears of a new listener by the registry's signal, and sends it nothing before
+        # it has handled that signal. The bus keeps the order, so once the app has answered a
+        # call made after the registration, it knows of the listener (as a screen reader
+        # started before the first key is known).
+        app.root.clear_cache()
+        app.root.get_name()
+
+        # A click in the window makes it the one that gets the keys, and the selected field
+        # has the focus.
+        label = app.named('Number of fractions')
+        e = label.get_extents(Atspi.CoordType.SCREEN)
+        x.click(e.x + 5, e.y + 5)
+        check(pump(10, lambda: state(app.root, Atspi.StateType.ACTIVE)), 'the window is active after a click')
+        check(pump(10, lambda: 'operand 1, whole part, minus 1' in focused),
+              'the selected field has the focus after the click (got %s)' % focused[-3:])
 
         # Focus events follow the selection: Tab, "/", "+".
         for keys, expected in (((TAB,), 'operand 1, numerator, 4'), ((KP_DIVIDE,), 'operand 1, denominator, 5'),
@@ -226,9 +235,14 @@ def english_session(tmp, x):
             check(pump(10, lambda: state(r, Atspi.StateType.FOCUSED)), 'the focus is on the solution')
         if CHECK_PAGE:
             def page_text():
-                for o in app.all():
-                    if role(o) == 'document web':
-                        return [w.get_name() for w in walk(o) if w.get_name()]
+                # While the page loads, the engine replaces its objects: one gone between
+                # the walk and the question is asked for again at the next turn.
+                try:
+                    for o in app.all():
+                        if role(o) == 'document web':
+                            return [w.get_name() for w in walk(o) if w.get_name()]
+                except GLib.Error:
+                    pass
                 return []
             check(pump(15, lambda: '20' in page_text()), "the page's own tree is there too")
 
