@@ -14,6 +14,7 @@
 #include "app/document_class.hpp"
 #include "app/key_table.hpp"
 #include "core/email.hpp"
+#include "core/solver.hpp"
 #include "settings/accessible_words.hpp"
 #include "settings/messages.hpp"
 #include "settings/themes.hpp"
@@ -35,7 +36,7 @@ QString plain_of_html(const QString& html) {
 
 QString said(int lang, word w) {
     const std::string_view s = accessible_word(lang, w);
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+    return QString::fromUtf8(s);
 }
 
 // A field's text as it is spoken: the sign as a word, nothing as "empty".
@@ -192,7 +193,7 @@ void document_class::update_accessibility() {
     if (QAccessibleInterface* a = QAccessible::queryAccessibleInterface(this); a && !dynamic_cast<document_interface*>(a))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(a));
 
-    auto msg = [this](int n) { return QString::fromStdString(message(mg_language, n)).trimmed(); };
+    auto text = [this](int n) { return QString::fromStdString(message(mg_language, n)).trimmed(); };
 
     const int lang = mg_language;
     // ---- calculator screen --------------------------------------------------
@@ -206,7 +207,7 @@ void document_class::update_accessibility() {
         name(b, key_name(lang, *p), key_hint(lang, p->what, p->value));
     }
     set_silent(btn_bg);
-    name(btn_info, msg(7), key_hint(lang, command::settings));
+    name(btn_info, text(msg::settings), key_hint(lang, command::settings));
     // The key list, where a desktop user looks for it; F1 shows it too.
     if (btn_info && btn_info->toolTip() != keyboard_help()) btn_info->setToolTip(keyboard_help());
     name(btn_history, said(lang, word::history), key_hint(lang, command::history_page));
@@ -224,7 +225,7 @@ void document_class::update_accessibility() {
         if (platform::skinned_button* b = ma_buttons[i]) {
             // The count shown is the disabled button: said as the one selected.
             const QString hint = key_hint(lang, command::count, i + 2);
-            name(b, QStringLiteral("%1: %2").arg(msg(18)).arg(i + 2),
+            name(b, QStringLiteral("%1: %2").arg(text(msg::fractions_number)).arg(i + 2),
                  b->isEnabled() ? hint : said(lang, word::selected) + QStringLiteral("; ") + hint);
         }
     for (int i = 0; i < ma_textFields.size(); ++i)
@@ -252,8 +253,8 @@ void document_class::update_accessibility() {
     }
 
     // ---- settings screen ------------------------------------------------------
-    name(btn_about, msg(12), mg_settings ? QString() : said(lang, word::page_shown));
-    name(btn_settings, msg(7), mg_settings ? said(lang, word::page_shown) : QString());
+    name(btn_about, text(msg::about), mg_settings ? QString() : said(lang, word::page_shown));
+    name(btn_settings, text(msg::settings), mg_settings ? said(lang, word::page_shown) : QString());
     if (m_legal) name(m_legal, plain_of_html(m_legal->text()));
     for (platform::drop_list* l : {btn_language.data(), btn_DecimalPlaces.data(), btn_RoundFraction.data()}) {
         own_interface(l);
@@ -262,21 +263,21 @@ void document_class::update_accessibility() {
             if (l->itemData(i, Qt::AccessibleTextRole).isNull())
                 l->setItemData(i, l->itemText(i).trimmed(), Qt::AccessibleTextRole);
     }
-    name(btn_language, msg(3));
-    name(btn_DecimalPlaces, msg(19));
-    name(btn_RoundFraction, msg(20));
-    name(m_Triangle21, msg(3), said(lang, word::opens_list));
-    name(m_Triangle31, msg(19), said(lang, word::opens_list));
-    name(m_Triangle41, msg(20), said(lang, word::opens_list));
+    name(btn_language, text(msg::language));
+    name(btn_DecimalPlaces, text(msg::decimal_places));
+    name(btn_RoundFraction, text(msg::round_fraction));
+    name(m_Triangle21, text(msg::language), said(lang, word::opens_list));
+    name(m_Triangle31, text(msg::decimal_places), said(lang, word::opens_list));
+    name(m_Triangle41, text(msg::round_fraction), said(lang, word::opens_list));
     if (m_app_version) {
         const QString version = plain_of_html(m_app_version->text());
         name(m_app_version, version);
         name(mb_app_version, version);
     }
-    name(btn_terms, msg(4));
+    name(btn_terms, text(msg::terms));
     name(btn_ok, QStringLiteral("OK"), QStringLiteral("Escape"));
-    name(m_HelpBtn, msg(8));
-    name(m_OtherBtn, msg(9));
+    name(m_HelpBtn, text(msg::help));
+    name(m_OtherBtn, text(msg::other_apps));
     for (const auto& b : ma_btn_colors) {
         if (!b) continue;
         // "btncolor_<theme>_0"
@@ -285,7 +286,7 @@ void document_class::update_accessibility() {
         const int t = parts.size() == 3 ? parts[1].toInt(&ok) : -1;
         if (!ok || t < 0 || t >= mg_theme_number) continue;
         const std::string_view hue = theme_hue[std::size_t(t)];
-        name(b, QStringLiteral("%1: %2").arg(msg(10), QString::fromUtf8(hue.data(), qsizetype(hue.size()))),
+        name(b, QStringLiteral("%1: %2").arg(text(msg::appearance), QString::fromUtf8(hue)),
              t == mg_bgcolor ? said(lang, word::in_use) : QString());
     }
 
@@ -352,10 +353,8 @@ void document_class::focus_selection(bool force) {
     QWidget* f = QApplication::focusWidget();
     if (!force && f && f == m_result_reader && m_result_reader->isVisible()) return;   // the solution is being read
     if (!force && f && f != this && f->window() == this && !qobject_cast<platform::text_field*>(f)) return;
-    const int i = mg_selected_index1 < mg_fractions_num ? mg_selected_index1 : 0;
-    const int j = mg_selected_index2 < mg_num ? mg_selected_index2 : 0;
-    if (i >= ma_textFields.size() || j >= ma_textFields[i].size()) return;
-    platform::text_field* field = ma_textFields[i][j];
+    const field_cell s = selected_field();
+    platform::text_field* field = field_at(s.i, s.j);
     if (!field) return;
     field->setFocusPolicy(Qt::ClickFocus);
     move_focus(field);

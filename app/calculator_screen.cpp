@@ -12,8 +12,6 @@ namespace quotivo {
 
 namespace {
 
-QString sv(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-
 using look = platform::skinned_button::look;
 using bstate = platform::skinned_button::state;
 
@@ -53,94 +51,108 @@ double page_zoom(int width, int height, int orientation) {
 
 }  // namespace
 
-const color_theme& document_class::theme() const {
-    const int i = mg_bgcolor < 0 || mg_bgcolor >= mg_theme_number ? 0 : mg_bgcolor;
-    return mga_color[std::size_t(i)];
-}
+const color_theme& document_class::theme() const { return theme_at(mg_bgcolor); }
 
 void document_class::retire(QWidget* w) {
     if (!w) return;
-    // The element may be the one whose press is being handled: it leaves the display
-    // and loses its name now (so no look-up by name finds it), and is deleted once that
-    // handler has returned.
+    // The element may be the one whose press is being handled: it leaves the display, its
+    // parent and its name now (so no look-up finds it), and is deleted once that handler
+    // has returned.
     w->hide();
     w->setObjectName(QString());
+    w->setParent(nullptr);
     w->deleteLater();
 }
 
 QRect document_class::result_view_rect() const {
     const auto& e = mgla_scene1[mg_orientation];
     const int W = mg_screen_width, H = mg_screen_height;
-    return QRect(mg_x, e[7].y, W - 2 * mg_x, H - e[7].y - e[6].height - recalculate(2, 0, true));
+    const int top = e[scene1::result_view].y;
+    return QRect(mg_x, top, W - 2 * mg_x, H - top - e[scene1::bottom_bar].height - recalculate(2, 0, true));
+}
+
+void document_class::dispose_result_view(bool at_once) {
+    if (!result_webview) return;
+    result_webview->detach();
+    result_webview->place(QRect());
+    result_webview->dispose();
+    if (at_once)
+        delete result_webview.data();
+    else
+        result_webview->deleteLater();
+    result_webview = nullptr;
 }
 
 void document_class::update_screen() {
     const int o = mg_orientation;
     const auto& e = mgla_scene1[o];
+    const scene_record& settings_r = e[scene1::settings_button];
+    const scene_record& back_r = e[scene1::back_button];
+    const scene_record& bar_r = e[scene1::bottom_bar];
     const int W = mg_screen_width, H = mg_screen_height;
     const color_theme& t = theme();
-    const QString bgcolor = sv(t.bgcolor), screencolor = sv(t.screencolor);
+    const QString bgcolor = QString::fromUtf8(t.bgcolor), screencolor = QString::fromUtf8(t.screencolor);
 
-    // 1. Background button.
+    // Background button.
     btn_bg = new platform::skinned_button(this);
     btn_bg->setObjectName(QStringLiteral("btn_bg"));
     btn_bg->setFocusPolicy(Qt::NoFocus);
     btn_bg->set_all_looks(fill(bgcolor));
     add_to_display(btn_bg, QRect(mg_x, mg_y, W - 2 * mg_x, H - 2 * mg_y));
 
-    // 2. Keypad size and the standard key height.
+    // Keypad size and the standard key height.
     m_row = mga_buttons_number[o].r_n;
     m_col = mga_buttons_number[o].c_n;
     mg_btn0_height = recalculate(mg_buttons_data[o][0].height, 0, true);
     const int sh = mg_btn0_height, rows = m_row;
 
-    // 3. Black backdrop, showing through the gaps between keys.
+    // Black backdrop, showing through the gaps between keys.
     r_black = new platform::shape(this);
     r_black->setObjectName(QStringLiteral("r_black"));
-    r_black->set_fill(mg_bg_color);
+    r_black->set_fill(QString::fromUtf8(mg_bg_color));
     add_to_display(r_black, QRect(0, 0, W, H));
 
-    // 4. Upper panel, ending 2 pixels above the first row of keys.
+    // Upper panel, ending 2 pixels above the first row of keys.
     r_white = new platform::shape(this);
     r_white->setObjectName(QStringLiteral("r_white"));
     r_white->set_fill(screencolor);
     const QRect panel(mg_x, mg_y, W - 2 * mg_x, H - (sh + 2) * rows - mg_y);
     add_to_display(r_white, panel);
 
-    // 5. Separator above the result view.
+    // Separator above the result view.
     r_line = new platform::shape(this);
     r_line->setObjectName(QStringLiteral("r_line"));
     r_line->set_fill(QStringLiteral("0x000000"));
-    const QRect separator(mg_x, e[7].y - 2, W - 2 * mg_x, 2);
+    const QRect separator(mg_x, e[scene1::result_view].y - 2, W - 2 * mg_x, 2);
     add_to_display(r_line, separator);
     r_line->setVisible(!mg_keyboard);
 
-    // 6. Settings button with its label inside.
+    // Settings button with its label inside.
     btn_info->set_all_looks(fill(screencolor));
     btn_info->set_caption(QString(), platform::text_format{});
-    add_to_display(btn_info, QRect(e[2].x, e[2].y, e[2].width, e[2].height));
+    add_to_display(btn_info, settings_r.rect());
     platform::text_format info;
     info.family = platform::fonts::sans();
-    info.size = e[2].font;
-    info.color = sv(t.textcolor);
+    info.size = settings_r.font;
+    info.color = QString::fromUtf8(t.textcolor);
     info.align = Qt::AlignLeft | Qt::AlignTop;
     btn_info_label->set_format(info);
     btn_info_label->setWordWrap(true);
     btn_info_label->setTextInteractionFlags(Qt::NoTextInteraction);
     btn_info_label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    const QString caption = QString::fromStdString(message(mg_language, 7));
+    const QString caption = QString::fromStdString(message(mg_language, msg::settings));
     btn_info_label->set_plain(caption);
-    btn_info_label->setGeometry(e[2].x, e[2].y + recalculate(20, 0, true), e[2].width, e[2].height);
+    btn_info_label->setGeometry(settings_r.rect().translated(0, recalculate(20, 0, true)));
     // The label stands inside the button at an offset, and the back button overlaps the
     // button in landscape: its text keeps 4 pixels clear of both, condensed if a word
     // is longer than that.
-    const int text_right = std::min(e[2].width, e[4].x - e[2].x) - 4;   // in the button
-    const int room = std::max(1, text_right - e[2].x);
-    btn_info_label->setContentsMargins(0, 0, std::max(0, e[2].width - room), 0);
+    const int text_right = std::min(settings_r.width, back_r.x - settings_r.x) - 4;   // in the button
+    const int room = std::max(1, text_right - settings_r.x);
+    btn_info_label->setContentsMargins(0, 0, std::max(0, settings_r.width - room), 0);
     btn_info_label->setFont(platform::condensed(info.font(), platform::widest_word(info.font(), caption), room));
     btn_info_label->show();
 
-    // 7 to 10. Toolbar glyph buttons, disabled until update_toolbar says otherwise.
+    // Toolbar glyph buttons, disabled until update_toolbar says otherwise.
     auto toolbar = [&](platform::skinned_button* b, const QRect& r, const platform::text_format& on,
                        const platform::text_format& off) {
         b->set_all_looks(fill(screencolor));
@@ -149,40 +161,37 @@ void document_class::update_screen() {
         b->setEnabled(false);
         add_to_display(b, r);
     };
-    toolbar(btn_history, QRect(e[3].x, e[3].y, e[3].width, e[3].height), btns_hFormat, btns_h_dFormat);
-    toolbar(btn_back, QRect(e[4].x, e[4].y, e[4].width, e[4].height), btns_back_forward_Format,
+    toolbar(btn_history, e[scene1::history_button].rect(), btns_hFormat, btns_h_dFormat);
+    toolbar(btn_back, back_r.rect(), btns_back_forward_Format, btns_back_forward_d_Format);
+    toolbar(btn_forward, back_r.rect().translated(2 * back_r.width, 0), btns_back_forward_Format,
             btns_back_forward_d_Format);
-    toolbar(btn_forward, QRect(e[4].x + 2 * e[4].width, e[4].y, e[4].width, e[4].height),
-            btns_back_forward_Format, btns_back_forward_d_Format);
-    toolbar(btn_undo, QRect(e[5].x, e[5].y, e[5].width, e[5].height), btns_undo_Format,
-            btns_undo_d_Format);
+    toolbar(btn_undo, e[scene1::undo_button].rect(), btns_undo_Format, btns_undo_d_Format);
 
-    // 11. Operand-count band.
+    // Operand-count band.
     r_light_grey = new platform::shape(this);
     r_light_grey->setObjectName(QStringLiteral("r_light_grey"));
-    r_light_grey->set_fill(mg_line_color);
-    const QRect band(mg_x, e[11].y, W - 2 * mg_x, e[0].height);
+    r_light_grey->set_fill(QString::fromUtf8(mg_line_color));
+    const QRect band(mg_x, e[scene1::count_buttons].y, W - 2 * mg_x, e[scene1::count_label].height);
     add_to_display(r_light_grey, band);
 
-    // 12. Operand row.
+    // Operand row.
     update_fields(false);
 
-    // 13. Show/hide bar; update_show_hide_button places it.
+    // Show/hide bar; update_show_hide_button places it.
     btn_show_hide->set_all_looks(fill(QStringLiteral("0xd3d3cb")));
     btn_show_hide->set_caption(btn_show_hide->caption(), btns_shFormat);
     btn_show_hide->set_disabled_format(btns_fdFormat);
-    add_to_display(btn_show_hide, QRect(mg_x, H - e[6].height - mg_y, e[6].width, e[6].height));
+    add_to_display(btn_show_hide, QRect(mg_x, H - bar_r.height - mg_y, bar_r.width, bar_r.height));
 
-    // 14. E-mail button, bottom-left.
+    // E-mail button, bottom-left.
     bottom_bar_looks(btn_email);
     btn_email->set_caption(btn_email->caption(), btns_eFormat);
-    add_to_display(btn_email, QRect(mg_x, H - e[6].height - mg_y, e[6].width, e[6].height));
+    add_to_display(btn_email, QRect(mg_x, H - bar_r.height - mg_y, bar_r.width, bar_r.height));
 
-    // 15. Clear-history button, bottom-right.
+    // Clear-history button, bottom-right.
     bottom_bar_looks(btn_clearhistory);
     btn_clearhistory->set_caption(btn_clearhistory->caption(), btns_clearhistoryFormat);
-    add_to_display(btn_clearhistory,
-                   QRect(W - e[6].width - mg_x, H - e[6].height - mg_y, e[6].width, e[6].height));
+    add_to_display(btn_clearhistory, QRect(W - bar_r.width - mg_x, H - bar_r.height - mg_y, bar_r.width, bar_r.height));
 
     const bool result_shown = !mg_keyboard;
     for (auto* b : {btn_show_hide.data(), btn_email.data(), btn_clearhistory.data()}) {
@@ -190,10 +199,10 @@ void document_class::update_screen() {
         b->setEnabled(result_shown);
     }
 
-    // 16. Keypad.
+    // Keypad.
     build_keypad();
 
-    // 17. Result view, only while the keypad is hidden. Its web engine is started
+    // Result view, only while the keypad is hidden. Its web engine is started
     // once this screen has been painted, so the first solution finds it warm.
     platform::html_view::warm_up(this);
     if (result_webview) result_webview->set_zoom(page_zoom(W, H, o));
@@ -202,7 +211,7 @@ void document_class::update_screen() {
         result_webview->place(result_view_rect());
     }
 
-    // 18 to 20.
+    // The show/hide bar, the page behind the keypad and the toolbar's enabling.
     update_show_hide_button();
     show_results(mg_ishistory ? mg_history : mg_result, 0);
     update_toolbar();
@@ -230,15 +239,15 @@ void document_class::remove_event_listeners() {
 }
 
 void document_class::clear_screen(bool dispose_view) {
-    // 1. No resize is served while the screen is half gone.
+    // No resize is served while the screen is half gone.
     const bool was_registered = m_resize_registered;
     if (was_registered) register_resize(false);
 
-    // 2, 3.
+    // The operand row, and the toolbar's handlers.
     clear_fields();
     remove_event_listeners();
 
-    // 4. Toolbar, bottom bar, keys and the band.
+    // Toolbar, bottom bar, keys and the band.
     if (btn_show_hide) disconnect(btn_show_hide, nullptr, this, nullptr);
     for (auto& k : ma_btns)
         if (k) disconnect(k, nullptr, this, nullptr);
@@ -251,22 +260,16 @@ void document_class::clear_screen(bool dispose_view) {
     ma_btns.clear();
     retire(r_light_grey);
 
-    // 5. The result view, when asked.
-    if (dispose_view && result_webview) {
-        result_webview->detach();
-        result_webview->place(QRect());
-        result_webview->dispose();
-        result_webview->deleteLater();
-        result_webview = nullptr;
-    }
+    // The result view, when asked.
+    if (dispose_view) dispose_result_view();
 
-    // 6. Backdrop, separator, panel, background.
+    // Backdrop, separator, panel, background.
     retire(r_black);
     retire(r_line);
     retire(r_white);
     retire(btn_bg);
 
-    // 7.
+    // Resizes are served again.
     if (was_registered) register_resize(true);
 }
 
@@ -286,7 +289,7 @@ void document_class::btn_ClickShowHide() {
 }
 
 void document_class::show_hide() {
-    // 1.
+    // The result view leaves the keypad's place, or takes it.
     if (mg_keyboard) {
         if (result_webview) result_webview->detach();
         mg_ishistory = false;
@@ -295,14 +298,14 @@ void document_class::show_hide() {
         result_webview->place(result_view_rect());
     }
 
-    // 2, 3. The empty slot behind the double-wide key stays hidden.
+    // The empty slot behind the double-wide key stays hidden.
     if (r_line) r_line->setVisible(!mg_keyboard);
     const auto& keys = mg_buttons_data[mg_orientation];
     for (int k = 0; k < ma_btns.size(); ++k)
         if (ma_btns[k])
             ma_btns[k]->setVisible(mg_keyboard && k < int(keys.size()) && !keys[k].label.isEmpty());
 
-    // 4.
+    // The bar and the keys follow.
     update_show_hide_button();
     update_buttons_view();
 }
@@ -318,7 +321,7 @@ void document_class::update_show_hide_button() {
     }
     const auto& e = mgla_scene1[mg_orientation];
     const int W = mg_screen_width, H = mg_screen_height;
-    const int w6 = e[6].width, h6 = e[6].height;
+    const int w6 = e[scene1::bottom_bar].width, h6 = e[scene1::bottom_bar].height;
     const int width = mg_ishistory ? W - 2 * (w6 + 2) - 2 * mg_x : W - w6 - 2 - 2 * mg_x;
     btn_show_hide->setGeometry(mg_x + w6 + 2, H - h6 - mg_y, width, h6);
     btn_show_hide->setEnabled(true);

@@ -5,19 +5,11 @@
 #include "app/command.hpp"
 #include "app/document_class.hpp"
 #include "core/solver.hpp"
-#include "settings/messages.hpp"
+#include "settings/engine_settings.hpp"
 
 namespace quotivo {
 
 namespace {
-
-// The field widget of operand k, field f, when the operand row has it.
-platform::text_field* field_at(const document_class& d, int k, int f) {
-    if (k < 0 || k >= d.ma_textFields.size()) return nullptr;
-    const auto& row = d.ma_textFields[k];
-    if (f < 0 || f >= row.size()) return nullptr;
-    return row[f].data();
-}
 
 platform::drop_list* operator_at(const document_class& d, int k) {
     if (k < 0 || k >= d.ma_Operators.size()) return nullptr;
@@ -26,7 +18,7 @@ platform::drop_list* operator_at(const document_class& d, int k) {
 
 // The text shown in a field; the store's text when the row is not built.
 QString shown_text(const document_class& d, int k, int f) {
-    if (auto* t = field_at(d, k, f)) return t->plain();
+    if (auto* t = d.field_at(k, f)) return t->plain();
     if (k >= 0 && k < mg_fractions_max && f >= 0 && f < mg_num) return d.ma_mg_Coefficients[k][f];
     return {};
 }
@@ -78,10 +70,11 @@ QString keypad_label(command c, int value) {
 }
 
 void document_class::process_button(const QString& name, const QString& label) {
-    if (mg_selected_index1 >= mg_fractions_num) mg_selected_index1 = 0;
-    if (mg_selected_index2 >= mg_num) mg_selected_index2 = 0;
+    const field_cell selected = selected_field();
+    mg_selected_index1 = selected.i;
+    mg_selected_index2 = selected.j;
 
-    const int sel1 = mg_selected_index1, sel2 = mg_selected_index2;
+    const int sel1 = selected.i, sel2 = selected.j;
     const QString T = shown_text(*this, sel1, sel2);
 
     const std::optional<command_press> press = command_of(name, label);
@@ -106,7 +99,7 @@ void document_class::process_button(const QString& name, const QString& label) {
         if (f == 0) field_changed0(t);
         else field_changed1(t);
     };
-    auto* field = field_at(*this, sel1, sel2);
+    auto* field = field_at(sel1, sel2);
 
     switch (c) {
     case command::settings:
@@ -155,7 +148,7 @@ void document_class::process_button(const QString& name, const QString& label) {
         announce_result();
         return;
     case command::change_sign:
-        if (auto* whole = field_at(*this, sel1, 0)) {
+        if (auto* whole = field_at(sel1, 0)) {
             QString s = whole->plain();
             if (s.startsWith(QLatin1Char('-'))) s.remove(0, 1);
             else s.prepend(QLatin1Char('-'));
@@ -210,7 +203,7 @@ void document_class::update_data_in() {
     const int n = std::min(mg_fractions_num, mg_fractions_max);
     for (int k = 0; k < n; ++k)
         for (int f = 0; f < mg_num; ++f)
-            if (auto* t = field_at(*this, k, f)) ma_mg_Coefficients[k][f] = t->plain();
+            if (auto* t = field_at(k, f)) ma_mg_Coefficients[k][f] = t->plain();
     for (int k = 0; k < n - 1; ++k)
         if (operator_at(*this, k)) mg_selected_operator[k] = shown_operator(*this, k);
 }
@@ -226,7 +219,7 @@ void document_class::clear_text() {
 void document_class::just_clear() {
     for (int k = 0; k < mg_fractions_num; ++k) {
         for (int f = 0; f < mg_num; ++f)
-            if (auto* t = field_at(*this, k, f)) t->set_plain(QString());
+            if (auto* t = field_at(k, f)) t->set_plain(QString());
         if (k < mg_fractions_num - 1)
             if (auto* o = operator_at(*this, k)) o->set_selected(0);
     }
@@ -254,12 +247,7 @@ void document_class::calculate() {
         for (int f = 0; f < mg_num; ++f) in.fields[k][f] = shown_text(*this, k, f).toStdString();
     for (int k = 0; k < in.rows - 1; ++k) in.operators[k] = shown_operator(*this, k);
 
-    solve_settings s;
-    s.error_text = message(mg_language, 1);
-    s.lcm_text = message(mg_language, 16);
-    s.dp_max = mg_DP_max;
-    s.rf_round = mg_RF_round;
-    s.res_format = mg_resFormat;
+    solve_settings s = solve_settings_for(mg_language, mg_DP_max, mg_RF_round, mg_resFormat);
     s.minus = m_minus.toStdString();
 
     const solve_result r = quotivo::calculate(in, s);
@@ -270,7 +258,7 @@ void document_class::calculate() {
 
     switch (r.outcome) {
     case solve_outcome::solved: {
-        history e;
+        history_entry e;
         e.fractions_number = in.rows;
         e.m_result = r.result;
         for (int k = 0; k < in.rows; ++k) {

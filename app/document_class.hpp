@@ -24,10 +24,26 @@ namespace quotivo {
 struct color_theme;   // settings/themes.hpp
 
 
+// What a key is; types 4, 7 and 8 are never enabled, and the key table holds none.
+namespace key_type {
+enum : int {
+    empty = 0,
+    digit = 1,
+    reserved4 = 4,
+    sign = 5,
+    reserved7 = 7,
+    reserved8 = 8,
+    backspace = 11,
+    clear_entry = 96,
+    clear = 99,
+    equals = 100,
+};
+}  // namespace key_type
+
 struct key_record {
     QString label;
     QString data;      // index as text; also the key's element name
-    int type = 0;      // 0 empty, 1 digit, 5 sign, 11 backspace, 96 CE, 99 C, 100 =
+    int type = key_type::empty;
     int enable = 0;
     int width = 0, height = 0;
     QString style;
@@ -36,6 +52,23 @@ struct key_record {
 struct buttons_number {
     int r_n = 4, c_n = 4;
 };
+
+// The records of the calculator screen's geometry tables (mga_scene1, mgla_scene1); records 1
+// and 8 are read by nothing.
+namespace scene1 {
+enum : std::size_t {
+    count_label = 0,       // its height is the count band's
+    settings_button = 2,
+    history_button = 3,
+    back_button = 4,       // the forward button: its size, two widths to the right
+    undo_button = 5,
+    bottom_bar = 6,        // size of every bottom-bar item
+    result_view = 7,       // its top edge
+    whole_field_few = 9,   // whole-part field with 2 or 3 operands
+    whole_field_many = 10, // with 4 to 6
+    count_buttons = 11,
+};
+}  // namespace scene1
 
 enum class screen_kind { none, calculator, settings };
 
@@ -72,6 +105,9 @@ public:
     void btn_ShowHideRollOut();
     void btn_emailRollOut();
     QRect result_view_rect() const;
+    // The result view leaves the screen and gives up its page; the object goes once the
+    // handler running now has returned, or at once on the way out.
+    void dispose_result_view(bool at_once = false);
 
     // ---- keypad (app/keypad.cpp) ------------------------------------------
     void build_keypad();
@@ -81,6 +117,14 @@ public:
     void update_fields(bool refresh);
     void clear_fields();
     void field_select(platform::text_field* field);
+    // Operand i, part j (0 whole, 1 numerator, 2 denominator).
+    struct field_cell {
+        int i = 0, j = 0;
+    };
+    // The selected field; out of range reads as the first one.
+    field_cell selected_field() const;
+    // The field widget of operand i, part j, when the operand row has it.
+    platform::text_field* field_at(int i, int j) const;
     void update_frames();
     int update_field0_font(int length) const;
     int update_field1_font(int length) const;
@@ -104,7 +148,7 @@ public:
     void btn_emailClick();
 
     // ---- history and undo (app/history.cpp) -------------------------------
-    void append_history(const QString& line, const history& entry);
+    void append_history(const QString& line, const history_entry& entry);
     void show_history_page();     // ":"
     void history_back();
     void history_forward();
@@ -115,9 +159,9 @@ public:
     void clear_history();
     void position_reset();        // after a field or operator change
     void update_toolbar();
-    static history empty_entry() { return history{}; }
+    static history_entry empty_entry() { return history_entry{}; }
 
-    // ---- settings screen (settings/settings_screen.cpp) -------------------
+    // ---- settings screen (app/settings_screen.cpp) -------------------
     void enter_settings_screen();
     void resize_elements2();
     void init_app2();
@@ -140,7 +184,7 @@ public:
     void m_OtherBtnClick();
     void mb_app_versionClick();
 
-    // ---- settings file and lifecycle (settings/lifecycle.cpp) -------------
+    // ---- settings file and lifecycle (app/lifecycle.cpp) -------------
     void save_dat();
     void load_dat();
     void onAppDeactivate();
@@ -168,7 +212,6 @@ public:
     // Screen, device and rebuild control
     int mg_device = 0;
     int mg_orientation = 0;
-    int mg_initial_width = 1024, mg_initial_height = 768;
     int mg_screen_width = 1024, mg_screen_height = 768;
     int mg_x = 0, mg_y = 0;
     bool mg_done = false;
@@ -184,10 +227,8 @@ public:
     // Operands and selection
     int mg_fractions_num = 3;
     int mg_fractions_l_num = 3;
-    int mg_fractions_max = 6;
     int mg_fractions_max2 = 4;
     int m_fractions_max = 0;
-    int mg_num = 3;
     std::array<std::array<QString, 3>, 6> ma_mg_Coefficients;
     std::array<int, 5> mg_selected_operator{};
     int mg_selected_index1 = 0, mg_selected_index2 = 0;
@@ -209,11 +250,11 @@ public:
     bool mg_is_solved = false;
     QString mg_history;
     bool mg_ishistory = false;
-    QVector<history> ma_mg_history;
+    QVector<history_entry> ma_mg_history;
     int mg_history_max = 25;
     int mg_history_count = 0;
     int mg_h_postion = -1;
-    history mg_undo;
+    history_entry mg_undo;
     std::vector<fraction> ma_Fractions;
     QStringList mla_operators;
     QString m_rnd_result, m_rnd_result2;
@@ -222,19 +263,14 @@ public:
 
     // Settings and numeric precision
     int mg_language = 1;
-    int mg_language_number = 19;
     int mg_DP_max = 3;
     int m_DP_max = 3;
     int mg_RF_max = 4;
     int mg_RF_round = 1;
-    int mg_decimal_max = 7;
     int mg_round = 1;
     int mg_DP_round = 1;
-    double mg_max_round = 1e15;
-    double mg_nMax = 999999999999999.0;
     int mg_resFormat = 0;
     int mg_bgcolor = 1, mg_textcolor = 1;
-    QString mg_enable_color, mg_bg_color, mg_line_color, mg_over_color;
     QString mg_app_url;
 
     // Text formats (init_app)
@@ -291,8 +327,14 @@ private:
     QSize measure_screen() const;        // the display's size, as processResize reads it
     void serve_pending_resizes();        // a size that changed while a rebuild was served
     bool m_start_polling = false;        // the start sequence waits for a usable size
-    const color_theme& theme() const;   // mga_color[mg_bgcolor], index kept in range
-    static void retire(QWidget* w);      // off the display at once, deleted later
+    const color_theme& theme() const;   // theme_at(mg_bgcolor)
+    // An element leaves the display and every look-up at once, and is deleted later.
+    static void retire(QWidget* w);
+    template <class W>
+    static void retire(QPointer<W>& w) {
+        retire(w.data());
+        w = nullptr;
+    }
 };
 
 }  // namespace quotivo

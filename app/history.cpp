@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/document_class.hpp"
+#include "core/solver.hpp"
 
 namespace quotivo {
 
@@ -16,12 +17,12 @@ namespace {
 const QString kSeparator = QStringLiteral("<br><br>");
 
 // The shown operand row as an entry: every shown field's text and every gap's choice.
-history snapshot(const document_class& d) {
-    history e;
+history_entry snapshot(const document_class& d) {
+    history_entry e;
     e.fractions_number = d.mg_fractions_num;
     for (int k = 0; k < d.mg_fractions_num; ++k) {
         QVector<QString> row;
-        for (int f = 0; f < d.mg_num; ++f) {
+        for (int f = 0; f < mg_num; ++f) {
             QString t;
             if (k < d.ma_textFields.size() && f < d.ma_textFields[k].size() && d.ma_textFields[k][f])
                 t = d.ma_textFields[k][f]->plain();
@@ -39,7 +40,7 @@ history snapshot(const document_class& d) {
     return e;
 }
 
-bool any_text(const history& e) {
+bool any_text(const history_entry& e) {
     for (const auto& row : e.ma_fields)
         for (const auto& t : row)
             if (!t.isEmpty()) return true;
@@ -48,9 +49,9 @@ bool any_text(const history& e) {
 
 // Writes an entry into the operand store for the operands shown; what the entry
 // does not hold becomes empty.
-void load_store(document_class& d, const history& e) {
+void load_store(document_class& d, const history_entry& e) {
     for (int k = 0; k < d.mg_fractions_num && k < int(d.ma_mg_Coefficients.size()); ++k)
-        for (int f = 0; f < d.mg_num; ++f)
+        for (int f = 0; f < mg_num; ++f)
             d.ma_mg_Coefficients[k][f] =
                 (k < e.ma_fields.size() && f < e.ma_fields[k].size()) ? e.ma_fields[k][f] : QString();
     for (int k = 0; k < d.mg_fractions_num - 1 && k < int(d.mg_selected_operator.size()); ++k)
@@ -68,7 +69,7 @@ void set_glyph_state(platform::skinned_button* b, bool on, const platform::text_
 
 }  // namespace
 
-void document_class::append_history(const QString& line, const history& entry) {
+void document_class::append_history(const QString& line, const history_entry& entry) {
     mg_history = mg_history.isEmpty() ? line : line + kSeparator + mg_history;
     ma_mg_history.push_back(entry);
     mg_history_count = ma_mg_history.size();
@@ -116,7 +117,7 @@ void document_class::show_instance() {
     clear_fields();
     mg_result.clear();
 
-    const history& e = ma_mg_history[mg_h_postion];
+    const history_entry& e = ma_mg_history[mg_h_postion];
     const int count = std::clamp(e.fractions_number, 2, int(mg_fractions_max));
     if (count != mg_fractions_num) mg_fractions_num = mg_fractions_l_num = count;
 
@@ -133,7 +134,7 @@ void document_class::show_instance() {
 }
 
 void document_class::capture_undo_C() {
-    const history now = snapshot(*this);
+    const history_entry now = snapshot(*this);
     if (!any_text(now)) return;   // a second "C" keeps what the first one cleared
     mg_undo.fractions_number = now.fractions_number;
     mg_undo.ma_fields = now.ma_fields;

@@ -45,8 +45,8 @@ std::vector<key_binding> build() {
         C::clear_history, 0, {W::clear_history});
     // The count is the key's place in the list, from 2.
     row(seqs({ctrl | Qt::Key_2, ctrl | Qt::Key_3, ctrl | Qt::Key_4, ctrl | Qt::Key_5, ctrl | Qt::Key_6}), {},
-        A::command, C::count, 2, {}, 18);
-    row(standard(QKeySequence::Preferences, seqs({ctrl | Qt::Key_Comma})), {}, A::command, C::settings, 0, {}, 7);
+        A::command, C::count, 2, {}, msg::fractions_number);
+    row(standard(QKeySequence::Preferences, seqs({ctrl | Qt::Key_Comma})), {}, A::command, C::settings, 0, {}, msg::settings);
     row(seqs({QKeyCombination(Qt::Key_F9), alt | Qt::Key_Minus, alt | Qt::Key_Underscore}), {}, A::command,
         C::change_sign, 0, {W::change_sign});
     row(seqs({QKeyCombination(Qt::Key_F1)}), {}, A::help, C::digit, 0, {W::these_keys});
@@ -121,7 +121,7 @@ QString row_words(int lang, const key_binding& b) {
     QStringList w;
     for (word x : b.words) {
         const std::string_view s = accessible_word(lang, x);
-        w << QString::fromUtf8(s.data(), qsizetype(s.size()));
+        w << QString::fromUtf8(s);
     }
     return w.join(QStringLiteral(", "));
 }
@@ -158,7 +158,7 @@ QString key_help(int lang) {
         if (!keys.isEmpty()) lines << keys + QStringLiteral(": ") + row_words(lang, b);
     }
     const std::string_view s = accessible_word(lang, word::settings_keys);
-    lines << QString::fromUtf8(s.data(), qsizetype(s.size()));
+    lines << QString::fromUtf8(s);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -173,7 +173,7 @@ QString key_hint(int lang, command c, int value) {
         const QString k = b.keys[i].toString(QKeySequence::NativeText);
         if (b.keys[i][0].keyboardModifiers() != Qt::NoModifier) return k;
         const std::string_view w = accessible_word(lang, word::key);
-        return QString::fromUtf8(w.data(), qsizetype(w.size())) + QLatin1Char(' ') + k;
+        return QString::fromUtf8(w) + QLatin1Char(' ') + k;
     }
     return {};
 }

@@ -15,6 +15,7 @@
 #include "core/email.hpp"
 #include "core/expression_text.hpp"
 #include "core/operand.hpp"
+#include "core/solver.hpp"
 #include "platform/notice.hpp"
 #include "settings/accessible_words.hpp"
 #include "settings/messages.hpp"
@@ -115,31 +116,14 @@ private:
 
 // ---- calculator screen ---------------------------------------------------------
 
-struct selection {
-    int i = 0, j = 0;
-};
-
-// The selected field as process_button reads it: out of range means the first one.
-selection selected(const document_class& d) {
-    selection s{d.mg_selected_index1, d.mg_selected_index2};
-    if (s.i >= d.mg_fractions_num || s.i < 0) s.i = 0;
-    if (s.j >= d.mg_num || s.j < 0) s.j = 0;
-    return s;
-}
-
-text_field* field(const document_class& d, int i, int j) {
-    if (i < 0 || i >= d.ma_textFields.size() || j < 0 || j >= d.ma_textFields[i].size()) return nullptr;
-    return d.ma_textFields[i][j];
-}
-
 QString text_of(const document_class& d, int i, int j) {
-    const text_field* f = field(d, i, j);
+    const text_field* f = d.field_at(i, j);
     return f ? f->plain() : QString();
 }
 
 // A tap on a field: it is selected, and the keypad comes back if it was hidden.
 bool select_field(document_class& d, int i, int j) {
-    text_field* f = field(d, i, j);
+    text_field* f = d.field_at(i, j);
     if (!f || !f->isVisible()) return false;
     d.field_select(f);
     return true;
@@ -161,8 +145,8 @@ bool press_key(document_class& d, command c, int value = 0) {
     skinned_button* key = keypad_key(d, c, value);
     if (!key) return false;
     if (!d.mg_keyboard) {
-        const selection s = selected(d);
-        d.field_select(field(d, s.i, s.j));
+        const auto s = d.selected_field();
+        d.field_select(d.field_at(s.i, s.j));
     }
     return press(key);
 }
@@ -192,7 +176,7 @@ bool press_command(document_class& d, command c, int value) {
 // on to the next operand's whole part. After the last operand shown, one more
 // operand comes first when its count button can be pressed.
 void choose_operator(document_class& d, int index) {
-    const int i = selected(d).i;
+    const int i = d.selected_field().i;
     if (i >= d.mg_fractions_num - 1) {
         const int more = d.mg_fractions_num + 1;
         if (more - 2 >= d.ma_buttons.size() || !press(d.ma_buttons[more - 2])) return;
@@ -211,7 +195,7 @@ void choose_operator(document_class& d, int index) {
 // stays in the whole part, which is how a negative fraction is typed), by the same
 // backspaces and digits a finger would press. Anywhere else it is the division.
 void slash(document_class& d) {
-    const selection s = selected(d);
+    const auto s = d.selected_field();
     if (s.j == 1) {
         select_field(d, s.i, 2);
         return;
@@ -235,7 +219,7 @@ void slash(document_class& d) {
 void step_field(document_class& d, int by) {
     const int total = int(d.ma_textFields.size()) * 3;
     if (total == 0) return;
-    const selection s = selected(d);
+    const auto s = d.selected_field();
     const int next = ((s.i * 3 + s.j + by) % total + total) % total;
     select_field(d, next / 3, next % 3);
 }
@@ -269,7 +253,7 @@ bool calculator_key(document_class& d, QKeyEvent* e) {
     case key_action::next_field: step_field(d, 1); return true;
     case key_action::previous_field: step_field(d, -1); return true;
     case key_action::to_numerator: {
-        const selection s = selected(d);
+        const auto s = d.selected_field();
         if (s.j == 0 && !text_of(d, s.i, 0).isEmpty()) select_field(d, s.i, 1);
         return true;
     }
@@ -365,7 +349,7 @@ void document_class::paste_expression() {
     const parsed_expression p = parse_expression_text(text.toStdString(), quoted);
     const std::string_view not_pasted = accessible_word(mg_language, word::not_pasted);
     const QString refused_prefix =
-        QString::fromUtf8(not_pasted.data(), qsizetype(not_pasted.size())) + QStringLiteral(": ");
+        QString::fromUtf8(not_pasted) + QStringLiteral(": ");
     auto refuse = [&](const QString& why) { platform::show_notice(this, refused_prefix + why); };
     if (!p.input) {
         refuse(QString::fromStdString(p.error));
@@ -384,7 +368,7 @@ void document_class::paste_expression() {
         const auto& f = in.fields[std::size_t(k)];
         if (f[0].empty() && f[1].empty() && f[2].empty()) continue;
         if (!check_fraction(f[0], f[1], f[2])) {
-            QString why = QString::fromStdString(email_text(message(mg_language, 1), nullptr)).trimmed();
+            QString why = QString::fromStdString(email_text(message(mg_language, msg::error), nullptr)).trimmed();
             refuse(QStringLiteral("operand %1 %2: %3")
                        .arg(k + 1)
                        .arg(QString::fromStdString(quoted(f[0] + "," + f[1] + "," + f[2])), why));

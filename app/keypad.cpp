@@ -9,8 +9,6 @@ namespace quotivo {
 
 namespace {
 
-QString sv(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-
 using look = platform::skinned_button::look;
 using bstate = platform::skinned_button::state;
 
@@ -43,8 +41,8 @@ void document_class::build_keypad() {
             if (k >= int(keys.size())) break;
             const key_record& key = keys[std::size_t(k)];
 
-            // 1, 2. A key wider than a column by more than 10 spans columns; the last
-            //       column, and a wide key in the column before it, reach the right edge.
+            // A key wider than a column by more than 10 spans columns; the last
+            // column, and a wide key in the column before it, reach the right edge.
             int w = recalculate(key.width, 1, true);
             int h = recalculate(key.height, 0, true);
             if (w > 0 && h > 0) {
@@ -62,7 +60,7 @@ void document_class::build_keypad() {
                 h = h > sh + 10 ? 2 * sh + 2 : sh;
             }
 
-            // 3.
+            // Columns from the left, rows up from the bottom edge.
             const int x = mg_x + (sw + 2) * c;
             const int y = H - (sh + 2) * rows + 2 + (sh + 2) * r - mg_y;
 
@@ -70,7 +68,7 @@ void document_class::build_keypad() {
             b->setObjectName(key.data);
             b->setFocusPolicy(Qt::NoFocus);
             if (key.style == QLatin1String("btn_style0")) {
-                style_looks(b, sv(theme().bgcolor), 0.95);
+                style_looks(b, QString::fromUtf8(theme().bgcolor), 0.95);
                 b->set_caption(key.label, style0_Format);
                 b->set_disabled_format(style0_Format);
             } else {
@@ -106,11 +104,13 @@ void document_class::update_buttons_view() {
     for (int k = 0; k < n; ++k) {
         key_record& key = keys[std::size_t(k)];
         key.enable = 0;
-        const int t = key.type;
-        if (t == 5)
-            key.enable = mg_selected_index2 == 0 ? 1 : 0;
-        else if (t != 4 && t != 7 && t != 8)
-            key.enable = 1;
+        switch (key.type) {
+        case key_type::sign: key.enable = mg_selected_index2 == 0 ? 1 : 0; break;
+        case key_type::reserved4:
+        case key_type::reserved7:
+        case key_type::reserved8: break;
+        default: key.enable = 1;
+        }
         if (k < ma_btns.size() && ma_btns[k]) ma_btns[k]->setEnabled(key.enable == 1);
     }
 }

@@ -1,6 +1,4 @@
 // Quotivo: the product's start.
-#include <unistd.h>
-
 #include <QAction>
 #include <QApplication>
 #include <QKeySequence>
@@ -10,9 +8,9 @@
 
 #include "app/desktop.hpp"
 #include "app/document_class.hpp"
-#include "platform/system_services.hpp"
+#include "platform/application.hpp"
 #include "platform/assistive.hpp"
-#include "platform/text_format.hpp"
+#include "platform/system_services.hpp"
 #include "settings/messages.hpp"
 
 // Under AddressSanitizer: the web engine's own sized deletes do not match its
@@ -21,9 +19,6 @@
 extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
 
 int main(int argc, char** argv) {
-    // The web engine refuses to start as root with its sandbox on.
-    if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
-
     // The command line first: --help and --version need no display.
     QCoreApplication::setApplicationVersion(QStringLiteral(QUOTIVO_VERSION));
     QStringList args;
@@ -39,10 +34,8 @@ int main(int argc, char** argv) {
     if (!opts.lang.isEmpty()) quotivo::platform::system::set_language_code(opts.lang);
 
     quotivo::platform::enable_page_accessibility_if_needed();
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+    quotivo::platform::application app(argc, argv, {.fonts = true});
     quotivo::desktop::set_identity();
-    quotivo::platform::fonts::register_embedded();
 
     quotivo::document_class doc;
     doc.setWindowTitle(QStringLiteral("Quotivo"));

@@ -15,8 +15,6 @@ namespace quotivo {
 
 namespace {
 
-QString sv(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-
 using look = platform::skinned_button::look;
 using bstate = platform::skinned_button::state;
 
@@ -49,31 +47,45 @@ const QString& default_face() {
 
 }  // namespace
 
+document_class::field_cell document_class::selected_field() const {
+    field_cell s{mg_selected_index1, mg_selected_index2};
+    if (s.i >= mg_fractions_num || s.i < 0) s.i = 0;
+    if (s.j >= mg_num || s.j < 0) s.j = 0;
+    return s;
+}
+
+platform::text_field* document_class::field_at(int i, int j) const {
+    if (i < 0 || i >= ma_textFields.size() || j < 0 || j >= ma_textFields[i].size()) return nullptr;
+    return ma_textFields[i][j].data();
+}
+
 void document_class::update_fields(bool refresh) {
     const int o = mg_orientation;
     const auto& e = mgla_scene1[o];
+    const scene_record& label_r = e[scene1::count_label];
+    const scene_record& count_r = e[scene1::count_buttons];
     const int W = mg_screen_width;
     const int n = mg_fractions_num;
     const color_theme& t = theme();
     auto R = [this](int v, int axis) { return recalculate(v, axis, true); };
 
     // Operand-count selector: the buttons end 10 pixels before the right edge.
-    const int S = W - (e[11].width + 10) * (m_fractions_max - 1);
+    const int S = W - (count_r.width + 10) * (m_fractions_max - 1);
 
     m_number_txt = new platform::text_field(this);
     m_number_txt->setObjectName(QStringLiteral("m_number_txt"));
     platform::text_format label;
     label.family = platform::fonts::sans();
-    label.size = e[0].font;
-    label.color = sv(t.textcolor);
+    label.size = label_r.font;
+    label.color = QString::fromUtf8(t.textcolor);
     label.align = Qt::AlignRight | Qt::AlignTop;
-    const QString count_text = QString::fromStdString(message(mg_language, 18));
+    const QString count_text = QString::fromStdString(message(mg_language, msg::fractions_number));
     // The label ends R(20) before the first button. A text longer than the label
     // (long languages, narrow phones) takes the free band to its left rather than
     // being cut; only where even that is too short does its type get smaller, down to
     // the floor, and below that it is condensed.
     const int right = S - R(20, 1);
-    int left = right - e[0].width;
+    int left = right - label_r.width;
     const int needed = QFontMetrics(label.font()).horizontalAdvance(count_text);
     const int floor = font_floor(W, mg_screen_height);
     if (needed > right - left) {
@@ -85,7 +97,7 @@ void document_class::update_fields(bool refresh) {
     m_number_txt->setFont(platform::condensed(label.font(), count_text, right - left));
     m_number_txt->setTextInteractionFlags(Qt::NoTextInteraction);
     m_number_txt->set_plain(count_text);
-    m_number_txt->setGeometry(left, e[0].y, right - left, e[0].height);
+    m_number_txt->setGeometry(left, label_r.y, right - left, label_r.height);
     m_number_txt->raise();
     m_number_txt->show();
 
@@ -96,22 +108,22 @@ void document_class::update_fields(bool refresh) {
         b->setFocusPolicy(Qt::NoFocus);
         platform::text_format f;
         f.family = default_face();
-        f.size = e[11].font;
+        f.size = count_r.font;
         f.align = Qt::AlignCenter;
         const bool current = count == n;
         if (current) {
-            b->set_all_looks(fill(sv(t.bgcolor)));
-            f.color = sv(t.screencolor);
+            b->set_all_looks(fill(QString::fromUtf8(t.bgcolor)));
+            f.color = QString::fromUtf8(t.screencolor);
         } else {
-            b->set_all_looks(fill(mg_line_color));
-            f.color = sv(t.textcolor3);
+            b->set_all_looks(fill(QString::fromUtf8(mg_line_color)));
+            f.color = QString::fromUtf8(t.textcolor3);
         }
-        b->set_look(bstate::over, fill(mg_over_color));
-        b->set_look(bstate::down, fill(mg_over_color));
+        b->set_look(bstate::over, fill(QString::fromUtf8(mg_over_color)));
+        b->set_look(bstate::down, fill(QString::fromUtf8(mg_over_color)));
         b->set_caption(QString::number(count), f);
         b->set_disabled_format(f);
         b->setEnabled(!current);
-        b->setGeometry(S + (e[11].width + 10) * (count - 2), e[11].y, e[11].width, e[11].height);
+        b->setGeometry(S + (count_r.width + 10) * (count - 2), count_r.y, count_r.width, count_r.height);
         b->raise();
         b->show();
         connect(b, &platform::skinned_button::touch_end, this, [this, b] { btn_RollOut(b); });
@@ -120,7 +132,7 @@ void document_class::update_fields(bool refresh) {
     }
 
     // Operand geometry: the first operand's fields, then a pitch to the next.
-    const scene_record& g = (n == 2 || n == 3) ? e[9] : e[10];
+    const scene_record& g = (n == 2 || n == 3) ? e[scene1::whole_field_few] : e[scene1::whole_field_many];
     operand_geometry a{};
     a.y[0] = g.y;
     a.h[0] = g.height;
@@ -149,8 +161,8 @@ void document_class::update_fields(bool refresh) {
     a.h[2] = a.h[1];
     a.pitch = std::trunc((a.x[1] - a.x[0]) + a.w[1] + a.q + (n > 3 ? R(14, 1) : R(30, 1)));
 
-    const QString bar = sv(t.textcolor2), frame_fill = sv(t.btncolor), frame_line = sv(t.btnovercolor);
-    const QString field_colour = sv(t.textcolor3);
+    const QString bar = QString::fromUtf8(t.textcolor2), frame_fill = QString::fromUtf8(t.btncolor), frame_line = QString::fromUtf8(t.btnovercolor);
+    const QString field_colour = QString::fromUtf8(t.textcolor3);
 
     ma_textFields.clear();
     ma_Rect.clear();
@@ -262,18 +274,18 @@ void document_class::update_fields(bool refresh) {
 }
 
 void document_class::clear_fields() {
-    // 1.
+    // The operand-count label.
     retire(m_number_txt);
     m_number_txt = nullptr;
 
-    // 2.
+    // The count buttons.
     for (auto& b : ma_buttons) {
         if (b) disconnect(b, nullptr, this, nullptr);
         retire(b);
     }
     ma_buttons.clear();
 
-    // 3.
+    // Fields with their frames, and the fraction lines.
     for (int i = 0; i < ma_textFields.size(); ++i) {
         for (int j = 0; j < ma_textFields[i].size(); ++j) {
             if (auto* f = ma_textFields[i][j].data()) disconnect(f, nullptr, this, nullptr);
@@ -284,15 +296,15 @@ void document_class::clear_fields() {
     }
     ma_line.clear();
 
-    // 4.
+    // The operator lists tell nothing more while they go.
     for (auto& l : ma_Operators)
         if (l) disconnect(l, nullptr, this, nullptr);
 
-    // 5.
+    // No focus is left on a widget about to go.
     if (QWidget* f = QApplication::focusWidget(); f && isAncestorOf(f)) f->clearFocus();
 
-    // 6, 7. An opened list is closed; Qt closes it at once, so the pause that lets a
-    //       list close is only needed when one was open.
+    // An opened list is closed; Qt closes it at once, so the pause that lets a
+    // list close is only needed when one was open.
     bool was_open = false;
     for (auto& l : ma_Operators) {
         if (l && l->is_open()) {
@@ -302,7 +314,7 @@ void document_class::clear_fields() {
     }
     if (was_open) sleep(50);
 
-    // 8.
+    // Then the lists themselves.
     for (auto& l : ma_Operators) retire(l);
     ma_Operators.clear();
     ma_textFields.clear();
@@ -310,10 +322,10 @@ void document_class::clear_fields() {
 }
 
 void document_class::field_select(platform::text_field* field) {
-    // 1.
+    // Choosing a field brings the keypad back.
     if (!mg_keyboard) button_show();
 
-    // 2. "fraction_i_j" gives the selection; any other name leaves it.
+    // "fraction_i_j" gives the selection; any other name leaves it.
     if (field) {
         QString name = field->objectName();
         name.remove(QStringLiteral("fraction_"), Qt::CaseInsensitive);
@@ -330,14 +342,14 @@ void document_class::field_select(platform::text_field* field) {
         }
     }
 
-    // 3.
+    // The keys follow the selected part.
     update_buttons_view();
     focus_selection(true);   // a screen reader follows where typing goes
 }
 
 void document_class::update_frames() {
     const color_theme& t = theme();
-    const QString frame_fill = sv(t.btncolor), frame_line = sv(t.btnovercolor);
+    const QString frame_fill = QString::fromUtf8(t.btncolor), frame_line = QString::fromUtf8(t.btnovercolor);
     for (int i = 0; i < ma_Rect.size(); ++i) {
         for (int j = 0; j < ma_Rect[i].size(); ++j) {
             platform::shape* frame = ma_Rect[i][j];
@@ -364,7 +376,7 @@ int fraction_part_size(int B, int length, int n);
 int document_class::update_field0_font(int length) const {
     const auto& e = mgla_scene1[mg_orientation];
     const int n = mg_fractions_num;
-    const int B = (n == 3 ? e[10] : e[9]).font + recalculate(6, 2, false);
+    const int B = (n == 3 ? e[scene1::whole_field_many] : e[scene1::whole_field_few]).font + recalculate(6, 2, false);
     return std::max(whole_part_size(B, length, n, mg_orientation == 0),
                     font_floor(mg_screen_width, mg_screen_height));
 }
@@ -372,7 +384,7 @@ int document_class::update_field0_font(int length) const {
 int document_class::update_field1_font(int length) const {
     const auto& e = mgla_scene1[mg_orientation];
     const int n = mg_fractions_num;
-    const int B = (n == 3 ? e[10] : e[9]).font;
+    const int B = (n == 3 ? e[scene1::whole_field_many] : e[scene1::whole_field_few]).font;
     return std::max(fraction_part_size(B, length, n), font_floor(mg_screen_width, mg_screen_height));
 }
 

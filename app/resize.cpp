@@ -15,27 +15,27 @@ namespace {
 
 // One request raised and served; the answer of the last attempt.
 int serve_request(document_class& d) {
-    // 1.
+    // No second request starts while this one is served.
     d.register_resize(false);
 
-    // 2.
+    // The request joins the queue under its time.
     const double t = platform::system::clock_ms();
     d.mga_stack.append(t);
 
-    // 3. A size of 50 pixels or less cannot become usable while this thread waits,
-    //    so such a request is left to the next resize event instead of spinning.
+    // Served until it is answered. A size of 50 pixels or less cannot become usable while this thread waits,
+    // so such a request is left to the next resize event instead of spinning.
     int answer = d.processResize(t);
     while (answer <= 0 && answer != -2) {
         document_class::sleep(50);
         answer = d.processResize(t);
     }
 
-    // 4.
+    // A short settle, then the request leaves the queue.
     document_class::sleep(10);
     d.mg_resizing = false;
     if (!d.mga_stack.isEmpty()) d.mga_stack.removeFirst();
 
-    // 5.
+    // Listening again for the next size change.
     d.register_resize(true);
     return answer;
 }
@@ -72,26 +72,26 @@ void document_class::serve_pending_resizes() {
 }
 
 int document_class::processResize(double t) {
-    // 1, 2.
+    // One at a time, and only the request at the head of the queue.
     if (mg_resizing) return -1;
     if (mga_stack.isEmpty() || mga_stack.first() != t) return 0;
 
-    // 3.
+    // This request is being served.
     mg_resizing = true;
     register_resize(false);
 
-    // 4.
+    // The display's size now.
     const QSize s = measure_screen();
     const int w = s.width(), h = s.height();
 
-    // 5.
+    // Too small to build on: answered, and the next resize event tries again.
     if (w <= 50 || h <= 50) {
         mg_resizing = false;
         if (!m_resize_registered) register_resize(true);
         return -2;
     }
 
-    // 6.
+    // Orientation from the sides; turning to landscape meets a request to turn.
     if (w > h) {
         mg_orientation = 1;
         if (mg_need_rotate) {
@@ -109,7 +109,8 @@ int document_class::processResize(double t) {
 
     const bool changed = !mg_done || w != mg_screen_width || h != mg_screen_height;
     if (m_screen == screen_kind::calculator && changed) {
-        // 7.
+        // Calculator: the input is kept, the screen built again at the new size, with
+        // at most four operands in portrait.
         if (mg_done) {
             update_data_in();
             clear_screen(true);
@@ -130,7 +131,7 @@ int document_class::processResize(double t) {
         init_app();
         m_built_size = QSize(w, h);
     } else if (m_screen == screen_kind::settings && changed) {
-        // 8.
+        // Settings screen: built again at the new size.
         if (mg_done) clear_screen2();
         mg_screen_width = w;
         mg_screen_height = h;
@@ -141,7 +142,7 @@ int document_class::processResize(double t) {
         m_built_size = QSize(w, h);   // the shown screen already has this size
     }
 
-    // 9.
+    // Served: listening again.
     if (!m_resize_registered) register_resize(true);
     return 1;
 }

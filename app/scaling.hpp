@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include <QRect>
+
 #include "core/fraction.hpp"
 
 namespace quotivo {
@@ -10,6 +12,8 @@ namespace quotivo {
 // One geometry record in design units (scaled copies in the mgla_ tables).
 struct scene_record {
     int x = 0, y = 0, width = 0, height = 0, font = 0;
+
+    QRect rect() const { return QRect(x, y, width, height); }
 };
 
 // trunc(v * f) for an exact fraction f.

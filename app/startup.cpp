@@ -6,6 +6,7 @@
 #include "core/fraction.hpp"
 #include "core/markup.hpp"
 #include "core/nearest.hpp"
+#include "core/solver.hpp"
 #include "platform/system_services.hpp"
 #include "platform/text_format.hpp"
 #include "settings/maker.hpp"
@@ -15,8 +16,6 @@
 namespace quotivo {
 
 namespace {
-
-QString sv(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 // Unicode stand-ins for the symbol-font glyphs of the toolbar and the bottom bar.
 const QString kGlyphHistory = QStringLiteral("\u2630");      // ☰
@@ -53,41 +52,36 @@ platform::skinned_button* make_glyph_button(QWidget* parent, const char* name, c
 document_class::document_class(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Quotivo"));
 
-    // 1. The start sequences of the two screens are the member functions
-    //    enter_calculator_screen and enter_settings_screen.
+    // The start sequences of the two screens are the member functions
+    // enter_calculator_screen and enter_settings_screen.
 
-    // 2. Operators: every gap "+", the second gap "-".
-    mg_selected_operator.fill(0);
-    mg_selected_operator[1] = 1;
+    // Operators and operand texts: the example -1 4/5 + 3/4 - 1/2.
+    const solve_input example = start_example();
+    for (std::size_t k = 0; k < mg_selected_operator.size(); ++k) mg_selected_operator[k] = example.operators[k];
+    for (std::size_t k = 0; k < ma_mg_Coefficients.size(); ++k)
+        for (std::size_t f = 0; f < ma_mg_Coefficients[k].size(); ++f) {
+            const std::string& text = example.fields[k][f];
+            ma_mg_Coefficients[k][f] = text.empty() ? QString() : QString::fromStdString(text);
+        }
 
-    // 3. Operand texts: the example -1 4/5 + 3/4 - 1/2.
-    for (auto& row : ma_mg_Coefficients) row.fill(QString());
-    ma_mg_Coefficients[0] = {QStringLiteral("-1"), QStringLiteral("4"), QStringLiteral("5")};
-    ma_mg_Coefficients[1] = {QString(), QStringLiteral("3"), QStringLiteral("4")};
-    ma_mg_Coefficients[2] = {QString(), QStringLiteral("1"), QStringLiteral("2")};
-
-    // 4. Keypad size.
+    // Keypad size.
     mga_buttons_number[0] = {4, 4};
     mga_buttons_number[1] = {4, 4};
 
-    // 5. Geometry and key tables.
+    // Geometry and key tables.
     fill_tables();
 
-    // 6. The markup fragments and the localised texts are filled on first use.
+    // The markup fragments and the localised texts are filled on first use.
     (void)ma_mg_resFormat();
     (void)ma_mg_message();
 
-    // 7. Markup style.
+    // Markup style.
     mg_resFormat = 2;
 
-    // Fixed colours and the store address.
-    mg_enable_color = sv(quotivo::mg_enable_color);
-    mg_bg_color = sv(quotivo::mg_bg_color);
-    mg_line_color = sv(quotivo::mg_line_color);
-    mg_over_color = sv(quotivo::mg_over_color);
-    mg_app_url = sv(maker::app_store_url);
+    // The store address.
+    mg_app_url = QString::fromUtf8(maker::app_store_url);
 
-    // 8. Device class, in this order of tests.
+    // Device class, in this order of tests.
     const QString os = platform::system::os_description();
     if (os.contains(QLatin1String("iPad")))
         mg_device = 2;
@@ -98,10 +92,10 @@ document_class::document_class(QWidget* parent) : QWidget(parent) {
     else
         mg_device = 3;
 
-    // 9. Interface language from the system's language code.
+    // Interface language from the system's language code.
     mg_language = language_from_code(platform::system::language_code().toStdString());
 
-    // 10. What the settings file holds overrides the defaults.
+    // What the settings file holds overrides the defaults.
     load_dat();
 }
 
@@ -113,10 +107,7 @@ document_class::~document_class() {
         QObject::disconnect(child, nullptr, this, nullptr);
     }
     // The view's page must go before the widgets it draws into.
-    if (result_webview) {
-        result_webview->dispose();
-        delete result_webview.data();
-    }
+    dispose_result_view(true);
 }
 
 void document_class::fill_tables() {
@@ -196,14 +187,22 @@ void document_class::fill_tables() {
         const char* style;
     };
     static const key_row keys[16] = {
-        {"7", 1, 1, 190, 254, 100, "btn_style1"},  {"8", 1, 1, 190, 254, 100, "btn_style1"},
-        {"9", 1, 1, 190, 254, 100, "btn_style1"},  {"\u2190", 11, 0, 192, 256, 100, "btn_style2"},
-        {"4", 1, 1, 190, 254, 100, "btn_style1"},  {"5", 1, 1, 190, 254, 100, "btn_style1"},
-        {"6", 1, 1, 190, 254, 100, "btn_style1"},  {"C", 99, 1, 192, 256, 100, "btn_style2"},
-        {"1", 1, 1, 190, 254, 100, "btn_style1"},  {"2", 1, 1, 190, 254, 100, "btn_style1"},
-        {"3", 1, 1, 190, 254, 100, "btn_style1"},  {"CE", 96, 1, 192, 256, 100, "btn_style2"},
-        {"0", 1, 1, 204, 510, 100, "btn_style1"},  {"", 0, 0, 0, 0, 0, "btn_style1"},
-        {"+/-", 5, 0, 190, 254, 100, "btn_style2"}, {"=", 100, 1, 192, 256, 100, "btn_style0"},
+        {"7", key_type::digit, 1, 190, 254, 100, "btn_style1"},
+        {"8", key_type::digit, 1, 190, 254, 100, "btn_style1"},
+        {"9", key_type::digit, 1, 190, 254, 100, "btn_style1"},
+        {"\u2190", key_type::backspace, 0, 192, 256, 100, "btn_style2"},
+        {"4", key_type::digit, 1, 190, 254, 100, "btn_style1"},
+        {"5", key_type::digit, 1, 190, 254, 100, "btn_style1"},
+        {"6", key_type::digit, 1, 190, 254, 100, "btn_style1"},
+        {"C", key_type::clear, 1, 192, 256, 100, "btn_style2"},
+        {"1", key_type::digit, 1, 190, 254, 100, "btn_style1"},
+        {"2", key_type::digit, 1, 190, 254, 100, "btn_style1"},
+        {"3", key_type::digit, 1, 190, 254, 100, "btn_style1"},
+        {"CE", key_type::clear_entry, 1, 192, 256, 100, "btn_style2"},
+        {"0", key_type::digit, 1, 204, 510, 100, "btn_style1"},
+        {"", key_type::empty, 0, 0, 0, 0, "btn_style1"},
+        {"+/-", key_type::sign, 0, 190, 254, 100, "btn_style2"},
+        {"=", key_type::equals, 1, 192, 256, 100, "btn_style0"},
     };
     for (int o = 0; o < 2; ++o) {
         auto& table = mg_buttons_data[o];
@@ -233,29 +232,29 @@ markup_style document_class::current_style() const {
 void document_class::enter_calculator_screen() {
     m_screen = screen_kind::calculator;
 
-    // 1. Touches reach the controls as single points: Qt turns an unhandled touch
-    //    into mouse presses, which is what every control listens to.
+    // Touches reach the controls as single points: Qt turns an unhandled touch
+    // into mouse presses, which is what every control listens to.
 
-    // 2. Wait for the display. The window is the display; whoever enters the screen
-    //    has shown it, and showing it here covers a caller that has not.
+    // Wait for the display. The window is the display; whoever enters the screen
+    // has shown it, and showing it here covers a caller that has not.
     if (mg_device == 3) sleep(25);
     if (!isVisible()) show();
 
-    // 3. Children are placed in window pixels from the top-left corner.
+    // Children are placed in window pixels from the top-left corner.
 
-    // 4. Screen size, each side only when reported.
+    // Screen size, each side only when reported.
     const QSize s = measure_screen();
     if (s.width() > 0) mg_screen_width = s.width();
     if (s.height() > 0) mg_screen_height = s.height();
     mg_orientation = mg_screen_width > mg_screen_height ? 1 : 0;
 
-    // 5. Scales from the settings in force.
+    // Scales from the settings in force.
     m_DP_max = mg_DP_max;
     mg_round = power_of_ten(mg_decimal_max);
     mg_DP_round = power_of_ten(mg_DP_max);
     mg_RF_round = prepare_RF(mg_RF_max);
 
-    // 6. Resets.
+    // Resets.
     m_header.clear();
     m_header1.clear();
     m_footter1.clear();
@@ -268,8 +267,8 @@ void document_class::enter_calculator_screen() {
     mg_need_rotate = false;
     mg_done = false;
 
-    // 7. The first resize request builds the screen. While the display has no usable
-    //    size, events are let through between attempts so that a size can arrive.
+    // The first resize request builds the screen. While the display has no usable
+    // size, events are let through between attempts so that a size can arrive.
     m_start_time = platform::system::clock_ms();
     mga_stack.append(m_start_time);
     m_start_polling = true;
@@ -281,7 +280,7 @@ void document_class::enter_calculator_screen() {
     }
     m_start_polling = false;
 
-    // 8. Done serving.
+    // Done serving.
     mg_resizing = false;
     if (!mga_stack.isEmpty()) mga_stack.removeFirst();
 
@@ -292,10 +291,10 @@ void document_class::init_app() {
     const int o = mg_orientation;
     const auto& e = mgla_scene1[o];
 
-    // 1. Operands the orientation can show.
+    // Operands the orientation can show.
     m_fractions_max = o == 0 ? mg_fractions_max2 : mg_fractions_max;
 
-    // 2. Element lists start empty; update_screen creates the elements in display order.
+    // Element lists start empty; update_screen creates the elements in display order.
     ma_line.clear();
     ma_Operators.clear();
     ma_Fractions.clear();
@@ -304,54 +303,48 @@ void document_class::init_app() {
     ma_buttons.clear();
     ma_btns.clear();
 
-    // 3. One HTML view at most: the old one goes before the new one is made.
-    if (result_webview) {
-        result_webview->detach();
-        result_webview->place(QRect());
-        result_webview->dispose();
-        result_webview->deleteLater();
-        result_webview = nullptr;
-    }
+    // One HTML view at most: the old one goes before the new one is made.
+    dispose_result_view();
     result_webview = new platform::html_view(this);
     result_webview->setObjectName(QStringLiteral("result_webview"));
 
-    // 4. Show/hide bar and e-mail button.
+    // Show/hide bar and e-mail button.
     btn_show_hide = make_glyph_button(this, "show_hide", QStringLiteral("\u25B2"), "5");   // ▲
     btn_email = make_glyph_button(this, "email", QStringLiteral("\u2709"), "*");            // ✉
 
-    // 5. Keypad size and the standard key height.
+    // Keypad size and the standard key height.
     m_row = mga_buttons_number[o].r_n;
     m_col = mga_buttons_number[o].c_n;
     mg_btn0_height = recalculate(mg_buttons_data[o][0].height, 0, true);
 
-    // 6. Minus sign of the solution markup.
+    // Minus sign of the solution markup.
     m_minus = QStringLiteral("&#8209;");
 
-    // 7. Page head and foot for the theme.
+    // Page head and foot for the theme.
     update_header_font();
 
-    // 8. Text formats.
+    // Text formats.
     const color_theme& t = theme();
     const QString sans = platform::fonts::sans();
     const QString glyphs = platform::fonts::symbols();
-    const QString text = sv(t.textcolor), disabled = sv(t.disabledtextcolor);
-    style0_Format = make_format(sans, mgl_style1_size, mg_enable_color);
+    const QString text = QString::fromUtf8(t.textcolor), disabled = QString::fromUtf8(t.disabledtextcolor);
+    style0_Format = make_format(sans, mgl_style1_size, QString::fromUtf8(mg_enable_color));
     style1_Format = make_format(sans, 32, QStringLiteral("0x5a5b5b"));
     style2_Format = make_format(sans, 32, QStringLiteral("0x434343"));
     style3_Format = make_format(sans, 32, QStringLiteral("0x252525"));
-    btns_hFormat = make_format(glyphs, e[3].font, text);
-    btns_h_dFormat = make_format(glyphs, e[3].font, disabled);
-    btns_back_forward_Format = make_format(glyphs, e[4].font, text);
-    btns_back_forward_d_Format = make_format(glyphs, e[4].font, disabled);
-    btns_undo_Format = make_format(glyphs, e[4].font, text);
-    btns_undo_d_Format = make_format(glyphs, e[4].font, disabled);
-    btns_eFormat = make_format(glyphs, e[6].font, QStringLiteral("0x252525"), true);
+    btns_hFormat = make_format(glyphs, e[scene1::history_button].font, text);
+    btns_h_dFormat = make_format(glyphs, e[scene1::history_button].font, disabled);
+    btns_back_forward_Format = make_format(glyphs, e[scene1::back_button].font, text);
+    btns_back_forward_d_Format = make_format(glyphs, e[scene1::back_button].font, disabled);
+    btns_undo_Format = make_format(glyphs, e[scene1::back_button].font, text);
+    btns_undo_d_Format = make_format(glyphs, e[scene1::back_button].font, disabled);
+    btns_eFormat = make_format(glyphs, e[scene1::bottom_bar].font, QStringLiteral("0x252525"), true);
     btns_clearhistoryFormat =
-        make_format(glyphs, e[6].font + recalculate(4, 2, true), QStringLiteral("0x252525"), true);
+        make_format(glyphs, e[scene1::bottom_bar].font + recalculate(4, 2, true), QStringLiteral("0x252525"), true);
     btns_shFormat = make_format(glyphs, 32, QStringLiteral("0x252525"));
     btns_fdFormat = make_format(sans, 32, QStringLiteral("0xff0000"));
 
-    // 9. Clear-history, settings and toolbar buttons.
+    // Clear-history, settings and toolbar buttons.
     btn_clearhistory = make_glyph_button(this, "btn_clearhistory", QStringLiteral("\u2716"), "3");  // ✖
     btn_info = make_glyph_button(this, "btn_info", QString(), "");
     btn_info_label = new platform::text_field(btn_info);
@@ -361,14 +354,14 @@ void document_class::init_app() {
     btn_forward = make_glyph_button(this, "btn_forward", kGlyphForward, "4");
     btn_undo = make_glyph_button(this, "btn_undo", kGlyphUndo, "O");
 
-    // 10. The screen, then the keys' enabling for the selected field.
+    // The screen, then the keys' enabling for the selected field.
     update_screen();
     update_buttons_view();
 
-    // 11.
+    // The screen is built: later resizes rebuild it.
     mg_done = true;
 
-    // 12. Deactivate and exit handlers, once.
+    // Deactivate and exit handlers, once.
     attach_lifecycle_handlers();
 }
 

@@ -1,42 +1,13 @@
 #include "core/email.hpp"
 
+#include "core/replace.hpp"
+
 #include <array>
 #include <string_view>
 
 namespace quotivo {
 
 namespace {
-
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool matches_at(std::string_view text, std::size_t at, std::string_view pattern, bool any_case) {
-    if (text.size() - at < pattern.size()) return false;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        const char a = text[at + i], b = pattern[i];
-        if (any_case ? lower(a) != lower(b) : a != b) return false;
-    }
-    return true;
-}
-
-// Patterns start with a character that has no case, so the first one can be searched as it is.
-std::string replace_all(std::string_view t, std::string_view pattern, std::string_view by, bool any_case) {
-    std::string out;
-    out.reserve(t.size() + 16);
-    std::size_t i = 0;
-    while (i < t.size()) {
-        std::size_t at = t.find(pattern[0], i);
-        while (at != std::string_view::npos && !matches_at(t, at, pattern, any_case))
-            at = t.find(pattern[0], at + 1);
-        if (at == std::string_view::npos) {
-            out.append(t.substr(i));
-            break;
-        }
-        out.append(t.substr(i, at - i));
-        out.append(by);
-        i = at + pattern.size();
-    }
-    return out;
-}
 
 // Every whole-part box gives its content followed by one blank, so that "1" and "4/5" do not
 // run together once the tags are gone. An opening tag with no closing one is left alone.
@@ -220,12 +191,12 @@ std::string email_text(const std::string& markup, const signature* sig) {
         {"#", "%23"},
         {"@", "%40"},
     }};
-    for (const auto& [from, to] : entities) b = replace_all(b, from, to, true);
+    for (const auto& [from, to] : entities) b = replace_all(b, from, to, letter_case::any);
 
     b = "<br>" + b;
-    b = replace_all(b, "↑", "^", false);
-    b = replace_all(b, "<div class=\"end\"></end>", "", false);
-    b = replace_all(b, "<br>", "\r\n", true);
+    b = replace_all(b, "↑", "^", letter_case::exact);
+    b = replace_all(b, "<div class=\"end\"></end>", "", letter_case::exact);
+    b = replace_all(b, "<br>", "\r\n", letter_case::any);
     b = open_whole_boxes(b);
     return remove_tags(b);
 }

@@ -1,5 +1,7 @@
 #include "core/page.hpp"
 
+#include "core/replace.hpp"
+
 #include <array>
 #include <string_view>
 
@@ -118,16 +120,6 @@ namespace {
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool is_line_end(char c) { return c == '\n' || c == '\r'; }
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// pattern is lower case and starts with a character that has no case.
-bool matches_at(std::string_view text, std::size_t at, std::string_view pattern) {
-    if (text.size() - at < pattern.size()) return false;
-    for (std::size_t i = 0; i < pattern.size(); ++i)
-        if (lower(text[at + i]) != pattern[i]) return false;
-    return true;
-}
-
 std::size_t run_end(std::string_view t, std::size_t from) {
     while (from < t.size() && is_space(t[from])) ++from;
     return from;
@@ -185,24 +177,8 @@ std::string trim_line_ends(std::string_view t) {
 }
 
 // Each match of `pattern` (any case) is replaced; with skip_space the white space after it goes too.
-std::string replace_ci(std::string_view t, std::string_view pattern, std::string_view by,
-                       bool skip_space = false) {
-    std::string out;
-    out.reserve(t.size() + 16);
-    std::size_t i = 0;
-    while (i < t.size()) {
-        std::size_t at = t.find(pattern[0], i);
-        while (at != std::string_view::npos && !matches_at(t, at, pattern)) at = t.find(pattern[0], at + 1);
-        if (at == std::string_view::npos) {
-            out.append(t.substr(i));
-            break;
-        }
-        out.append(t.substr(i, at - i));
-        out.append(by);
-        i = at + pattern.size();
-        if (skip_space) i = run_end(t, i);
-    }
-    return out;
+std::string replace_ci(std::string_view t, std::string_view pattern, std::string_view by, bool skip_space = false) {
+    return replace_all(t, pattern, by, letter_case::any, skip_space ? run_end : nullptr);
 }
 
 // White space, the sign, white space: replaced by " <entity> ".

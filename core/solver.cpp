@@ -570,4 +570,15 @@ solve_result calculate(const solve_input& input, const solve_settings& settings)
     return s.run();
 }
 
+solve_input start_example()
+{
+    solve_input in;
+    in.rows = 3;
+    in.fields[0] = {"-1", "4", "5"};
+    in.fields[1] = {"", "3", "4"};
+    in.fields[2] = {"", "1", "2"};
+    in.operators = {0, 1, 0, 0, 0};
+    return in;
+}
+
 }  // namespace quotivo

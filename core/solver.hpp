@@ -51,4 +51,7 @@ struct solve_result {
 
 solve_result calculate(const solve_input& input, const solve_settings& settings);
 
+// The expression the calculator starts with: -1 4/5 + 3/4 - 1/2, every other gap "+".
+solve_input start_example();
+
 }  // namespace quotivo

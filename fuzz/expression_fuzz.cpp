@@ -17,6 +17,7 @@
 #include "core/solver.hpp"
 #include "plain_reference.hpp"
 #include "reference.hpp"
+#include "settings/engine_settings.hpp"
 #include "settings/messages.hpp"
 #include "settings/themes.hpp"
 
@@ -119,14 +120,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 5) return 0;
     quotivo::solve_input in;
     in.rows = 2 + data[0] % 5;
-    quotivo::solve_settings settings;
-    settings.dp_max = data[1] % 9;
-    settings.rf_round = quotivo::prepare_RF(data[2] % 10);
-    settings.res_format = data[3] % 3;
     const int theme = (data[3] / 3) % quotivo::mg_theme_number;
     const int language = data[4] % quotivo::mg_language_number;
-    settings.error_text = quotivo::message(language, 1);
-    settings.lcm_text = quotivo::message(language, 16);
+    const quotivo::solve_settings settings =
+        quotivo::solve_settings_for(language, data[1] % 9, quotivo::prepare_RF(data[2] % 10), data[3] % 3);
 
     const auto tokens =
         split(std::string_view(reinterpret_cast<const char*>(data + 5), size - 5), ' ');

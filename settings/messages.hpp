@@ -10,6 +10,33 @@ namespace quotivo {
 inline constexpr int mg_language_number = 19;
 inline constexpr int mg_message_number = 21;
 
+// The cells of a row: what each message is.
+namespace msg {
+enum : int {
+    maker_site = 0,        // the maker's address, also the other apps'
+    error = 1,             // "Incorrect value"
+    rate = 2,
+    language = 3,
+    terms = 4,             // "Terms of Use"
+    rights = 5,            // the legal notice's second line
+    terms_address = 6,
+    settings = 7,
+    help = 8,
+    other_apps = 9,
+    appearance = 10,
+    rate_now = 11,
+    about = 12,
+    remind_later = 13,
+    title = 14,            // "Fraction calculator"
+    no_thanks = 15,
+    lcm = 16,
+    share = 17,
+    fractions_number = 18,
+    decimal_places = 19,
+    round_fraction = 20,
+};
+}  // namespace msg
+
 using message_table = std::array<std::array<std::string, mg_message_number>, mg_language_number>;
 
 // ma_mg_message[language][message].

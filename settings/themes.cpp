@@ -18,6 +18,10 @@ const std::array<color_theme, mg_theme_number> mga_color{{
 const std::array<std::string_view, mg_theme_number> theme_hue{
     "deep blue", "blue", "green", "orange", "red", "purple", "grey"};
 
+const color_theme& theme_at(int index) {
+    return mga_color[static_cast<std::size_t>(index < 0 || index >= mg_theme_number ? 0 : index)];
+}
+
 std::uint32_t colour_value(std::string_view text) {
     if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.remove_prefix(2);
     else if (!text.empty() && text[0] == '#') text.remove_prefix(1);

@@ -16,6 +16,9 @@ inline constexpr int mg_theme_number = 7;
 extern const std::array<color_theme, mg_theme_number> mga_color;
 extern const std::array<std::string_view, mg_theme_number> theme_hue;  // "deep blue", ...
 
+// mga_color[index]; an index out of range reads as the first theme.
+const color_theme& theme_at(int index);
+
 inline constexpr std::string_view mg_enable_color = "0xffffff";
 inline constexpr std::string_view mg_bg_color = "0x000000";
 inline constexpr std::string_view mg_line_color = "0xeeeeee";

@@ -9,12 +9,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
-#include <unistd.h>
 
+#include "platform/application.hpp"
 #include "app/document_class.hpp"
 #include "core/solver.hpp"
-#include "settings/messages.hpp"
-#include "tools/quotivo-drive/driver.hpp"
+#include "settings/engine_settings.hpp"
+#include "driver.hpp"
 
 namespace {
 
@@ -99,15 +99,8 @@ void BM_equals_press_handler(benchmark::State& state) {
 BENCHMARK(BM_equals_press_handler)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
 void BM_solver_alone(benchmark::State& state) {
-    quotivo::solve_input in;
-    in.rows = 3;
-    in.fields[0] = {"-1", "4", "5"};
-    in.fields[1] = {"", "3", "4"};
-    in.fields[2] = {"", "1", "2"};
-    in.operators = {0, 1, 0, 0, 0};
-    quotivo::solve_settings st;
-    st.error_text = quotivo::message(1, 1);
-    st.lcm_text = quotivo::message(1, 16);
+    const quotivo::solve_input in = quotivo::start_example();
+    const quotivo::solve_settings st = quotivo::solve_settings_for(1, 3, 12, 2);
     for (auto _ : state) benchmark::DoNotOptimize(quotivo::calculate(in, st));
 }
 BENCHMARK(BM_solver_alone)->Unit(benchmark::kMicrosecond);
@@ -115,10 +108,7 @@ BENCHMARK(BM_solver_alone)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+    quotivo::platform::application app(argc, argv, {.where = quotivo::platform::display::offscreen_unless_named});
     quotivo::drive::options o;
     auto drv = std::make_unique<quotivo::drive::driver>(o);
     g_drv = drv.get();

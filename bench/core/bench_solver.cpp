@@ -7,17 +7,6 @@ namespace {
 
 using quotivo::solve_input;
 
-solve_input startup_example()
-{
-    solve_input in;
-    in.rows = 3;
-    in.fields[0] = {"-1", "4", "5"};
-    in.fields[1] = {"", "3", "4"};
-    in.fields[2] = {"", "1", "2"};
-    in.operators = {0, 1};  // + -
-    return in;
-}
-
 solve_input six_mixed()
 {
     solve_input in;
@@ -41,7 +30,7 @@ void run(benchmark::State& state, const solve_input& in)
     }
 }
 
-void BM_SolveStartupExample(benchmark::State& state) { run(state, startup_example()); }
+void BM_SolveStartupExample(benchmark::State& state) { run(state, quotivo::start_example()); }
 void BM_SolveSixMixed(benchmark::State& state) { run(state, six_mixed()); }
 
 BENCHMARK(BM_SolveStartupExample);

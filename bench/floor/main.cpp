@@ -6,8 +6,8 @@
 #include <QWebEngineView>
 #include <QWidget>
 #include <cstdio>
-#include <unistd.h>
 
+#include "platform/application.hpp"
 #include "core/page.hpp"
 #include "core/solver.hpp"
 #include "settings/themes.hpp"
@@ -30,16 +30,10 @@ protected:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+    // A bare Qt start: no names, no fonts of ours.
+    quotivo::platform::application app(argc, argv);
 
-    quotivo::solve_input in;
-    in.rows = 3;
-    in.fields[0] = {"-1", "4", "5"};
-    in.fields[1] = {"", "3", "4"};
-    in.fields[2] = {"", "1", "2"};
-    in.operators = {0, 1, 0, 0, 0};
+    const quotivo::solve_input in = quotivo::start_example();
     const auto solved = quotivo::calculate(in, quotivo::solve_settings{});
     const auto head = quotivo::update_header_font(std::string(quotivo::mga_color[1].btnovercolor), 2);
     const auto doc = quotivo::page_document(solved.mg_result, head);

@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <memory>
 #include <sys/resource.h>
-#include <unistd.h>
 
+#include "platform/application.hpp"
 #include "app/document_class.hpp"
 #include "platform/system_services.hpp"
 #include "platform/text_format.hpp"
@@ -215,11 +215,8 @@ BENCHMARK(BM_operand_row_parts)->UseManualTime()->Unit(benchmark::kMillisecond)-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    quotivo::platform::fonts::register_embedded();
+    quotivo::platform::application app(argc, argv,
+                                       {.where = quotivo::platform::display::offscreen_unless_named, .fonts = true});
     QTemporaryDir storage;
     quotivo::platform::system::set_storage_dir(storage.path());
     quotivo::platform::system::set_language_code(QStringLiteral("en_US"));

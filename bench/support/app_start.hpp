@@ -1,8 +1,6 @@
 #pragma once
 // The product's own start (as app/main.cpp does it), for helpers that then act on
 // the screen instead of waiting for a person.
-#include <unistd.h>
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QtTest/QTest>
@@ -10,22 +8,19 @@
 #include <memory>
 
 #include "app/document_class.hpp"
-#include "platform/text_format.hpp"
+#include "platform/application.hpp"
 
 namespace bench_support {
 
-inline void prepare_environment() {
-    // The web engine refuses to start as root with its sandbox on.
-    if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+// Offscreen unless a platform is named, with the product's name and fonts.
+inline quotivo::platform::start_options product_start() {
+    return {.where = quotivo::platform::display::offscreen_unless_named, .name = QStringLiteral("Quotivo"), .fonts = true};
 }
 
+// The rest of the product's names, once the application exists.
 inline void name_application() {
-    QApplication::setApplicationName(QStringLiteral("Quotivo"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quotivo"));
     QApplication::setDesktopFileName(QStringLiteral("quotivo"));
-    quotivo::platform::fonts::register_embedded();
 }
 
 inline std::unique_ptr<quotivo::document_class> start_calculator() {

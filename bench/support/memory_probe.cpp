@@ -75,8 +75,7 @@ std::set<long> renderers() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench_support::prepare_environment();
-    QApplication app(argc, argv);
+    quotivo::platform::application app(argc, argv, bench_support::product_start());
     bench_support::name_application();
     auto doc = bench_support::start_calculator();
     bench_support::settle();

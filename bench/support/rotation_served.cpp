@@ -72,8 +72,7 @@ BENCHMARK(BM_rotation_served)->Arg(0)->Arg(1)->ArgNames({"solution"})
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench_support::prepare_environment();
-    QApplication app(argc, argv);
+    quotivo::platform::application app(argc, argv, bench_support::product_start());
     bench_support::name_application();
     QTemporaryDir storage;
     quotivo::platform::system::set_storage_dir(storage.path());

@@ -21,9 +21,10 @@
 #include "core/solver.hpp"
 #include "platform/system_services.hpp"
 #include "settings/maker.hpp"
+#include "settings/engine_settings.hpp"
 #include "settings/messages.hpp"
 #include "settings/themes.hpp"
-#include "tools/quotivo-drive/driver.hpp"
+#include "driver.hpp"
 
 namespace {
 
@@ -303,18 +304,13 @@ INSTANTIATE_TEST_SUITE_P(commands, scripts, ::testing::ValuesIn(kScripts),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The engine's own history line for a saved entry, to hold the page against the list.
-std::string line_of(const document_class& d, const quotivo::history& e) {
+std::string line_of(const document_class& d, const quotivo::history_entry& e) {
     quotivo::solve_input in;
     in.rows = e.fractions_number;
     for (int k = 0; k < e.fractions_number; ++k)
         for (int f = 0; f < 3; ++f) in.fields[k][f] = e.ma_fields[k][f].toStdString();
     for (int k = 0; k + 1 < e.fractions_number; ++k) in.operators[k] = e.ma_operators[k];
-    quotivo::solve_settings st;
-    st.error_text = quotivo::message(d.mg_language, 1);
-    st.lcm_text = quotivo::message(d.mg_language, 16);
-    st.dp_max = d.mg_DP_max;
-    st.rf_round = d.mg_RF_round;
-    st.res_format = d.mg_resFormat;
+    quotivo::solve_settings st = quotivo::solve_settings_for(d.mg_language, d.mg_DP_max, d.mg_RF_round, d.mg_resFormat);
     st.minus = d.m_minus.toStdString();
     return quotivo::calculate(in, st).history_line;
 }
@@ -344,7 +340,7 @@ TEST(history, a_saved_entry_holds_the_shown_row) {
     s.run({"op 0 2", "tap btn_number4", "tap fraction_3_0", "key 2", "key ="});
     const document_class& d = s.doc();
     ASSERT_EQ(d.ma_mg_history.size(), 1);
-    const quotivo::history& e = d.ma_mg_history.front();
+    const quotivo::history_entry& e = d.ma_mg_history.front();
     EXPECT_EQ(e.fractions_number, 4);
     ASSERT_EQ(e.ma_fields.size(), 4);
     EXPECT_EQ(join_row(e.ma_fields[0]), "-1,4,5");
@@ -392,19 +388,8 @@ TEST(page, start_up_example_loads_the_engines_page_document) {
     s.run({"key ="});
     const document_class& d = s.doc();
 
-    quotivo::solve_input in;
-    in.rows = 3;
-    in.fields[0] = {"-1", "4", "5"};
-    in.fields[1] = {"", "3", "4"};
-    in.fields[2] = {"", "1", "2"};
-    in.operators = {0, 1, 0, 0, 0};
-    quotivo::solve_settings st;
-    st.error_text = quotivo::message(d.mg_language, 1);
-    st.lcm_text = quotivo::message(d.mg_language, 16);
-    st.dp_max = d.mg_DP_max;
-    st.rf_round = d.mg_RF_round;
-    st.res_format = 2;
-    st.minus = "&#8209;";
+    const quotivo::solve_input in = quotivo::start_example();
+    const auto st = quotivo::solve_settings_for(d.mg_language, d.mg_DP_max, d.mg_RF_round, 2);
     const auto r = quotivo::calculate(in, st);
     ASSERT_EQ(r.outcome, quotivo::solve_outcome::solved);
     EXPECT_EQ(d.mg_result.toStdString(), r.mg_result);

@@ -1,6 +1,6 @@
 // The decimal block's digits against a decimal expansion written out digit by digit here.
 #include "core/decimal_line.hpp"
-#include "fuzz/plain_reference.hpp"
+#include "plain_reference.hpp"
 
 #include <gtest/gtest.h>
 

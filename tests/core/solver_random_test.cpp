@@ -1,5 +1,6 @@
 // Random expressions as the keypad can type them, checked against exact rational arithmetic.
 #include "core/solver.hpp"
+#include "reference.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,152 +13,27 @@
 namespace quotivo {
 namespace {
 
-using i128 = __int128;
-constexpr i128 limit = 999999999999999;  // fifteen nines
+using reference::verdict;
 
-i128 gcd(i128 a, i128 b)
+// What the engine must answer: the exact reference's verdict, with its refusals told apart and
+// the engine's fifteen-digit limits applied.
+enum class expected { solved, invalid, division_by_zero, bare_zero, nothing, too_large };
+
+using typed_row = reference::row;
+
+expected expected_of(const reference::expression_answer& a, int rf_round)
 {
-    if (a < 0) a = -a;
-    if (b < 0) b = -b;
-    while (b != 0) {
-        const i128 t = a % b;
-        a = b;
-        b = t;
+    switch (a.kind) {
+    case verdict::refused: return a.by_zero ? expected::division_by_zero : expected::invalid;
+    case verdict::bare_zero: return expected::bare_zero;
+    case verdict::nothing: return expected::nothing;
+    case verdict::value:
+    case verdict::unknown: break;
     }
-    return a;
-}
-
-i128 abs128(i128 a) { return a < 0 ? -a : a; }
-
-struct rational {
-    i128 n = 0, d = 1;
-    static rational make(i128 n, i128 d)
-    {
-        if (d < 0) n = -n, d = -d;
-        const i128 g = gcd(n, d);
-        if (g > 1) n /= g, d /= g;
-        if (n == 0) d = 1;
-        return {n, d};
-    }
-};
-
-enum class verdict { solved, invalid, division_by_zero, bare_zero, nothing, too_large };
-
-struct reference_result {
-    verdict v = verdict::solved;
-    rational value;
-};
-
-struct typed_row {
-    std::string w, n, d;
-};
-
-bool all_zeros(const std::string& s)
-{
-    return s.find_first_not_of('0') == std::string::npos;
-}
-i128 digits_value(const std::string& s)
-{
-    i128 v = 0;
-    for (char c : s) v = v * 10 + (c - '0');
-    return v;
-}
-
-// The operand rules, restated for keypad texts (digits; W may start with one '-').
-std::optional<rational> read_row(const typed_row& r)
-{
-    const bool w_present = !r.w.empty() && r.w != "-";
-    if (r.n.empty() && !r.d.empty()) return std::nullopt;
-    if (!r.d.empty() && all_zeros(r.d)) return std::nullopt;
-    if (w_present && !r.n.empty() && (all_zeros(r.n) || r.d.empty())) return std::nullopt;
-    const i128 den = r.d.empty() ? 1 : digits_value(r.d);
-    const i128 num = r.n.empty() ? 0 : digits_value(r.n);
-    const bool negative = !r.w.empty() && r.w[0] == '-';
-    const i128 whole = digits_value(negative ? r.w.substr(1) : r.w);
-    if (whole == 0) return rational::make(negative ? -num : num, den);
-    return rational::make(negative ? -(whole * den + num) : whole * den + num, den);
-}
-
-// Exact value with × and ÷ before + and -, and where the engine must give up: a product
-// (kept reduced) beyond fifteen digits, or over the common denominator a multiple or a
-// scaled numerator beyond fifteen digits.
-reference_result evaluate(const std::vector<typed_row>& rows, const std::vector<int>& ops)
-{
-    std::vector<std::optional<rational>> values;
-    std::vector<bool> absent;
-    for (const auto& r : rows) {
-        auto v = read_row(r);
-        if (!v) return {verdict::invalid, {}};
-        values.push_back(v);
-        absent.push_back(r.w.empty() && r.n.empty() && r.d.empty());
-    }
-    bool any = false, every_zero = true;
-    for (size_t k = 0; k < rows.size(); ++k) {
-        if (!absent[k]) any = true;
-        if (absent[k] || values[k]->n != 0) every_zero = false;
-    }
-    if (!any) return {verdict::nothing, {}};
-    for (size_t k = 1; k < rows.size(); ++k)
-        if (!absent[k] && values[k]->n == 0 && ops[k - 1] == 3) return {verdict::division_by_zero, {}};
-    if (every_zero) return {verdict::bare_zero, {}};
-
-    // Present rows; the operator tying a row to the one before is the one right before it.
-    // Rows missing at the start leave only a sign: the last operator before the first row.
-    std::vector<rational> terms_in;
-    std::vector<int> ops_in;
-    for (size_t k = 0; k < rows.size(); ++k) {
-        if (absent[k]) continue;
-        rational v = *values[k];
-        if (terms_in.empty()) {
-            if (k > 0 && ops[k - 1] == 1) v.n = -v.n;
-        } else {
-            ops_in.push_back(ops[k - 1]);
-        }
-        terms_in.push_back(v);
-    }
-
-    bool beyond = false;
-    std::vector<rational> terms{terms_in[0]};
-    std::vector<int> signs{1};
-    for (size_t k = 1; k < terms_in.size(); ++k) {
-        const int op = ops_in[k - 1];
-        if (op == 2 || op == 3) {
-            rational& t = terms.back();
-            const rational b = terms_in[k];
-            const rational p = op == 2 ? rational::make(t.n * b.n, t.d * b.d) : rational::make(t.n * b.d, t.d * b.n);
-            if (abs128(p.n) > limit || p.d > limit) beyond = true;
-            t = p;
-        } else {
-            terms.push_back(terms_in[k]);
-            signs.push_back(op == 0 ? 1 : -1);
-        }
-    }
-    i128 lcm = 0;
-    size_t nonzero = 0;
-    for (const auto& t : terms) {
-        if (t.n == 0) continue;
-        ++nonzero;
-        lcm = lcm == 0 ? t.d : lcm / gcd(lcm, t.d) * t.d;
-        if (lcm > limit) beyond = true;
-    }
-    if (!beyond && nonzero > 1) {
-        for (const auto& t : terms)
-            if (t.n != 0 && abs128(t.n * (lcm / t.d)) > limit) beyond = true;
-    }
-    if (beyond) return {verdict::too_large, {}};
-
-    rational sum{0, 1};
-    for (size_t k = 0; k < terms.size(); ++k) {
-        const rational t{signs[k] * terms[k].n, terms[k].d};
-        sum = rational::make(sum.n * t.d + t.n * sum.d, sum.d * t.d);
-    }
-    // The result may pass fifteen digits; its nearest twelfths (the default) may not pass 2^53.
-    if (sum.d != 12 && sum.n != 0) {
-        const i128 twice = 2 * sum.n * 12 + sum.d;
-        const i128 q = twice >= 0 ? twice / (2 * sum.d) : -((-twice + 2 * sum.d - 1) / (2 * sum.d));
-        if (abs128(q) > (static_cast<i128>(1) << 53)) return {verdict::too_large, {}};
-    }
-    return {verdict::solved, sum};
+    if (reference::beyond_engine(a, rf_round)) return expected::too_large;
+    // The engine's limits keep every value it solves within what the reference follows.
+    EXPECT_EQ(a.kind, verdict::value) << "the reference lost a value the engine keeps";
+    return expected::solved;
 }
 
 std::string digits(std::mt19937_64& g, int len)
@@ -234,30 +110,31 @@ TEST(SolverRandom, MatchesExactArithmetic)
         }
         SCOPED_TRACE(testing::Message() << "seed " << seed << ": " << describe(rows, ops));
 
-        const reference_result want = evaluate(rows, ops);
-        ++seen[static_cast<int>(want.v)];
+        const auto answer = reference::evaluate(rows.data(), count, ops.data());
+        const expected want = expected_of(answer, settings.rf_round);
+        ++seen[static_cast<int>(want)];
         const solve_result got = calculate(in, settings);
-        switch (want.v) {
-        case verdict::solved:
+        switch (want) {
+        case expected::solved:
             ASSERT_EQ(got.outcome, solve_outcome::solved) << got.mg_result;
-            ASSERT_EQ(got.result.numerator, static_cast<double>(want.value.n));
-            ASSERT_EQ(got.result.denominator, static_cast<double>(want.value.d));
+            ASSERT_EQ(got.result.numerator, static_cast<double>(answer.value.num));
+            ASSERT_EQ(got.result.denominator, static_cast<double>(answer.value.den));
             ASSERT_FALSE(got.history_line.empty());
             break;
-        case verdict::invalid:
-        case verdict::too_large:
+        case expected::invalid:
+        case expected::too_large:
             ASSERT_EQ(got.outcome, solve_outcome::refused);
             ASSERT_EQ(got.mg_result, settings.error_text);
             break;
-        case verdict::division_by_zero:
+        case expected::division_by_zero:
             ASSERT_EQ(got.outcome, solve_outcome::refused);
             ASSERT_EQ(got.mg_result, div0);
             break;
-        case verdict::bare_zero:
+        case expected::bare_zero:
             ASSERT_EQ(got.outcome, solve_outcome::bare_zero);
             ASSERT_EQ(got.mg_result, "0");
             break;
-        case verdict::nothing:
+        case expected::nothing:
             ASSERT_EQ(got.outcome, solve_outcome::nothing);
             ASSERT_EQ(got.mg_result, "");
             break;

@@ -48,7 +48,9 @@ TEST(CommandLine, HelpVersionAndOptions) {
         EXPECT_EQ(r.exit_code.value_or(-1), c.exit_code) << c.name << ": " << r.err.toStdString();
         EXPECT_TRUE(r.out.contains(QString::fromUtf8(c.out_has))) << c.name << ": " << r.out.toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.err_has))) << c.name << ": " << r.err.toStdString();
-        if (c.exit_code == 2) EXPECT_TRUE(r.err.contains(QStringLiteral("--help"))) << c.name;
+        if (c.exit_code == 2) {
+            EXPECT_TRUE(r.err.contains(QStringLiteral("--help"))) << c.name;
+        }
     }
 }
 

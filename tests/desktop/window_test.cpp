@@ -2,7 +2,6 @@
 // through the first solution, a rotation and a visit to the settings; it fits the screen
 // at any scale; it carries the icon and the class its launcher names. Run by under_x.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,6 +17,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "platform/application.hpp"
 #include "app/desktop.hpp"
 #include "app/document_class.hpp"
 #include "platform/system_services.hpp"
@@ -167,8 +167,11 @@ TEST(DesktopWindow, ATurnStaysOnTheScreen) {
         << w.doc->frameGeometry().y() << " + " << w.doc->frameGeometry().height();
     EXPECT_LT(w.doc->width(), w.doc->height());
     EXPECT_EQ(w.doc->mg_orientation, 0);
-    for (auto* b : w.doc->findChildren<skinned_button*>())
-        if (b->isVisible()) EXPECT_TRUE(w.doc->rect().contains(b->geometry())) << b->objectName().toStdString();
+    for (auto* b : w.doc->findChildren<skinned_button*>()) {
+        if (b->isVisible()) {
+            EXPECT_TRUE(w.doc->rect().contains(b->geometry())) << b->objectName().toStdString();
+        }
+    }
 }
 
 TEST(DesktopWindow, FitsTheScreenInEitherOrientation) {
@@ -188,8 +191,11 @@ TEST(DesktopWindow, FitsTheScreenInEitherOrientation) {
         const int shorter = qMin(w.doc->width(), w.doc->height());
         EXPECT_LE(qAbs(longer * 3 - shorter * 4), 4) << longer << "x" << shorter;
         // Every key is on the window.
-        for (auto* b : w.doc->findChildren<skinned_button*>())
-            if (b->isVisible()) EXPECT_TRUE(w.doc->rect().contains(b->geometry())) << b->objectName().toStdString();
+        for (auto* b : w.doc->findChildren<skinned_button*>()) {
+            if (b->isVisible()) {
+                EXPECT_TRUE(w.doc->rect().contains(b->geometry())) << b->objectName().toStdString();
+            }
+        }
     }
 }
 
@@ -234,9 +240,11 @@ TEST(DesktopWindow, CarriesTheIconAndTheLaunchersClass) {
     EXPECT_FALSE(own.pixmap(QSize(48, 48)).isNull()) << "the SVG icon cannot be drawn";
     // The icon is for the window manager's eyes: Qt gives it to one that says it shows icons.
     const QString icon = xprop(w.doc->winId(), "_NET_WM_ICON");
-    if (window_manager()) EXPECT_TRUE(icon.contains(QStringLiteral("Icon (")) || icon.contains(QStringLiteral("_NET_WM_ICON(CARDINAL)")))
-        << icon.left(200).toStdString();
-    if (window_manager()) EXPECT_FALSE(icon.contains(QStringLiteral("not found"))) << icon.left(200).toStdString();
+    if (window_manager()) {
+        EXPECT_TRUE(icon.contains(QStringLiteral("Icon (")) || icon.contains(QStringLiteral("_NET_WM_ICON(CARDINAL)")))
+            << icon.left(200).toStdString();
+        EXPECT_FALSE(icon.contains(QStringLiteral("not found"))) << icon.left(200).toStdString();
+    }
     // WM_CLASS is "instance", "class"; the launcher's StartupWMClass names the class.
     const QString wm_class = xprop(w.doc->winId(), "WM_CLASS");
     EXPECT_TRUE(wm_class.contains(QStringLiteral("\"%1\"").arg(QString::fromLatin1(QUOTIVO_WM_CLASS))))
@@ -251,13 +259,9 @@ TEST(DesktopWindow, CarriesTheIconAndTheLaunchersClass) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication::setApplicationVersion(QStringLiteral(QUOTIVO_VERSION));
-    QApplication app(argc, argv);
+    quotivo::platform::application app(argc, argv, {.version = QStringLiteral(QUOTIVO_VERSION), .fonts = true});
     quotivo::desktop::set_identity();
-    quotivo::platform::fonts::register_embedded();
     quotivo::platform::system::set_language_code(QStringLiteral("en_US"));
     quotivo::platform::system::capture_urls(true);
     const int rc = RUN_ALL_TESTS();

@@ -158,8 +158,9 @@ TEST(ScreenReader, TheTreeHoldsNoBackdropAndNoNameWithStrayBlanks) {
                     EXPECT_NE(w->objectName(), QStringLiteral("btn_bg")) << where.toStdString();
                     EXPECT_EQ(qobject_cast<quotivo::platform::shape*>(w) && n.isEmpty(), false) << where.toStdString();
                 }
-                if (a->role() == QAccessible::Button && a->state().invisible == false)
+                if (a->role() == QAccessible::Button && a->state().invisible == false) {
                     EXPECT_FALSE(n.isEmpty()) << where.toStdString();
+                }
             }
         }
     }

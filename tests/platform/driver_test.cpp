@@ -5,7 +5,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -139,4 +141,33 @@ TEST(driver_library, rebuilds_with_the_result_shown_leave_one_web_view) {
     for (QObject* o : d.doc()->findChildren<QWebEnginePage*>()) pages += o != nullptr;
     EXPECT_EQ(views, 1);
     EXPECT_EQ(pages, 1);
+}
+
+// The dump's state is the class's state: a field added to the application object and
+// not to the dump fails here, not in a test that reads the dump later.
+TEST(driver_library, the_dump_holds_every_state_field_of_the_application_object) {
+    QFile header(QStringLiteral(QUOTIVO_SOURCE_DIR "/app/document_class.hpp"));
+    ASSERT_TRUE(header.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(header.readAll());
+    // State fields: from the fields section up to the first screen's elements.
+    const qsizetype from = text.indexOf(QStringLiteral("// ---- fields"));
+    const qsizetype to = text.indexOf(QStringLiteral("// Text formats"));
+    ASSERT_GT(from, 0);
+    ASSERT_GT(to, from);
+    const QString section = text.mid(from, to - from);
+    static const QRegularExpression name(QStringLiteral(R"(\b(mg|mga|mgl|mgla|ma|mla|m)_\w+\b)"));
+    QStringList fields;
+    for (const QString& line : section.split(QLatin1Char('\n'))) {
+        QString code = line.section(QStringLiteral("//"), 0, 0);
+        code = code.section(QLatin1Char('='), 0, 0);   // names, not their initialisers
+        for (auto it = name.globalMatch(code); it.hasNext();) fields << it.next().captured(0);
+    }
+    ASSERT_FALSE(fields.isEmpty());
+
+    quotivo::drive::options opts;
+    quotivo::drive::driver d(opts);
+    QString out, error;
+    ASSERT_TRUE(d.step(QStringLiteral("key 7"), &out, &error)) << error.toStdString();
+    const QJsonObject state = d.dump().value("state").toObject();
+    for (const QString& f : fields) EXPECT_TRUE(state.contains(f)) << f.toStdString();
 }

@@ -29,7 +29,7 @@
 #include "platform/system_services.hpp"
 #include "settings/maker.hpp"
 #include "settings/settings_file.hpp"
-#include "tools/quotivo-drive/driver.hpp"
+#include "driver.hpp"
 
 namespace {
 
@@ -236,7 +236,9 @@ TEST(CalculatorScreen, ElementsSitWhereTheLayoutPutsThemOnEverySize) {
             QWidget* w = s.find(QLatin1String(b.name));
             ASSERT_NE(w, nullptr) << where;
             EXPECT_EQ(rect_text(w->geometry()), rect_text(QRect(b.x, b.y, b.w, b.h))) << where;
-            if (b.font >= 0) EXPECT_EQ(pixel_size(w), b.font) << where;
+            if (b.font >= 0) {
+                EXPECT_EQ(pixel_size(w), b.font) << where;
+            }
         }
     }
 }
@@ -291,7 +293,9 @@ TEST(CalculatorScreen, ResultViewAndBottomBarTakeTheKeypadsPlace) {
         EXPECT_EQ(s.find("r_line")->geometry().y(), 298) << where;
         QWidget* clear = s.find("btn_clearhistory");
         EXPECT_EQ(clear->isVisible(), c.clear_history.has_value()) << where;
-        if (c.clear_history) EXPECT_EQ(rect_text(clear->geometry()), rect_text(*c.clear_history)) << where;
+        if (c.clear_history) {
+            EXPECT_EQ(rect_text(clear->geometry()), rect_text(*c.clear_history)) << where;
+        }
         for (int k = 0; k < 16; ++k) EXPECT_FALSE(s.find(QString::number(k))->isVisible()) << where << k;
 
         // The bar brings the keypad back and leaves the history page.

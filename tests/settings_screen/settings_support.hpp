@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "app/document_class.hpp"
-#include "tools/quotivo-drive/driver.hpp"
+#include "driver.hpp"
 
 namespace quotivo::test {
 

@@ -5,17 +5,14 @@
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
+#include "platform/application.hpp"
 #include "app/document_class.hpp"
-#include "tools/quotivo-drive/driver.hpp"
+#include "driver.hpp"
 
 int main(int argc, char** argv) {
     if (argc < 2) return 2;
-    if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+    quotivo::platform::application app(argc, argv, {.where = quotivo::platform::display::offscreen_unless_named});
 
     quotivo::drive::options o;
     o.storage = QString::fromLocal8Bit(argv[1]);

@@ -56,13 +56,8 @@ std::set<pid_t> renderers() {
     };
     std::set<pid_t> out;
     for (pid_t p : descendants(getpid())) {
-        const std::string stat = read(p, "stat");
-        const auto close = stat.rfind(')');
-        if (close == std::string::npos) continue;
-        std::istringstream rest(stat.substr(close + 2));
-        char state = 0;
-        long parent = 0;
-        rest >> state >> parent;
+        const pid_t parent = parent_of(p);
+        if (parent < 0) continue;
         const std::string cmd = read(p, "cmdline");
         if (parent != getpid() && cmd.find("--type=") != std::string::npos &&
             cmd.find("--no-zygote-sandbox") == std::string::npos)

@@ -30,7 +30,7 @@
 #include "core/solver.hpp"
 #include "settings/settings_file.hpp"
 #include "settings/themes.hpp"
-#include "tools/quotivo-drive/driver.hpp"
+#include "driver.hpp"
 
 // Readable texts in the failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -332,6 +332,21 @@ inline long rss_kib(pid_t pid) {
     return 0;
 }
 
+// The parent of a process, from /proc/<pid>/stat (after the name, which may hold blanks and
+// parentheses); -1 when the process is gone.
+inline pid_t parent_of(pid_t p) {
+    std::ifstream f("/proc/" + std::to_string(p) + "/stat");
+    std::string stat;
+    std::getline(f, stat);
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos || close + 2 > stat.size()) return -1;
+    std::istringstream rest(stat.substr(close + 2));
+    char state = 0;
+    long parent = -1;
+    rest >> state >> parent;
+    return pid_t(parent);
+}
+
 // Every process started below pid (the web engine's zygote and renderers).
 inline std::vector<pid_t> descendants(pid_t root) {
     std::vector<std::pair<pid_t, pid_t>> all;   // pid, parent
@@ -340,16 +355,9 @@ inline std::vector<pid_t> descendants(pid_t root) {
         bool ok = false;
         const pid_t pid = pid_t(e.toInt(&ok));
         if (!ok) continue;
-        std::ifstream f("/proc/" + e.toStdString() + "/stat");
-        std::string stat;
-        std::getline(f, stat);
-        const auto close = stat.rfind(')');
-        if (close == std::string::npos) continue;
-        std::istringstream rest(stat.substr(close + 2));
-        char state = 0;
-        long parent = 0;
-        rest >> state >> parent;
-        all.emplace_back(pid, pid_t(parent));
+        const pid_t parent = parent_of(pid);
+        if (parent < 0) continue;
+        all.emplace_back(pid, parent);
     }
     std::vector<pid_t> out{root};
     for (std::size_t i = 0; i < out.size(); ++i)

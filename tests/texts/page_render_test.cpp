@@ -1,7 +1,6 @@
 // Loads a real solution page into the web engine and checks that every stacked fraction is
 // drawn as the style sheet means it: numerator over denominator, the bar between them.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QEventLoop>
@@ -14,6 +13,7 @@
 #include <QWebEngineView>
 #include <cstdlib>
 
+#include "platform/application.hpp"
 #include "core/page.hpp"
 #include "core/solver.hpp"
 #include "settings/themes.hpp"
@@ -44,12 +44,7 @@ const char* measure_script = R"(
 )";
 
 std::string example_page() {
-    quotivo::solve_input in;
-    in.rows = 3;
-    in.fields[0] = {"-1", "4", "5"};
-    in.fields[1] = {"", "3", "4"};
-    in.fields[2] = {"", "1", "2"};
-    in.operators = {0, 1};   // + then -
+    const quotivo::solve_input in = quotivo::start_example();
     const auto r = quotivo::calculate(in, quotivo::solve_settings{});
     EXPECT_EQ(r.outcome, quotivo::solve_outcome::solved);
     const auto head = quotivo::update_header_font(std::string(quotivo::mga_color[1].btnovercolor), 2);
@@ -127,11 +122,7 @@ TEST(PageRender, StackedFractionsHaveTheBarBetweenNumeratorAndDenominator) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The web engine refuses to start as root with its sandbox on; nobody else needs it off.
-    if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+    quotivo::platform::application app(argc, argv, {.where = quotivo::platform::display::offscreen_unless_named});
     return RUN_ALL_TESTS();
 }

@@ -10,7 +10,8 @@
 
 #include "core/email.hpp"
 #include "core/solver.hpp"
-#include "fuzz/plain_reference.hpp"
+#include "plain_reference.hpp"
+#include "settings/engine_settings.hpp"
 #include "settings/messages.hpp"
 
 namespace {
@@ -52,9 +53,10 @@ TEST(PlainText, EveryEquationOfASolutionReadsTrue) {
         in.rows = 2 + static_cast<int>(g() % 5);
         for (int k = 0; k < in.rows; ++k) in.fields[k] = random_operand(g);
         for (int k = 0; k + 1 < in.rows; ++k) in.operators[k] = static_cast<int>(g() % 4);
-        quotivo::solve_settings s;
-        s.rf_round = (g() % 3 == 0) ? 0 : 12;
-        s.lcm_text = quotivo::message(static_cast<int>(g() % quotivo::mg_language_number), 16);
+        const int rounding = (g() % 3 == 0) ? 0 : 12;
+        const int language = static_cast<int>(g() % quotivo::mg_language_number);
+        // the error text in that language too; refused ones are skipped
+        const quotivo::solve_settings s = quotivo::solve_settings_for(language, 3, rounding, 2);
         const quotivo::solve_result r = quotivo::calculate(in, s);
         if (r.outcome != quotivo::solve_outcome::solved) continue;
         ++solved;

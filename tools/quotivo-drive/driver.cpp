@@ -21,6 +21,9 @@
 
 #include "app/document_class.hpp"
 #include "platform/system_services.hpp"
+#include "core/solver.hpp"
+#include "settings/messages.hpp"
+#include "settings/themes.hpp"
 
 namespace quotivo::drive {
 
@@ -80,7 +83,7 @@ QJsonObject fraction_json(const fraction& f) {
     return QJsonObject{{"numerator", number(f.numerator)}, {"denominator", number(f.denominator)}};
 }
 
-QJsonObject history_json(const history& h) {
+QJsonObject history_json(const history_entry& h) {
     QJsonArray fields;
     for (const auto& op : h.ma_fields) fields.append(texts(op));
     QJsonArray ops;
@@ -116,8 +119,6 @@ QJsonObject state_json(const document_class& d) {
     // Screen, device and rebuild control
     s["mg_device"] = d.mg_device;
     s["mg_orientation"] = d.mg_orientation;
-    s["mg_initial_width"] = d.mg_initial_width;
-    s["mg_initial_height"] = d.mg_initial_height;
     s["mg_screen_width"] = d.mg_screen_width;
     s["mg_screen_height"] = d.mg_screen_height;
     s["mg_x"] = d.mg_x;
@@ -137,10 +138,10 @@ QJsonObject state_json(const document_class& d) {
     // Operands and selection
     s["mg_fractions_num"] = d.mg_fractions_num;
     s["mg_fractions_l_num"] = d.mg_fractions_l_num;
-    s["mg_fractions_max"] = d.mg_fractions_max;
+    s["mg_fractions_max"] = quotivo::mg_fractions_max;
     s["mg_fractions_max2"] = d.mg_fractions_max2;
     s["m_fractions_max"] = d.m_fractions_max;
-    s["mg_num"] = d.mg_num;
+    s["mg_num"] = quotivo::mg_num;
     QJsonArray coeff;
     for (const auto& op : d.ma_mg_Coefficients) coeff.append(QJsonArray{op[0], op[1], op[2]});
     s["ma_mg_Coefficients"] = coeff;
@@ -167,6 +168,11 @@ QJsonObject state_json(const document_class& d) {
         keys.append(rows);
     }
     s["mg_buttons_data"] = keys;
+    QJsonArray pads;
+    for (const buttons_number& b : d.mga_buttons_number) pads.append(QJsonObject{{"r_n", b.r_n}, {"c_n", b.c_n}});
+    s["mga_buttons_number"] = pads;
+    s["mga_scene1"] = scene_json(d.mga_scene1);
+    s["mga_scene2"] = scene_json(d.mga_scene2);
     s["mgla_scene1"] = scene_json(d.mgla_scene1);
     s["mgla_scene2"] = scene_json(d.mgla_scene2);
 
@@ -176,8 +182,8 @@ QJsonObject state_json(const document_class& d) {
     s["mg_history"] = d.mg_history;
     s["mg_ishistory"] = d.mg_ishistory;
     QJsonArray hist;
-    for (const history& h : d.ma_mg_history) hist.append(history_json(h));
-    s["history"] = hist;
+    for (const history_entry& h : d.ma_mg_history) hist.append(history_json(h));
+    s["ma_mg_history"] = hist;
     s["mg_history_max"] = d.mg_history_max;
     s["mg_history_count"] = d.mg_history_count;
     s["mg_h_postion"] = d.mg_h_postion;
@@ -195,23 +201,23 @@ QJsonObject state_json(const document_class& d) {
 
     // Settings and numeric precision
     s["mg_language"] = d.mg_language;
-    s["mg_language_number"] = d.mg_language_number;
+    s["mg_language_number"] = quotivo::mg_language_number;
     s["mg_DP_max"] = d.mg_DP_max;
     s["m_DP_max"] = d.m_DP_max;
     s["mg_RF_max"] = d.mg_RF_max;
     s["mg_RF_round"] = d.mg_RF_round;
-    s["mg_decimal_max"] = d.mg_decimal_max;
+    s["mg_decimal_max"] = quotivo::mg_decimal_max;
     s["mg_round"] = d.mg_round;
     s["mg_DP_round"] = d.mg_DP_round;
-    s["mg_max_round"] = d.mg_max_round;
-    s["mg_nMax"] = d.mg_nMax;
+    s["mg_max_round"] = quotivo::mg_max_round;
+    s["mg_nMax"] = quotivo::mg_nMax;
     s["mg_resFormat"] = d.mg_resFormat;
     s["mg_bgcolor"] = d.mg_bgcolor;
     s["mg_textcolor"] = d.mg_textcolor;
-    s["mg_enable_color"] = d.mg_enable_color;
-    s["mg_bg_color"] = d.mg_bg_color;
-    s["mg_line_color"] = d.mg_line_color;
-    s["mg_over_color"] = d.mg_over_color;
+    s["mg_enable_color"] = QString::fromUtf8(quotivo::mg_enable_color);
+    s["mg_bg_color"] = QString::fromUtf8(quotivo::mg_bg_color);
+    s["mg_line_color"] = QString::fromUtf8(quotivo::mg_line_color);
+    s["mg_over_color"] = QString::fromUtf8(quotivo::mg_over_color);
     s["mg_app_url"] = d.mg_app_url;
 
     // Lifecycle registration

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryFile>
 #include <QTextStream>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include <thread>
 #include <string>
 
+#include "platform/application.hpp"
 #include "driver.hpp"
 #include "platform/system_services.hpp"
 #include "platform/text_format.hpp"
@@ -86,20 +86,15 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // The web engine refuses to start as root with its sandbox on.
-    if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
-    // Offscreen, the screen must be larger than any device shown on it, or the
-    // opened lists are squeezed to fit 800 x 600.
-    QTemporaryFile screen_config;
-    if (!opts.onscreen) quotivo::platform::system::use_large_offscreen(screen_config);
-
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Offscreen, the screen must be larger than any device shown on it.
     int qargc = 1;
     char* qargv[] = {argv[0], nullptr};
-    QApplication app(qargc, qargv);
-    QApplication::setApplicationName(QStringLiteral("Quotivo"));
-    QApplication::setApplicationVersion(QStringLiteral(QUOTIVO_VERSION));
-    quotivo::platform::fonts::register_embedded();
+    using quotivo::platform::display;
+    quotivo::platform::application app(qargc, qargv,
+                                       {.where = opts.onscreen ? display::as_named : display::large_offscreen,
+                                        .name = QStringLiteral("Quotivo"),
+                                        .version = QStringLiteral(QUOTIVO_VERSION),
+                                        .fonts = true});
 
     int rc = 0;
     {

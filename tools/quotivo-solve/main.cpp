@@ -17,6 +17,7 @@
 #include "core/quoted_text.hpp"
 #include "core/solver.hpp"
 #include "settings/maker.hpp"
+#include "settings/engine_settings.hpp"
 #include "settings/messages.hpp"
 #include "settings/themes.hpp"
 
@@ -257,13 +258,7 @@ void write(const std::string& s) { std::fwrite(s.data(), 1, s.size(), stdout); }
 
 int run(const options& o) {
     const quotivo::solve_input input = build_input(o.terms);
-    quotivo::solve_settings settings;
-    settings.error_text = quotivo::message(o.language, 1);
-    settings.lcm_text = quotivo::message(o.language, 16);
-    settings.dp_max = o.places;
-    settings.rf_round = o.rf_round;
-    settings.res_format = 2;
-    settings.minus = "&#8209;";
+    const quotivo::solve_settings settings = quotivo::solve_settings_for(o.language, o.places, o.rf_round, 2);
     const quotivo::solve_result r = quotivo::calculate(input, settings);
 
     if (r.outcome == quotivo::solve_outcome::nothing)

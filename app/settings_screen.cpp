@@ -47,11 +47,6 @@ constexpr int greek = 11;
 constexpr const char* color_selected = "0xff6fcd";
 constexpr const char* color_unselected = "0xb7b7b7";
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
-QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-const color_theme& theme_at(int i) { return mga_color[static_cast<std::size_t>(std::clamp(i, 0, mg_theme_number - 1))]; }
-
 // The decimal-places choices: label and data "0" to "8".
 const std::vector<drop_list::entry>& mg_dp_data() {
     static const std::vector<drop_list::entry> entries = [] {
@@ -66,28 +61,15 @@ template <std::size_t N>
 std::vector<drop_list::entry> entries_of(const std::array<list_entry, N>& table) {
     std::vector<drop_list::entry> e;
     e.reserve(N);
-    for (const list_entry& le : table) e.push_back({q(le.label), q(le.data)});
+    for (const list_entry& le : table) e.push_back({QString::fromUtf8(le.label), QString::fromUtf8(le.data)});
     return e;
-}
-
-
-// An element leaves the display at once; the object goes when the event loop
-// next runs, since a handler may be running inside it right now.
-template <class W>
-void discard(QPointer<W>& w) {
-    if (w) {
-        w->hide();
-        w->setParent(nullptr);
-        w->deleteLater();
-    }
-    w = nullptr;
 }
 
 text_format type_of(int size, std::string_view color) {
     text_format f;
     f.family = platform::fonts::sans();
     f.size = std::max(1, size);
-    f.color = q(color);
+    f.color = QString::fromUtf8(color);
     f.bold = false;
     f.align = Qt::AlignCenter;
     return f;
@@ -133,11 +115,11 @@ void document_class::init_app2() {
     const bool portrait = o == 0;
     const auto& g = mgla_scene2[o];
     const int sw = mg_screen_width, sh = mg_screen_height;
-    const color_theme& th = theme_at(mg_bgcolor);
-    const QString bg = q(th.bgcolor), btn = q(th.btncolor), over = q(th.btnovercolor),
-                  text2 = q(th.textcolor2);
+    const color_theme& th = theme();
+    const QString bg = QString::fromUtf8(th.bgcolor), btn = QString::fromUtf8(th.btncolor), over = QString::fromUtf8(th.btnovercolor),
+                  text2 = QString::fromUtf8(th.textcolor2);
     const bool about = !mg_settings;
-    auto msg = [this](int n) { return q(message(mg_language, n)); };
+    auto text = [this](int n) { return QString::fromUtf8(message(mg_language, n)); };
 
     const int drop = recalculate(25, 0, true);
     const int tri_w = recalculate(8, 1, true), tri_apex = recalculate(4, 1, true),
@@ -247,9 +229,9 @@ void document_class::init_app2() {
         b->show();
     };
     const int about_w = tb.width / 2;
-    make_tab(btn_about, QStringLiteral("btn_about"), QRect(tb.x, tb.y, about_w, tb.height), msg(12), about);
+    make_tab(btn_about, QStringLiteral("btn_about"), QRect(tb.x, tb.y, about_w, tb.height), text(msg::about), about);
     make_tab(btn_settings, QStringLiteral("btn_settings"),
-             QRect(tb.x + about_w, tb.y, sw - (tb.x + about_w), tb.height), msg(7), !about);
+             QRect(tb.x + about_w, tb.y, sw - (tb.x + about_w), tb.height), text(msg::settings), !about);
     connect(btn_about, &QAbstractButton::clicked, this, [this] { btn_aboutClick(); });
     connect(btn_settings, &QAbstractButton::clicked, this, [this] { btn_settingsClick(); });
 
@@ -263,7 +245,7 @@ void document_class::init_app2() {
     m_legal->setGeometry(lg.x, std::min(lg.y, sh - lg.height), lg.width, lg.height);
     m_legal->set_format(type_of(lg.font, th.btncolor));
     m_legal->setTextInteractionFlags(Qt::NoTextInteraction);
-    m_legal->set_html(msg(5).replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+    m_legal->set_html(text(msg::rights).replace(QLatin1Char('\n'), QStringLiteral("<br>")));
     m_legal->setVisible(about);
 
     // Language label, list and its triangles.
@@ -284,9 +266,9 @@ void document_class::init_app2() {
         t->setGeometry(row.x(), top, row.width(), row.bottom() + 1 - top);
         t->setContentsMargins(0, 0, 0, std::max(0, row.bottom() + 1 - (list_top - 2)));
     };
-    make_label(m_LanguageTxt, QStringLiteral("m_LanguageTxt"), QRect(lr.x, lr.y, lr.width, lr.height),
-               label_type, msg(3), !about);
-    make_list(btn_language, QStringLiteral("btn_language"), QRect(lr.x, lr.y + drop, lr.width, lr.height),
+    make_label(m_LanguageTxt, QStringLiteral("m_LanguageTxt"), lr.rect(),
+               label_type, text(msg::language), !about);
+    make_list(btn_language, QStringLiteral("btn_language"), lr.rect().translated(0, drop),
               entries_of(mg_lang_data()), mg_language, portrait ? 19 : 18);
     make_triangles(m_Triangle21, QStringLiteral("m_Triangle21"), m_Triangle22, QStringLiteral("m_Triangle22"),
                    g[row_tri_language]);
@@ -295,7 +277,7 @@ void document_class::init_app2() {
     const scene_record& dr = g[row_dp];
     const QRect dp_label = portrait ? QRect(50, dr.y, sw - 100, dr.height)
                                     : QRect(sw / 2, dr.y, sw / 2, dr.height);
-    make_label(m_DecimalPlaces, QStringLiteral("m_DecimalPlaces"), dp_label, label_type, msg(19), !about);
+    make_label(m_DecimalPlaces, QStringLiteral("m_DecimalPlaces"), dp_label, label_type, text(msg::decimal_places), !about);
     make_list(btn_DecimalPlaces, QStringLiteral("btn_DecimalPlaces"),
               QRect(dr.x, dr.y + drop, dr.width, dr.height), mg_dp_data(), mg_DP_max, 9);
     make_triangles(m_Triangle31, QStringLiteral("m_Triangle31"), m_Triangle32, QStringLiteral("m_Triangle32"),
@@ -303,8 +285,8 @@ void document_class::init_app2() {
 
     // Rounding to a nearest fraction.
     const scene_record& rr = g[row_rf];
-    const QRect rf_label = portrait ? QRect(0, rr.y, sw, rr.height) : QRect(rr.x, rr.y, rr.width, rr.height);
-    make_label(m_RoundFraction, QStringLiteral("m_RoundFraction"), rf_label, label_type, msg(20), !about);
+    const QRect rf_label = portrait ? QRect(0, rr.y, sw, rr.height) : rr.rect();
+    make_label(m_RoundFraction, QStringLiteral("m_RoundFraction"), rf_label, label_type, text(msg::round_fraction), !about);
     make_list(btn_RoundFraction, QStringLiteral("btn_RoundFraction"),
               QRect(rr.x, rr.y + drop, rr.width, rr.height), entries_of(mg_rf_data()), mg_RF_max, 10);
     make_triangles(m_Triangle41, QStringLiteral("m_Triangle41"), m_Triangle42, QStringLiteral("m_Triangle42"),
@@ -313,7 +295,7 @@ void document_class::init_app2() {
     // Appearance title above the colour buttons.
     const scene_record& cr = g[row_colors];
     make_label(m_colors, QStringLiteral("m_colors"), QRect(0, cr.y - lr.height, sw, lr.height),
-               type_of(lr.font, th.bgcolor), msg(10), !about);
+               type_of(lr.font, th.bgcolor), text(msg::appearance), !about);
 
     for (QPointer<text_field>* t : {&m_LanguageTxt, &m_DecimalPlaces, &m_RoundFraction}) above_list(*t);
     for (QPointer<text_field>* t : {&m_LanguageTxt, &m_DecimalPlaces, &m_RoundFraction, &m_colors})
@@ -331,7 +313,7 @@ void document_class::init_app2() {
     m_app_version->set_format(type_of(vr.font, th.bgcolor));
     m_app_version->setTextInteractionFlags(Qt::NoTextInteraction);
     m_app_version->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_app_version->set_html(QStringLiteral("Quotivo - ") + msg(14) + QStringLiteral("<br>Version ") +
+    m_app_version->set_html(QStringLiteral("Quotivo - ") + text(msg::title) + QStringLiteral("<br>Version ") +
                             platform::system::version());
     m_app_version->show();
     mb_app_version->setEnabled(about);
@@ -340,7 +322,7 @@ void document_class::init_app2() {
 
     // Terms of use, OK, help, other apps.
     const scene_record& tr = g[row_terms];
-    framed_button(btn_terms, QStringLiteral("btn_terms"), QRect(tr.x, tr.y, tr.width, tr.height), msg(4),
+    framed_button(btn_terms, QStringLiteral("btn_terms"), tr.rect(), text(msg::terms),
                   type_of(tr.font, th.textcolor2), about);
     connect(btn_terms, &QAbstractButton::clicked, this, [this] { btn_termsClick(); });
     {
@@ -358,13 +340,13 @@ void document_class::init_app2() {
     connect(btn_ok, &QAbstractButton::clicked, this, [this] { btn_okClick(); });
 
     const scene_record& hr = g[row_help];
-    framed_button(m_HelpBtn, QStringLiteral("m_HelpBtn"), QRect(hr.x, hr.y, hr.width, hr.height), msg(8),
+    framed_button(m_HelpBtn, QStringLiteral("m_HelpBtn"), hr.rect(), text(msg::help),
                   type_of(hr.font, th.textcolor2), about);
     connect(m_HelpBtn, &QAbstractButton::clicked, this, [this] { m_HelpBtnClick(); });
 
     const scene_record& orr = g[row_other];
-    framed_button(m_OtherBtn, QStringLiteral("m_OtherBtn"), QRect(orr.x, orr.y, orr.width, orr.height),
-                  msg(9), type_of(orr.font, th.textcolor2), about);
+    framed_button(m_OtherBtn, QStringLiteral("m_OtherBtn"), orr.rect(),
+                  text(msg::other_apps), type_of(orr.font, th.textcolor2), about);
     connect(m_OtherBtn, &QAbstractButton::clicked, this, [this] { m_OtherBtnClick(); });
 
     // Colour buttons, spread with equal gaps; they act as soon as a touch begins.
@@ -378,7 +360,7 @@ void document_class::init_app2() {
         QPointer<skinned_button> b;
         make_button(b, QStringLiteral("btncolor_%1_0").arg(i));
         b->setGeometry(gap + 4 + (w + 4 + gap) * i, cr.y, w, h);
-        const QString fill = q(mga_color[static_cast<std::size_t>(i)].bgcolor);
+        const QString fill = QString::fromUtf8(mga_color[static_cast<std::size_t>(i)].bgcolor);
         const QString border = QString::fromLatin1(i == mg_bgcolor ? color_selected : color_unselected);
         b->set_all_looks({fill, 1.0, border, 2});
         b->set_look(skinned_button::state::down, {fill, 0.95, QString::fromLatin1(color_selected), 3});
@@ -419,37 +401,37 @@ void document_class::clear_screen2() {
         if (l && l->is_open()) l->close_list();
     if (btn_ok) btn_ok->setFocus();
 
-    discard(m_legal);
-    discard(m_LanguageTxt);
-    discard(m_DecimalPlaces);
-    discard(m_RoundFraction);
-    discard(m_app_version);
-    discard(mb_app_version);
-    discard(m_colors);
-    discard(btn_language);
-    discard(btn_DecimalPlaces);
-    discard(btn_RoundFraction);
-    discard(m_Triangle21);
-    discard(m_Triangle22);
-    discard(m_Triangle31);
-    discard(m_Triangle32);
-    discard(m_Triangle41);
-    discard(m_Triangle42);
-    discard(m_OtherBtn);
-    discard(m_HelpBtn);
-    discard(btn_about);
-    discard(btn_settings);
-    discard(btn_ok);
+    retire(m_legal);
+    retire(m_LanguageTxt);
+    retire(m_DecimalPlaces);
+    retire(m_RoundFraction);
+    retire(m_app_version);
+    retire(mb_app_version);
+    retire(m_colors);
+    retire(btn_language);
+    retire(btn_DecimalPlaces);
+    retire(btn_RoundFraction);
+    retire(m_Triangle21);
+    retire(m_Triangle22);
+    retire(m_Triangle31);
+    retire(m_Triangle32);
+    retire(m_Triangle41);
+    retire(m_Triangle42);
+    retire(m_OtherBtn);
+    retire(m_HelpBtn);
+    retire(btn_about);
+    retire(btn_settings);
+    retire(btn_ok);
     while (!ma_btn_colors.isEmpty()) {
         QPointer<skinned_button> b = ma_btn_colors.takeLast();
-        discard(b);
+        retire(b);
     }
-    discard(btn_terms);
-    discard(r_toolbar);
-    discard(r_orange);
-    discard(r_bg2);
-    discard(r_main_bg);
-    discard(btn_bg);
+    retire(btn_terms);
+    retire(r_toolbar);
+    retire(r_orange);
+    retire(r_bg2);
+    retire(r_main_bg);
+    retire(btn_bg);
 }
 
 // ---- handlers --------------------------------------------------------------------
@@ -558,13 +540,13 @@ void document_class::btn_languageClick() { list_value(btn_language, 0, mg_langua
 void document_class::btn_DPClick() { list_value(btn_DecimalPlaces, 0, 8, mg_DP_max); }
 void document_class::btn_RFClick() { list_value(btn_RoundFraction, 0, 9, mg_RF_max); }
 
-void document_class::btn_termsClick() { platform::system::open_url(q(message(mg_language, 6))); }
+void document_class::btn_termsClick() { platform::system::open_url(QString::fromUtf8(message(mg_language, msg::terms_address))); }
 
 void document_class::m_HelpBtnClick() {
-    platform::system::open_url(q(message(mg_language, 0)) + q(maker::help_path));
+    platform::system::open_url(QString::fromUtf8(message(mg_language, msg::maker_site)) + QString::fromUtf8(maker::help_path));
 }
 
-void document_class::m_OtherBtnClick() { platform::system::open_url(q(message(mg_language, 0))); }
+void document_class::m_OtherBtnClick() { platform::system::open_url(QString::fromUtf8(message(mg_language, msg::maker_site))); }
 
 // The version text leads to the help pages.
 void document_class::mb_app_versionClick() { m_HelpBtnClick(); }

@@ -124,6 +124,12 @@ enum class verdict {
 struct expression_answer {
     verdict kind = verdict::unknown;
     rational value;
+    bool by_zero = false;  // refused for a zero after "÷" (the engine says so in its text)
+    // The terms left to add once × and ÷ are done, reduced and signed, and whether one of those
+    // products reached `limit`: what the engine's own limits are judged on.
+    std::array<rational, 6> terms{};
+    int term_count = 0;
+    bool product_beyond = false;
 };
 
 struct row {
@@ -150,7 +156,11 @@ inline expression_answer evaluate(const row* rows, int count, const int* ops) {
     }
     // A zero right after "÷" is refused wherever it stands, absent rows between or not.
     for (int k = 1; k < count; ++k)
-        if (vals[k] && vals[k]->num == 0 && ops[k - 1] == 3) return {verdict::refused, {}};
+        if (vals[k] && vals[k]->num == 0 && ops[k - 1] == 3) {
+            expression_answer a{verdict::refused, {}};
+            a.by_zero = true;
+            return a;
+        }
     if (all_absent) return {verdict::nothing, {}};
     if (all_zero) return {verdict::bare_zero, {}};
 
@@ -174,34 +184,75 @@ inline expression_answer evaluate(const row* rows, int count, const int* ops) {
         terms[t++] = v;
     }
     // × and ÷ first, left to right; then + and −.
-    std::array<rational, 6> sums{};
+    expression_answer a;
     std::array<int, 6> sum_ops{};
     int s = 0;
-    rational acc = terms[0];
+    rational acc = reduced(terms[0]);
     for (int i = 1; i < t; ++i) {
         const int op = term_ops[i];
         if (op == 2 || op == 3) {
             rational f = terms[i];
             if (op == 3) f = reduced({f.den, f.num});
             auto p = times(acc, f);
-            if (!p) return {verdict::unknown, {}};
+            // Beyond the reference's bound is beyond the engine's limit too.
+            if (!p) {
+                a.product_beyond = true;
+                return a;
+            }
             acc = *p;
+            if (acc.num >= limit || -acc.num >= limit || acc.den >= limit) a.product_beyond = true;
         } else {
-            sums[s] = acc;
+            a.terms[s] = acc;
             sum_ops[++s] = op;
-            acc = terms[i];
+            acc = reduced(terms[i]);
         }
     }
-    sums[s++] = acc;
-    rational total = reduced(sums[0]);
+    a.terms[s++] = acc;
+    a.term_count = s;
+    for (int i = 1; i < s; ++i)
+        if (sum_ops[i] == 1) a.terms[i].num = -a.terms[i].num;
+    rational total = a.terms[0];
     for (int i = 1; i < s; ++i) {
-        rational x = sums[i];
-        if (sum_ops[i] == 1) x.num = -x.num;
-        auto p = plus(total, x);
-        if (!p) return {verdict::unknown, {}};
+        auto p = plus(total, a.terms[i]);
+        if (!p) return a;
         total = *p;
     }
-    return {verdict::value, reduced(total)};
+    a.kind = verdict::value;
+    a.value = reduced(total);
+    return a;
+}
+
+// Whether the engine gives up on an answer the reference follows (or stopped following): a
+// product (kept reduced) of fifteen digits or more; over the common denominator of the nonzero
+// terms, that denominator or a scaled numerator of fifteen digits or more; or a result whose
+// nearest fraction over rf_round (0: no rounding line) has a numerator beyond 2^53.
+inline bool beyond_engine(const expression_answer& a, i128 rf_round) {
+    if (a.kind != verdict::value && a.kind != verdict::unknown) return false;
+    if (a.product_beyond) return true;
+    i128 lcm = 0;
+    int nonzero = 0;
+    for (int i = 0; i < a.term_count; ++i) {
+        const rational& t = a.terms[i];
+        if (t.num == 0) continue;
+        ++nonzero;
+        lcm = lcm == 0 ? t.den : lcm / gcd(lcm, t.den) * t.den;
+        if (lcm >= limit) return true;
+    }
+    if (nonzero > 1)
+        for (int i = 0; i < a.term_count; ++i) {
+            const rational& t = a.terms[i];
+            const i128 scaled = t.num * (lcm / t.den);
+            if (t.num != 0 && (scaled >= limit || -scaled >= limit)) return true;
+        }
+    if (a.kind != verdict::value) return false;
+    const rational& v = a.value;
+    if (rf_round > 0 && v.den != rf_round && v.num != 0) {
+        // nearest multiple of 1/rf_round, halves up
+        const i128 twice = 2 * v.num * rf_round + v.den;
+        const i128 q = twice >= 0 ? twice / (2 * v.den) : -((-twice + 2 * v.den - 1) / (2 * v.den));
+        if (q > (static_cast<i128>(1) << 53) || -q > (static_cast<i128>(1) << 53)) return true;
+    }
+    return false;
 }
 
 }  // namespace reference
