@@ -3,15 +3,19 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QPaintDevice>
 #include <QPainter>
+#include <QTransform>
 #include <QStringList>
 #include <cmath>
 
 namespace quotivo::platform::lite_html {
 
 struct container::font {
-    QFont qfont;
+    QFont qfont;      // at layout size: measuring
     int descent = 0;
+    QFont device;     // at the size it is painted, hinted as the web engine hints it
+    double device_scale = 0;
 };
 
 namespace {
@@ -122,14 +126,31 @@ void container::draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text,
     QPainter* p = painter_of(hdc);
     auto* f = reinterpret_cast<font*>(hFont);
     if (!p || !f || !text) return;
-    p->setFont(f->qfont);
+    // Glyphs are drawn at their device size on a whole-pixel baseline, not as outlines
+    // scaled down from layout size: hinted like the web engine's, stems and heights sit
+    // on the same pixels.
+    const QTransform t = p->worldTransform();
+    const double scale = std::sqrt(t.m11() * t.m11() + t.m12() * t.m12());
+    if (scale != f->device_scale) {
+        f->device = f->qfont;
+        f->device.setHintingPreference(QFont::PreferVerticalHinting);
+        const double dpi = p->device() ? p->device()->logicalDpiY() : 96.0;
+        f->device.setPointSizeF(f->qfont.pixelSize() * scale * 72.0 / dpi);
+        f->device_scale = scale;
+    }
+    QPointF at = t.map(QPointF(pos.x, pos.bottom() - f->descent));
+    at.setY(std::round(at.y()));
+    p->save();
+    p->resetTransform();
+    p->setFont(f->device);
     p->setPen(to_qcolor(color));
-    p->drawText(QPointF(pos.x, pos.bottom() - f->descent), QString::fromUtf8(text));
+    p->drawText(at, QString::fromUtf8(text));
+    p->restore();
 }
 
-// Style sheets reach litehtml with their px written as pt (see page_text), so this is
-// the one place where a CSS pixel becomes layout units.
-int container::pt_to_px(int pt) const { return pt * units_per_px; }
+// Style sheets reach litehtml in layout units already (see page_text); this is only
+// for the points litehtml itself may use.
+int container::pt_to_px(int pt) const { return int(std::lround(pt * 4.0 / 3.0 * units_per_px)); }
 
 int container::get_default_font_size() const { return 16 * units_per_px; }
 

@@ -1,7 +1,8 @@
 #pragma once
-// litehtml's drawing and font services on QPainter. Lengths reach it in layout units
-// (units_per_px to a CSS pixel), so that fractional line heights and text widths keep
-// their fifths of a pixel instead of being rounded at every line and word.
+// litehtml's drawing and font services on QPainter. litehtml keeps every length as a whole
+// number, so it works in layout units of 1/units_per_px CSS pixel: fractional line heights
+// (1.3 of 16 px) stay exact and a word's width is off by at most 1/40 px, where whole
+// pixels would lose 0.8 px per history line and a pixel every few words.
 #include <litehtml.h>
 
 #include <QFont>
@@ -13,7 +14,7 @@ class QPainter;
 
 namespace quotivo::platform::lite_html {
 
-inline constexpr int units_per_px = 5;
+inline constexpr int units_per_px = 20;
 
 class container : public litehtml::document_container {
 public:

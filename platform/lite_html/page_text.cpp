@@ -1,6 +1,7 @@
 #include "page_text.hpp"
 
 #include <QRegularExpression>
+#include <cmath>
 
 #include "container.hpp"
 
@@ -8,8 +9,8 @@ namespace quotivo::platform::lite_html {
 
 namespace {
 
-// "12px" -> "12pt" and "9pt" -> "12pt": litehtml reads pt through the container, which
-// scales it to layout units; px it would take as they are.
+// "12px" and "9pt" -> "240px": litehtml takes px as they are, so they are written in layout
+// units, which keeps their fractions too.
 QString scaled_lengths(const QString& css) {
     static const QRegularExpression length(QStringLiteral("(-?(?:\\d+\\.?\\d*|\\.\\d+))(px|pt)\\b"),
                                            QRegularExpression::CaseInsensitiveOption);
@@ -21,7 +22,7 @@ QString scaled_lengths(const QString& css) {
         out += QStringView(css).mid(at, m.capturedStart() - at);
         double v = m.captured(1).toDouble();
         if (m.captured(2).compare(QLatin1String("pt"), Qt::CaseInsensitive) == 0) v = v * 4.0 / 3.0;
-        out += QString::number(v, 'g', 10) + QLatin1String("pt");
+        out += QString::number(std::lround(v * units_per_px)) + QLatin1String("px");
         at = m.capturedEnd();
     }
     out += QStringView(css).mid(at);
@@ -57,32 +58,41 @@ QString layout_text(const QString& document) {
                                                QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression before_close(QStringLiteral("[ \\t\\r\\n]+(</div>)"),
                                                  QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression br(QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption);
     QString text = document;
     text.replace(after_open, QStringLiteral("\\1"));
     text.replace(before_close, QStringLiteral("\\1"));
+    // A browser's <br> ends its line, and a line it ends that holds nothing else still
+    // has its height: "<br><br>" leaves an empty line. litehtml's <br> is a block here
+    // (see user_agent_css), so a zero-width space gives each one a line of its own when
+    // nothing else is on it, and is lost on a line that has text.
+    text.replace(br, QStringLiteral("\u200b<br>"));
     return in_style_text(text, scaled_lengths);
 }
 
-const char* user_agent_css() {
-    // Lengths here are already in litehtml's points (see scaled_lengths).
-    return R"(
+const std::string& user_agent_css() {
+    static const std::string css = scaled_lengths(QString::fromLatin1(R"(
 html, body, div, p, address, blockquote, center, form, h1, h2, h3, h4, h5, h6, hr, ul, ol, li, pre { display: block; }
 head, style, script, title, meta, link { display: none; }
 br { display: block; }
 span, font, b, strong, i, em, u, a, sup, sub, small, big, code { display: inline; }
-body { margin: 8pt; }
+body { margin: 8px; }
 p { margin-top: 1em; margin-bottom: 1em; }
 b, strong { font-weight: bold; }
 i, em { font-style: italic; }
 u { text-decoration: underline; }
-sup { vertical-align: super; font-size: smaller; }
-sub { vertical-align: sub; font-size: smaller; }
+/* litehtml leaves super and sub on the baseline; a browser moves them by a third and a
+   fifth of the parent's size (plus a pixel), which these offsets come to within 0.2 px. */
+sup, sub { font-size: smaller; vertical-align: baseline; position: relative; }
+sup { top: -0.5em; }
+sub { top: 0.33em; }
 h1 { font-size: 2em; margin-top: 0.67em; margin-bottom: 0.67em; font-weight: bold; }
 h2 { font-size: 1.5em; margin-top: 0.83em; margin-bottom: 0.83em; font-weight: bold; }
 center { text-align: center; }
 pre, code { font-family: monospace; }
 pre { white-space: pre; }
-)";
+)")).toStdString();
+    return css;
 }
 
 }  // namespace quotivo::platform::lite_html

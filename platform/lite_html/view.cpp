@@ -20,7 +20,7 @@ constexpr int line_step = 40;   // device pixels per arrow key or wheel notch
 view::view(QWidget* parent)
     : QAbstractScrollArea(parent), container_(std::make_unique<container>()),
       context_(std::make_unique<litehtml::context>()) {
-    context_->load_master_stylesheet(user_agent_css());
+    context_->load_master_stylesheet(user_agent_css().c_str());
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);

@@ -221,6 +221,7 @@ TEST(FidelityGate, LitehtmlPutsEveryBarAndGlyphWhereTheWebEngineDoes) {
         if (gc.pitch) pass = pass && std::abs(c.pitch_ref - c.pitch_other) <= 1.0;
         std::printf("%-4s %-48s bars %3d glyphs %4d  worst %4.1f px  missing %3d extra %3d", pass ? "ok" : "FAIL",
                     gc.name.c_str(), c.bars, c.glyphs, c.worst, c.missing, c.extra);
+        std::printf("  mean dx %+.2f dtop %+.2f dbottom %+.2f", c.mean_dx, c.mean_dtop, c.mean_dbottom);
         if (gc.pitch) std::printf("  pitch %.2f / %.2f px over %d rows", c.pitch_ref, c.pitch_other, c.rows);
         std::printf("  worst at (%d,%d %dx%d) / (%d,%d %dx%d)\n", c.worst_ref.x(), c.worst_ref.y(), c.worst_ref.width(),
                     c.worst_ref.height(), c.worst_other.x(), c.worst_other.y(), c.worst_other.width(),

@@ -124,44 +124,61 @@ comparison compare(const std::vector<ink_box>& ref, const std::vector<ink_box>& 
             ++matched_r;
             ++matched_o;
             note(p.offset, ref[p.r].rect, other[p.o].rect);
+            const QRect m = other[p.o].rect.translated(shift);
+            c.mean_dx += m.left() - ref[p.r].rect.left();
+            c.mean_dtop += m.top() - ref[p.r].rect.top();
+            c.mean_dbottom += m.bottom() - ref[p.r].rect.bottom();
+            ++c.pairs;
         }
     };
-    // Two glyphs that touch in one render and not in the other: one box against the
-    // union of the other side's boxes inside it.
-    const auto merged = [&](const std::vector<ink_box>& one, std::vector<bool>& used_one, const std::vector<ink_box>& many,
-                            std::vector<bool>& used_many, QPoint many_shift, bool one_is_ref, int limit) {
-        for (size_t i = 0; i < one.size(); ++i) {
-            if (used_one[i]) continue;
-            const QRect zone = one[i].rect.adjusted(-limit, -limit, limit, limit);
-            QRect u;
-            std::vector<size_t> parts;
-            for (size_t j = 0; j < many.size(); ++j) {
-                if (used_many[j] || many[j].kind != one[i].kind) continue;
-                const QRect m = many[j].rect.translated(many_shift);
-                if (!zone.contains(m)) continue;
-                u = u.united(m);
-                parts.push_back(j);
-            }
-            if (parts.size() < 2) continue;
-            const int d = edge_offset(one[i].rect, u, QPoint());
-            if (d > limit) continue;
-            used_one[i] = true;
-            for (size_t j : parts) used_many[j] = true;
-            if (one_is_ref) {
-                ++matched_r;
-                matched_o += int(parts.size());
-                note(d, one[i].rect, u.translated(-many_shift));
-            } else {
-                ++matched_o;
-                matched_r += int(parts.size());
-                note(d, u.translated(shift), one[i].rect);
-            }
+    // Glyphs that touch in one render and not in the other: the boxes left over that
+    // overlap each other (across both renders) form a cluster, compared by its union.
+    const auto clusters = [&](int limit) {
+        std::vector<size_t> ids;   // ref boxes first, then other's
+        std::vector<QRect> rects;
+        std::vector<ink_kind> kinds;
+        for (size_t i = 0; i < ref.size(); ++i)
+            if (!used_r[i]) ids.push_back(i), rects.push_back(ref[i].rect), kinds.push_back(ref[i].kind);
+        const size_t n_ref = ids.size();
+        for (size_t j = 0; j < other.size(); ++j)
+            if (!used_o[j]) ids.push_back(j), rects.push_back(other[j].rect.translated(shift)), kinds.push_back(other[j].kind);
+        std::vector<size_t> root(ids.size());
+        for (size_t k = 0; k < root.size(); ++k) root[k] = k;
+        const auto find = [&](size_t k) {
+            while (root[k] != k) k = root[k] = root[root[k]];
+            return k;
+        };
+        for (size_t a = 0; a < rects.size(); ++a)
+            for (size_t b = a + 1; b < rects.size(); ++b)
+                if (kinds[a] == kinds[b] && rects[a].adjusted(-1, -1, 1, 1).intersects(rects[b])) root[find(a)] = find(b);
+        std::vector<QRect> u_ref(ids.size()), u_other(ids.size());
+        std::vector<int> n_r(ids.size()), n_o(ids.size());
+        for (size_t k = 0; k < ids.size(); ++k) {
+            const size_t g = find(k);
+            if (k < n_ref) u_ref[g] = u_ref[g].united(rects[k]), ++n_r[g];
+            else u_other[g] = u_other[g].united(rects[k]), ++n_o[g];
         }
+        std::vector<bool> take(ids.size());
+        for (size_t g = 0; g < ids.size(); ++g) {
+            if (!n_r[g] || !n_o[g]) continue;
+            const int d = edge_offset(u_ref[g], u_other[g], QPoint());
+            if (d > limit) continue;
+            take[g] = true;
+            matched_r += n_r[g];
+            matched_o += n_o[g];
+            note(d, u_ref[g], u_other[g].translated(-shift));
+        }
+        for (size_t k = 0; k < ids.size(); ++k)
+            if (take[find(k)]) (k < n_ref ? used_r : used_o)[ids[k]] = true;
     };
     one_to_one(3);
-    merged(ref, used_r, other, used_o, shift, true, 3);
-    merged(other, used_o, ref, used_r, -shift, false, 3);
+    clusters(reach);
     one_to_one(reach);
+    if (c.pairs) {
+        c.mean_dx /= c.pairs;
+        c.mean_dtop /= c.pairs;
+        c.mean_dbottom /= c.pairs;
+    }
     c.missing = int(ref.size()) - matched_r;
     c.extra = int(other.size()) - matched_o;
 

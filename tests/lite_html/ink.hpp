@@ -25,6 +25,8 @@ struct comparison {
     QRect worst_ref, worst_other;      // that pair
     double pitch_ref = 0, pitch_other = 0;   // mean distance between rows of fractions, px
     int rows = 0;
+    int pairs = 0;                     // boxes matched one to one, and their mean offsets
+    double mean_dx = 0, mean_dtop = 0, mean_dbottom = 0;
 };
 
 // Aligns other's first box to reference's first box (bars first, if any), then pairs
