@@ -2,6 +2,9 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
@@ -12,10 +15,12 @@
 namespace quotivo::platform::lite_html {
 
 struct container::font {
-    QFont qfont;      // at layout size: measuring
+    QFont qfont;   // at layout size
     int descent = 0;
-    QFont device;     // at the size it is painted, hinted as the web engine hints it
+    // Words shaped at layout size (fallback fonts included), their glyphs taken to the
+    // painted size: scale and words as last drawn.
     double device_scale = 0;
+    QHash<QString, QList<QGlyphRun>> words;
 };
 
 namespace {
@@ -90,8 +95,9 @@ litehtml::uint_ptr container::create_font(const litehtml::tchar_t* faceName, int
     q.setUnderline(decoration & litehtml::font_decoration_underline);
     q.setStrikeOut(decoration & litehtml::font_decoration_linethrough);
     q.setOverline(decoration & litehtml::font_decoration_overline);
-    // Outlines at layout size, scaled down when painted: no hinting, so widths scale.
-    q.setHintingPreference(QFont::PreferNoHinting);
+    // Vertical hinting only, which leaves advances as designed: measured at layout size,
+    // they scale; the glyphs painted at device size are hinted as the web engine's.
+    q.setHintingPreference(QFont::PreferVerticalHinting);
 
     const QFontMetricsF m(q);
     // The web engine rounds ascent and descent to whole CSS pixels each.
@@ -126,25 +132,42 @@ void container::draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text,
     QPainter* p = painter_of(hdc);
     auto* f = reinterpret_cast<font*>(hFont);
     if (!p || !f || !text) return;
-    // Glyphs are drawn at their device size on a whole-pixel baseline, not as outlines
-    // scaled down from layout size: hinted like the web engine's, stems and heights sit
-    // on the same pixels.
+    // Glyphs are placed where the layout-size shaping puts them, to a fraction of a pixel,
+    // and drawn from fonts of their painted size on a whole-pixel baseline: hinted as the
+    // web engine hints them, not outlines scaled down from layout size.
     const QTransform t = p->worldTransform();
     const double scale = std::sqrt(t.m11() * t.m11() + t.m12() * t.m12());
     if (scale != f->device_scale) {
-        f->device = f->qfont;
-        f->device.setHintingPreference(QFont::PreferVerticalHinting);
-        const double dpi = p->device() ? p->device()->logicalDpiY() : 96.0;
-        f->device.setPointSizeF(f->qfont.pixelSize() * scale * 72.0 / dpi);
+        f->words.clear();
         f->device_scale = scale;
     }
-    QPointF at = t.map(QPointF(pos.x, pos.bottom() - f->descent));
-    at.setY(std::round(at.y()));
+    const QString word = QString::fromUtf8(text);
+    auto it = f->words.find(word);
+    if (it == f->words.end()) {
+        if (f->words.size() > 4096) f->words.clear();
+        QTextLayout layout(word, f->qfont);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(1e9);
+        line.setPosition(QPointF(0, 0));
+        layout.endLayout();
+        QList<QGlyphRun> runs = layout.glyphRuns();
+        for (QGlyphRun& run : runs) {
+            QRawFont raw = run.rawFont();
+            raw.setPixelSize(raw.pixelSize() * scale);
+            run.setRawFont(raw);
+            QList<QPointF> at = run.positions();
+            for (QPointF& g : at) g = QPointF(g.x() * scale, (g.y() - line.ascent()) * scale);
+            run.setPositions(at);
+        }
+        it = f->words.insert(word, runs);
+    }
+    QPointF origin = t.map(QPointF(pos.x, pos.bottom() - f->descent));
+    origin.setY(std::round(origin.y()));
     p->save();
     p->resetTransform();
-    p->setFont(f->device);
     p->setPen(to_qcolor(color));
-    p->drawText(at, QString::fromUtf8(text));
+    for (const QGlyphRun& run : *it) p->drawGlyphRun(origin, run);
     p->restore();
 }
 

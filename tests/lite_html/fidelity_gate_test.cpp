@@ -234,7 +234,11 @@ TEST(FidelityGate, LitehtmlPutsEveryBarAndGlyphWhereTheWebEngineDoes) {
         if (keep && dir && std::atoi(keep) == int(i)) {
             web_images[i].save(QStringLiteral("%1/case%2-web.png").arg(dir).arg(i));
             lite_images[i].save(QStringLiteral("%1/case%2-lite.png").arg(dir).arg(i));
-            const QRect top(0, 0, 1000, 560);   // the start of both, web engine above
+            QRect top(0, 0, 1000, 560);   // the start of both, web engine above
+            if (const char* crop = std::getenv("QUOTIVO_GATE_CROP")) {   // or "x,y,w,h"
+                const QStringList v = QString::fromLatin1(crop).split(QLatin1Char(','));
+                if (v.size() == 4) top = QRect(v[0].toInt(), v[1].toInt(), v[2].toInt(), v[3].toInt());
+            }
             QImage both(top.width(), top.height() * 2 + 4, QImage::Format_RGB32);
             both.fill(Qt::red);
             QPainter p(&both);
