@@ -1,8 +1,10 @@
 // The calculator screen's frame: background, toolbar, result view and bottom bar, the
 // turn-taking of keypad and result view, and the tear-down before every rebuild.
 #include <QApplication>
+#include <algorithm>
 
 #include "app/document_class.hpp"
+#include "app/scaling.hpp"
 #include "settings/messages.hpp"
 #include "settings/themes.hpp"
 
@@ -41,6 +43,12 @@ void add_to_display(platform::shape* s, const QRect& r) {
     s->set_rect(r);
     s->raise();
     s->show();
+}
+
+// The page grows with the screen as the widgets' fonts do: by the font factor.
+double page_zoom(int width, int height, int orientation) {
+    const fraction f = design_factors(width, height, orientation).font;
+    return f.invalid() || f.denominator == 0 ? 1.0 : f.numerator / f.denominator;
 }
 
 }  // namespace
@@ -120,8 +128,16 @@ void document_class::update_screen() {
     btn_info_label->setWordWrap(true);
     btn_info_label->setTextInteractionFlags(Qt::NoTextInteraction);
     btn_info_label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    btn_info_label->set_plain(QString::fromStdString(message(mg_language, 7)));
+    const QString caption = QString::fromStdString(message(mg_language, 7));
+    btn_info_label->set_plain(caption);
     btn_info_label->setGeometry(e[2].x, e[2].y + recalculate(20, 0, true), e[2].width, e[2].height);
+    // The label stands inside the button at an offset, and the back button overlaps the
+    // button in landscape: its text keeps 4 pixels clear of both, condensed if a word
+    // is longer than that.
+    const int text_right = std::min(e[2].width, e[4].x - e[2].x) - 4;   // in the button
+    const int room = std::max(1, text_right - e[2].x);
+    btn_info_label->setContentsMargins(0, 0, std::max(0, e[2].width - room), 0);
+    btn_info_label->setFont(platform::condensed(info.font(), platform::widest_word(info.font(), caption), room));
     btn_info_label->show();
 
     // 7 to 10. Toolbar glyph buttons, disabled until update_toolbar says otherwise.
@@ -177,7 +193,10 @@ void document_class::update_screen() {
     // 16. Keypad.
     build_keypad();
 
-    // 17. Result view, only while the keypad is hidden.
+    // 17. Result view, only while the keypad is hidden. Its web engine is started
+    // once this screen has been painted, so the first solution finds it warm.
+    platform::html_view::warm_up(this);
+    if (result_webview) result_webview->set_zoom(page_zoom(W, H, o));
     if (result_shown && result_webview) {
         result_webview->attach(this);
         result_webview->place(result_view_rect());

@@ -37,11 +37,7 @@ struct operand_geometry {
 // field would still run past its edges (and a whole part would lose its minus sign
 // on the left), the face is condensed to fit, keeping its size.
 void fit_text(platform::text_field* field) {
-    QFont font = field->format().font();
-    const int room = field->contentsRect().width();
-    const int needed = QFontMetrics(font).horizontalAdvance(field->plain());
-    if (needed > room && needed > 0 && room > 0) font.setStretch(std::max(40, 100 * room / needed));
-    field->setFont(font);
+    field->setFont(platform::condensed(field->format().font(), field->plain(), field->contentsRect().width()));
 }
 
 // The platform's default face by the family it really resolves to: asking for an
@@ -74,16 +70,19 @@ void document_class::update_fields(bool refresh) {
     const QString count_text = QString::fromStdString(message(mg_language, 18));
     // The label ends R(20) before the first button. A text longer than the label
     // (long languages, narrow phones) takes the free band to its left rather than
-    // being cut, and only where even that is too short does its type get smaller.
+    // being cut; only where even that is too short does its type get smaller, down to
+    // the floor, and below that it is condensed.
     const int right = S - R(20, 1);
     int left = right - e[0].width;
     const int needed = QFontMetrics(label.font()).horizontalAdvance(count_text);
+    const int floor = font_floor(W, mg_screen_height);
     if (needed > right - left) {
         left = std::max(mg_x, right - needed);
-        while (label.size > 8 && QFontMetrics(label.font()).horizontalAdvance(count_text) > right - left)
+        while (label.size > floor && QFontMetrics(label.font()).horizontalAdvance(count_text) > right - left)
             --label.size;
     }
     m_number_txt->set_format(label);
+    m_number_txt->setFont(platform::condensed(label.font(), count_text, right - left));
     m_number_txt->setTextInteractionFlags(Qt::NoTextInteraction);
     m_number_txt->set_plain(count_text);
     m_number_txt->setGeometry(left, e[0].y, right - left, e[0].height);
@@ -201,8 +200,9 @@ void document_class::update_fields(bool refresh) {
             field->set_format(f);
             field->set_plain(text);
             field->set_pressable(true);
-            // Clear of the selected frame's 3-pixel outline, which overlaps the field by 2.
-            field->setContentsMargins(2, 0, 2, 0);
+            // Clear of the selected frame's 3-pixel outline, which overlaps the field by 2,
+            // with 2 pixels to spare so a right-aligned digit does not touch it.
+            field->setContentsMargins(4, 0, 4, 0);
             field->setGeometry(r);
             fit_text(field);
             field->raise();
@@ -227,7 +227,7 @@ void document_class::update_fields(bool refresh) {
         // rows, which is cheap while there are none.
         platform::text_format lf;
         lf.family = platform::fonts::tahoma();
-        lf.size = recalculate(26, 2, true);
+        lf.size = std::max(recalculate(26, 2, true), floor);
         lf.color = QStringLiteral("0x000000");
         lf.align = Qt::AlignCenter;
         list->set_text_format(lf);
@@ -353,10 +353,31 @@ void document_class::update_frames() {
     }
 }
 
+namespace {
+// The shrink tables run below any readable size on small screens (even below zero);
+// the floor holds there, and the fields condense their text instead.
+int whole_part_size(int B, int length, int n, bool portrait);
+int fraction_part_size(int B, int length, int n);
+}  // namespace
+
 int document_class::update_field0_font(int length) const {
     const auto& e = mgla_scene1[mg_orientation];
     const int n = mg_fractions_num;
     const int B = (n == 3 ? e[10] : e[9]).font + recalculate(6, 2, false);
+    return std::max(whole_part_size(B, length, n, mg_orientation == 0),
+                    font_floor(mg_screen_width, mg_screen_height));
+}
+
+int document_class::update_field1_font(int length) const {
+    const auto& e = mgla_scene1[mg_orientation];
+    const int n = mg_fractions_num;
+    const int B = (n == 3 ? e[10] : e[9]).font;
+    return std::max(fraction_part_size(B, length, n), font_floor(mg_screen_width, mg_screen_height));
+}
+
+namespace {
+
+int whole_part_size(int B, int length, int n, bool portrait) {
     if (length <= 3) return B;
     if (n >= 5) {
         switch (length) {
@@ -367,7 +388,6 @@ int document_class::update_field0_font(int length) const {
         default: return int(std::trunc(B / 2.0 - 1));
         }
     }
-    const bool portrait = mg_orientation == 0;
     switch (length) {
     case 4: return B;
     case 5: return portrait ? B - 6 : B - 2;
@@ -377,10 +397,7 @@ int document_class::update_field0_font(int length) const {
     }
 }
 
-int document_class::update_field1_font(int length) const {
-    const auto& e = mgla_scene1[mg_orientation];
-    const int n = mg_fractions_num;
-    const int B = (n == 3 ? e[10] : e[9]).font;
+int fraction_part_size(int B, int length, int n) {
     if (length <= 3) return B;
     if (n >= 5) {
         switch (length) {
@@ -398,6 +415,8 @@ int document_class::update_field1_font(int length) const {
     default: return int(std::trunc(B / 2.0 + 2));
     }
 }
+
+}  // namespace
 
 void document_class::field_changed0(platform::text_field* field) {
     mg_result.clear();

@@ -23,4 +23,9 @@ scale_factors design_factors(int width, int height, int orientation) {
             division(summa(ratio(width, 1024), ratio(height, 768), true), fraction{2, 1}, true)};
 }
 
+int font_floor(int width, int height) {
+    const int grown = scaled(readable_font_px, design_factors(width, height, 1).font);
+    return grown > readable_font_px ? grown : readable_font_px;
+}
+
 }  // namespace quotivo

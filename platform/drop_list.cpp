@@ -1,6 +1,10 @@
 #include "drop_list.hpp"
 
 #include <QAbstractItemView>
+#include <QFontMetrics>
+#include <QStyle>
+#include <algorithm>
+#include <cmath>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -95,11 +99,37 @@ void drop_list::showPopup() {
     }
     index_at_open_ = currentIndex();
     QComboBox::showPopup();
-    if (QWidget* frame = view()->parentWidget(); frame && list_width_ > 0)
-        frame->resize(list_width_, frame->height());
+    if (QWidget* frame = view()->parentWidget()) {
+        // At least as wide as its widest label, so no row is cut to "…"; a list wider
+        // than its field keeps within the window.
+        const int width = std::max(list_width_ > 0 ? list_width_ : frame->width(), popup_width_needed());
+        if (width != frame->width()) {
+            QRect r = frame->geometry();
+            r.setWidth(width);
+            if (const QWidget* top = window(); top && top != frame) {
+                const QRect inside(top->mapToGlobal(QPoint(0, 0)), top->size());
+                if (r.right() > inside.right()) r.moveRight(inside.right());
+                if (r.left() < inside.left()) r.moveLeft(inside.left());
+            }
+            frame->setGeometry(r);
+        }
+    }
     view()->setProperty("quotivo_press_seen", false);
     open_ = true;
     emit opened();
+}
+
+int drop_list::popup_width_needed() const {
+    const QFontMetricsF m(format_.font());
+    int widest = 0;
+    for (int i = 0; i < count(); ++i) widest = std::max(widest, int(std::ceil(m.horizontalAdvance(itemText(i)))));
+    // A row's text keeps the item view's margin on each side; the popup's frame and
+    // border take theirs, and a scroll bar takes its width when not every row shows.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int border = look_.border.isEmpty() ? 0 : look_.border_width;
+    int width = widest + 2 * margin + 2 * border + 4;
+    if (count() > maxVisibleItems()) width += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    return width;
 }
 
 void drop_list::hidePopup() {
@@ -160,10 +190,17 @@ void drop_list::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QRectF box = rect();
     paint_box(p, box, look_.fill, 1.0, look_.border, look_.border_width);
-    p.setFont(format_.font());
     p.setPen(to_color(format_.color));
-    const int inset = look_.border.isEmpty() ? 0 : look_.border_width;
-    p.drawText(rect().adjusted(inset, 0, -inset, 0), int(format_.align), currentText());
+    // The text keeps a pixel clear of the border on every side, condensed if too wide.
+    const int inset = (look_.border.isEmpty() ? 0 : look_.border_width) + 1;
+    const QRect room = rect().adjusted(inset, inset, -inset, -inset);
+    p.setFont(drawn_font());
+    p.drawText(room, int(format_.align), currentText());
+}
+
+QFont drop_list::drawn_font() const {
+    const int inset = (look_.border.isEmpty() ? 0 : look_.border_width) + 1;
+    return condensed(format_.font(), currentText(), width() - 2 * inset);
 }
 
 void drop_list::restyle() {

@@ -41,6 +41,10 @@ public:
     look current_look() const { return look_; }
     int row_height() const { return row_height_; }
     int list_width() const { return list_width_; }
+    // The closed field's text font as drawn (condensed when the text is wider).
+    QFont drawn_font() const;
+    // The opened list's width that shows every label whole.
+    int popup_width_needed() const;
 
 signals:
     void opened();

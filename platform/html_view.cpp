@@ -1,6 +1,12 @@
 #include "html_view.hpp"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineScript>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -39,6 +45,8 @@ QWebEngineProfile* profile() {
         s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
         s->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
         s->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+        // Touch platforms show no classic scrollbars; wheel, drag and keys still scroll.
+        s->setAttribute(QWebEngineSettings::ShowScrollBars, false);
         return prof;
     }();
     return p;
@@ -55,6 +63,82 @@ bool fits(const QString& document) {
     return utf8.toPercentEncoding().size() + url_prefix.size() <= max_url;
 }
 
+// The web view kept between owners: hidden, on the display it was last shown on.
+QPointer<QWebEngineView>& spare() {
+    static QPointer<QWebEngineView> v;
+    return v;
+}
+
+// Without scrollbars and without the focus (the app's keyboard keeps it), the page
+// still scrolls by the keys a reader expects, while it is shown.
+void add_scroll_keys(QWebEngineView* v) {
+    struct key_scroll {
+        QKeySequence key;
+        const char* script;
+    };
+    static const key_scroll keys[] = {
+        {QKeySequence(Qt::Key_Up), "window.scrollBy(0, -40)"},
+        {QKeySequence(Qt::Key_Down), "window.scrollBy(0, 40)"},
+        {QKeySequence(Qt::Key_Left), "window.scrollBy(-40, 0)"},
+        {QKeySequence(Qt::Key_Right), "window.scrollBy(40, 0)"},
+        {QKeySequence(Qt::Key_PageUp), "window.scrollBy(0, -0.9 * window.innerHeight)"},
+        {QKeySequence(Qt::Key_PageDown), "window.scrollBy(0, 0.9 * window.innerHeight)"},
+        {QKeySequence(Qt::Key_Home), "window.scrollTo(0, 0)"},
+        {QKeySequence(Qt::Key_End), "window.scrollTo(0, document.body.scrollHeight)"},
+    };
+    for (const key_scroll& k : keys) {
+        auto* a = new QAction(v);
+        a->setShortcut(k.key);
+        a->setShortcutContext(Qt::WindowShortcut);   // only while the view is visible
+        const QString script = QString::fromLatin1(k.script);
+        QObject::connect(a, &QAction::triggered, v, [v, script] {
+            // The pages run no scripts of their own; this runs beside them, in its own world.
+            v->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld);
+        });
+        v->addAction(a);
+    }
+}
+
+QWebEngineView* make_view(QWidget* display) {
+    auto* v = new QWebEngineView(display);
+    v->hide();
+    v->setFocusPolicy(Qt::NoFocus);
+    v->setContextMenuPolicy(Qt::NoContextMenu);
+    // The page is the view's child, so deleting the view takes the page with it.
+    v->setPage(new QWebEnginePage(profile(), v));
+    add_scroll_keys(v);
+    return v;
+}
+
+// Arms the warm-up of one display: at its first paint, queue the view's creation
+// behind everything the paint pass still has to do.
+class first_paint : public QObject {
+public:
+    explicit first_paint(QWidget* display) : QObject(display), display_(display) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o != display_ || e->type() != QEvent::Paint) return false;
+        display_->removeEventFilter(this);
+        QTimer::singleShot(0, display_, [d = display_] {
+            // Not when a view is already there (a page was asked for first).
+            if (spare() || d->findChild<QWebEngineView*>(QString(), Qt::FindDirectChildrenOnly)) return;
+            QWebEngineView* v = make_view(d);
+            spare() = v;
+            // A load starts the renderer process now instead of at the first page; the
+            // pages' fonts and digits (in the page colour) get it to load those too.
+            v->setHtml(QStringLiteral(
+                "<!DOCTYPE HTML><body style=\"color: #fbfbfb; background: #fbfbfb; font-family: "
+                "Helvetica,Verdana,Sans-serif,Geneva,Futura,Arial; white-space: nowrap;\">"
+                "<b>0123456789</b> + &#8209; &#215; &#247; = &#8776; 1/2</body>"));
+        });
+        return false;
+    }
+
+private:
+    QWidget* display_;
+};
+
 }  // namespace
 
 html_view::html_view(QObject* parent) : QObject(parent) {
@@ -65,6 +149,30 @@ html_view::html_view(QObject* parent) : QObject(parent) {
 
 html_view::~html_view() { dispose(); }
 
+void html_view::warm_up(QWidget* display) {
+    if (!display || display->property("quotivo_web_warm_up").toBool()) return;
+    display->setProperty("quotivo_web_warm_up", true);
+    display->installEventFilter(new first_paint(display));
+}
+
+// The document a view shows, once its load has run to its end.
+const char* const shown_document = "quotivo_shown_document";
+
+void html_view::show_document() {
+    // A rebuild hands the kept view the page it already shows: nothing to load again
+    // (and the reader keeps the place scrolled to). Announced as a load would be.
+    if (view_->property(shown_document).toString() == document_) {
+        QMetaObject::invokeMethod(this, [this] {
+            if (!view_ || finished_ || view_->property(shown_document).toString() != document_) return;
+            finished_ = true;
+            emit loaded(true);
+        }, Qt::QueuedConnection);
+        return;
+    }
+    view_->setProperty(shown_document, QVariant());
+    view_->setHtml(document_);
+}
+
 void html_view::load(const QString& document) {
     if (!fits(document)) {
         emit loaded(false);
@@ -72,7 +180,7 @@ void html_view::load(const QString& document) {
     }
     document_ = document;
     finished_ = false;
-    if (view_) view_->setHtml(document_);
+    if (view_) show_document();
 }
 
 void html_view::place(const QRect& r) {
@@ -80,24 +188,40 @@ void html_view::place(const QRect& r) {
     if (view_) view_->setGeometry(r);
 }
 
+void html_view::set_zoom(double factor) {
+    zoom_ = qBound(min_zoom, factor, max_zoom);
+    if (view_) view_->setZoomFactor(zoom_);
+}
+
+void html_view::adopt(QWebEngineView* v) {
+    view_ = v;
+    v->setObjectName(objectName().isEmpty() ? QStringLiteral("result_webview") : objectName());
+    // The display may take the view down with it before this object goes.
+    connect(v, &QObject::destroyed, this, [this] { view_ = nullptr; });
+    // Only a load that ran to its end counts: one stopped (by a newer load, or by
+    // the owner before) says nothing about the document now asked for.
+    connect(v->page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+        if (info.status() != QWebEngineLoadingInfo::LoadSucceededStatus &&
+            info.status() != QWebEngineLoadingInfo::LoadFailedStatus)
+            return;
+        const bool ok = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
+        if (ok && view_) view_->setProperty(shown_document, document_);
+        finished_ = true;
+        emit loaded(ok);
+    });
+    v->setZoomFactor(zoom_);
+    v->setGeometry(rect_);
+    if (!document_.isEmpty()) show_document();
+}
+
 void html_view::attach(QWidget* display) {
     if (!display) return;
     if (!view_) {
-        view_ = new QWebEngineView(display);
-        view_->setObjectName(objectName().isEmpty() ? QStringLiteral("result_webview") : objectName());
-        view_->setFocusPolicy(Qt::NoFocus);
-        view_->setContextMenuPolicy(Qt::NoContextMenu);
-        // The page is the view's child, so deleting the view takes the page with it.
-        auto* page = new QWebEnginePage(profile(), view_);
-        view_->setPage(page);
-        // The display may take the view down with it before this object goes.
-        connect(view_, &QObject::destroyed, this, [this] { view_ = nullptr; });
-        connect(view_, &QWebEngineView::loadFinished, this, [this](bool ok) {
-            finished_ = true;
-            emit loaded(ok);
-        });
-        view_->setGeometry(rect_);
-        if (!document_.isEmpty()) view_->setHtml(document_);
+        QWebEngineView* v = spare();
+        spare() = nullptr;
+        if (!v) v = make_view(display);
+        else if (v->parentWidget() != display) v->setParent(display);
+        adopt(v);
     } else if (view_->parentWidget() != display) {
         view_->setParent(display);
         view_->setGeometry(rect_);
@@ -116,8 +240,15 @@ void html_view::dispose() {
     view_ = nullptr;
     finished_ = false;
     disconnect(v, nullptr, this, nullptr);
+    disconnect(v->page(), nullptr, this, nullptr);
     v->hide();
     v->stop();
+    if (!spare() && v->parentWidget()) {
+        // Kept warm for the next owner, hidden and nameless until then.
+        v->setObjectName(QString());
+        spare() = v;
+        return;
+    }
     // Deferred: the view may be inside one of its own signals. Its page goes with it.
     v->deleteLater();
 }

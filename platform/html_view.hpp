@@ -11,6 +11,11 @@ namespace quotivo::platform {
 // The embedded HTML view. Its interface is kept narrow (load a document given as
 // text, place, attach, detach, dispose) so the inside can be swapped for the
 // system web view on mobile platforms.
+//
+// Inside, one web view (one page, one renderer process) outlives the html_view
+// objects: dispose hides it and keeps it for the next html_view attached to the
+// same display, which reloads its own document into it. A rebuild of the screen
+// therefore starts no web engine process.
 class html_view : public QObject {
     Q_OBJECT
 public:
@@ -28,13 +33,28 @@ public:
     QWidget* widget() const;              // the view widget, nullptr when none
     bool load_finished() const { return finished_; }
 
+    // Page zoom: the factor that scales the design screen to this one, so the
+    // page's text keeps its proportion to the widgets. Kept within readable bounds.
+    void set_zoom(double factor);
+    double zoom() const { return zoom_; }
+    static constexpr double min_zoom = 0.75, max_zoom = 4.0;
+
+    // Makes the web view (and starts its renderer) once the display has painted its
+    // first frame and the event loop is idle, so the first page shown does not pay
+    // for the engine's cold start. Safe to call again: it arms once per display.
+    static void warm_up(QWidget* display);
+
 signals:
     void loaded(bool ok);
 
 private:
+    void adopt(QWebEngineView* v);
+    void show_document();
+
     class QWebEngineView* view_ = nullptr;
     QRect rect_;
     QString document_;
+    double zoom_ = 1.0;
     bool finished_ = false;
 };
 

@@ -1,6 +1,8 @@
 #include "skinned_button.hpp"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
+#include <algorithm>
 #include <QPainter>
 #include <QPointer>
 
@@ -45,6 +47,15 @@ text_format skinned_button::current_format() const {
     return !isEnabled() && has_disabled_format_ ? disabled_format_ : format_;
 }
 
+QFont skinned_button::drawn_font() const {
+    const text_format f = current_format();
+    QFont font = f.font();
+    if (text().isEmpty() || height() <= 0 || width() <= 0) return font;
+    const int line = QFontMetrics(font).height();
+    if (line > height()) font.setPixelSize(std::max(1, f.size * height() / line));
+    return condensed(font, widest_word(font, text()), width());
+}
+
 void skinned_button::pointer_leave() {
     hover_ = false;
     if (isDown()) setDown(false);
@@ -58,9 +69,17 @@ void skinned_button::paintEvent(QPaintEvent*) {
     paint_box(p, box, l.fill, l.opacity, l.border, l.border_width);
     if (!text().isEmpty()) {
         const text_format f = current_format();
-        p.setFont(f.font());
+        const QFont font = drawn_font();
+        p.setFont(font);
         p.setPen(to_color(f.color));
-        p.drawText(rect(), int(f.align) | Qt::TextWordWrap, text());
+        if (font.pixelSize() < f.size && text().size() == 1) {
+            // A glyph made smaller to fit: its ink, not its line, is centred in the button.
+            const QRect ink = QFontMetrics(font).tightBoundingRect(text());
+            p.drawText(QPointF((width() - ink.width()) / 2.0 - ink.left(), (height() - ink.height()) / 2.0 - ink.top()),
+                       text());
+        } else {
+            p.drawText(rect(), int(f.align) | Qt::TextWordWrap, text());
+        }
     }
 }
 

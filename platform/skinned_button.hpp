@@ -25,6 +25,9 @@ public:
     QString caption() const { return text(); }
     look current_look() const;
     text_format current_format() const;
+    // The caption's font as drawn: a caption taller than the button is scaled down to
+    // its height (a glyph stays whole and centred), a word wider than it is condensed.
+    QFont drawn_font() const;
 
     // Drops the pressed and hover look (a touch screen leaves no pointer behind).
     void pointer_leave();

@@ -8,6 +8,9 @@ text_field::text_field(QWidget* parent) : QLabel(parent) {
     setFocusPolicy(Qt::NoFocus);
     setTextInteractionFlags(Qt::NoTextInteraction);
     setTextFormat(Qt::PlainText);
+    // A label takes its parent's text role when it has none of its own; inside a
+    // button that is the button's text colour, not the colour of this text.
+    setForegroundRole(QPalette::WindowText);
     // Not pressable: a touch goes to whatever lies beneath (a label inside a button).
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
     set_format(format_);

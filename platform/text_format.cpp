@@ -2,6 +2,9 @@
 
 #include <QColor>
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QRegularExpression>
+#include <algorithm>
 #include <QStringList>
 
 // Resources of a static library are not pulled in by the linker on their own.
@@ -14,6 +17,31 @@ QFont text_format::font() const {
     f.setPixelSize(size > 0 ? size : 1);
     f.setBold(bold);
     return f;
+}
+
+QFont condensed(QFont font, const QString& text, int room, int min_stretch) {
+    const int needed = QFontMetrics(font).horizontalAdvance(text);
+    if (needed <= room || needed <= 0 || room <= 0) return font;
+    int stretch = std::max(min_stretch, 100 * room / needed);
+    font.setStretch(stretch);
+    // Glyph advances round per glyph: step down until the text really fits.
+    while (stretch > min_stretch && QFontMetrics(font).horizontalAdvance(text) > room)
+        font.setStretch(--stretch);
+    return font;
+}
+
+QString widest_word(const QFont& font, const QString& text) {
+    const QFontMetrics m(font);
+    QString widest;
+    int width = -1;
+    for (const QString& w : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        const int a = m.horizontalAdvance(w);
+        if (a > width) {
+            width = a;
+            widest = w;
+        }
+    }
+    return widest;
 }
 
 void paint_box(QPainter& p, const QRectF& box, const QString& fill, double fill_opacity,

@@ -17,6 +17,14 @@ struct text_format {
     QFont font() const;
 };
 
+// The font with its face condensed (down to min_stretch per cent) so that the text, one
+// line, fits room pixels; unchanged when it fits already. Type is condensed rather than
+// made smaller, so it stays readable.
+QFont condensed(QFont font, const QString& text, int room, int min_stretch = 40);
+
+// The widest word of a text that may wrap: what must fit a line on its own.
+QString widest_word(const QFont& font, const QString& text);
+
 // "0xRRGGBB" to a colour, with an opacity.
 QColor to_color(const QString& hex, double opacity = 1.0);
 

@@ -1,5 +1,7 @@
 // The settings and about screen: two pages under two tabs, always built whole
 // (init_app2) and torn down whole (clear_screen2); nothing on it is patched.
+#include <QFontMetrics>
+
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -92,19 +94,21 @@ text_format type_of(int size, std::string_view color) {
 }
 
 // A one-line label whose text is wider than its box keeps its centre and grows
-// sideways within the screen; if the screen is still too narrow, its font shrinks.
-void fit_one_line(text_field* t, QRect box, int screen_width) {
+// sideways within the screen; if the screen is still too narrow, its font shrinks to
+// the floor and below that the face is condensed.
+void fit_one_line(text_field* t, QRect box, int screen_width, int floor) {
     if (t->sizeHint().width() <= box.width()) return;
     const int centre2 = 2 * box.x() + box.width();   // twice the centre, kept exact
     const int half = std::max(box.width() / 2, std::min({(t->sizeHint().width() + 1) / 2, centre2 / 2,
                                                          (2 * screen_width - centre2) / 2}));
     box = QRect(centre2 / 2 - half, box.y(), 2 * half, box.height());
     text_format f = t->format();
-    while (t->sizeHint().width() > box.width() && f.size > 6) {
+    while (t->sizeHint().width() > box.width() && f.size > floor) {
         --f.size;
         t->set_format(f);
     }
     t->setGeometry(box);
+    t->setFont(platform::condensed(f.font(), t->plain(), t->contentsRect().width()));
 }
 
 }  // namespace
@@ -180,9 +184,15 @@ void document_class::init_app2() {
                          const std::vector<drop_list::entry>& entries, int selected, int rows) {
         l = new drop_list(this);
         l->setObjectName(name);
-        l->setGeometry(r);
+        const text_format type = type_of(g[row_language].font, th.textcolor2);
+        // On the smallest screens the field is lower than its text at the floor size
+        // within the 2-pixel border: there it grows downwards just enough.
+        const QFontMetrics m(type.font());
+        int ink = 0;
+        for (const drop_list::entry& e : entries) ink = std::max(ink, m.tightBoundingRect(e.label).height());
+        l->setGeometry(r.x(), r.y(), r.width(), std::max(r.height(), ink + 2 * 2));
         l->set_look({btn, bg, 2, false});
-        l->set_text_format(type_of(g[row_language].font, th.textcolor2));
+        l->set_text_format(type);
         l->set_entries(entries);
         l->set_selected(std::clamp(selected, 0, static_cast<int>(entries.size()) - 1));
         l->set_visible_rows(rows);
@@ -220,8 +230,9 @@ void document_class::init_app2() {
     make_rect(r_toolbar, QStringLiteral("r_toolbar"), QRect(0, tb.y, sw, tb.height), bg);
 
     // Tabs: the page in force is filled, the other one outlined.
+    const int floor = font_floor(sw, sh);
     int tab_font = tb.font;
-    if (mg_language == greek && portrait) tab_font -= recalculate(2, 2, false);
+    if (mg_language == greek && portrait) tab_font = std::max(floor, tab_font - recalculate(2, 2, false));
     auto make_tab = [&](QPointer<skinned_button>& b, const QString& name, const QRect& r,
                         const QString& caption, bool current) {
         make_button(b, name);
@@ -257,9 +268,22 @@ void document_class::init_app2() {
 
     // Language label, list and its triangles.
     const scene_record& lr = g[row_language];
-    // The list labels sit at the top of their rows, clear of the list that overlaps the row's foot.
+    // The list labels stand in their rows above the list that overlaps the row's foot,
+    // their text ending 2 pixels above the list's border (scripts with tall lines, such
+    // as Chinese, would touch it from the top of the row).
     text_format label_type = type_of(lr.font, th.textcolor2);
-    label_type.align = Qt::AlignHCenter | Qt::AlignTop;
+    label_type.align = Qt::AlignHCenter | Qt::AlignBottom;
+    // On small screens the line is taller than the room its row leaves above the list;
+    // there the label reaches up into the free space above its row.
+    auto above_list = [drop](text_field* t) {
+        if (!t) return;
+        const QRect row = t->geometry();
+        const int list_top = row.y() + drop;
+        const int line = t->sizeHint().height();
+        const int top = std::min(row.y(), list_top - 2 - line);
+        t->setGeometry(row.x(), top, row.width(), row.bottom() + 1 - top);
+        t->setContentsMargins(0, 0, 0, std::max(0, row.bottom() + 1 - (list_top - 2)));
+    };
     make_label(m_LanguageTxt, QStringLiteral("m_LanguageTxt"), QRect(lr.x, lr.y, lr.width, lr.height),
                label_type, msg(3), !about);
     make_list(btn_language, QStringLiteral("btn_language"), QRect(lr.x, lr.y + drop, lr.width, lr.height),
@@ -291,8 +315,9 @@ void document_class::init_app2() {
     make_label(m_colors, QStringLiteral("m_colors"), QRect(0, cr.y - lr.height, sw, lr.height),
                type_of(lr.font, th.bgcolor), msg(10), !about);
 
+    for (QPointer<text_field>* t : {&m_LanguageTxt, &m_DecimalPlaces, &m_RoundFraction}) above_list(*t);
     for (QPointer<text_field>* t : {&m_LanguageTxt, &m_DecimalPlaces, &m_RoundFraction, &m_colors})
-        fit_one_line(*t, (*t)->geometry(), sw);
+        fit_one_line(*t, (*t)->geometry(), sw, floor);
 
     // Version text inside its tap target (no look of its own in any state).
     const scene_record& vr = g[row_version];
@@ -304,8 +329,6 @@ void document_class::init_app2() {
     m_app_version->setObjectName(QStringLiteral("m_app_version"));
     m_app_version->setGeometry(0, 0, vr.width, vr.height);
     m_app_version->set_format(type_of(vr.font, th.bgcolor));
-    // Inside a button a label would take the button's text role; it keeps its own colour.
-    m_app_version->setForegroundRole(QPalette::WindowText);
     m_app_version->setTextInteractionFlags(Qt::NoTextInteraction);
     m_app_version->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_app_version->set_html(QStringLiteral("Quotivo - ") + msg(14) + QStringLiteral("<br>Version ") +

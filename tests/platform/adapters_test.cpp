@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPointingDevice>
+#include <QStyle>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -376,6 +377,62 @@ TEST_F(drop_list_test, opened_list_has_the_asked_rows_row_height_and_width) {
     // Three rows show, the fourth needs scrolling.
     EXPECT_GE(v->viewport()->height(), 3 * 35);
     EXPECT_LT(v->viewport()->height(), 4 * 35);
+}
+
+TEST_F(drop_list_test, opened_list_narrower_than_its_labels_widens_to_show_them_whole) {
+    text_format f;
+    f.family = fonts::tahoma();
+    f.size = 26;
+    list->set_text_format(f);
+    list->setGeometry(20, 20, 22, 45);   // a phone's operator list
+    list->set_list_width(22);
+    list->open();
+    QAbstractItemView* v = list->view();
+    const int margin = v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1;
+    for (int i = 0; i < list->count(); ++i) {
+        const int room = v->visualRect(v->model()->index(i, 0)).width() - 2 * margin;
+        EXPECT_LE(QFontMetricsF(f.font()).horizontalAdvance(list->itemText(i)), room) << i;
+    }
+    // It keeps within the window.
+    const QRect popup(v->window()->mapToGlobal(QPoint(0, 0)), v->window()->size());
+    EXPECT_TRUE(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()).contains(popup));
+}
+
+TEST_F(window_fixture, glyph_taller_than_its_button_is_scaled_to_fit_and_a_long_word_condensed) {
+    skinned_button bar(window.get());
+    text_format f;
+    f.family = fonts::symbols();
+    f.size = 32;
+    bar.set_caption(QStringLiteral("\u25B2"), f);
+    bar.setGeometry(0, 0, 200, 16);
+    EXPECT_LE(QFontMetrics(bar.drawn_font()).height(), 16);
+    bar.setGeometry(0, 0, 200, 40);
+    EXPECT_EQ(bar.drawn_font().pixelSize(), 32);   // room enough: as asked
+
+    skinned_button tab(window.get());
+    f.family = fonts::sans();
+    f.size = 16;
+    tab.set_caption(QStringLiteral("Einstellungen"), f);
+    tab.setGeometry(0, 0, 60, 30);
+    EXPECT_EQ(tab.drawn_font().pixelSize(), 16);   // condensed, never smaller
+    EXPECT_LE(QFontMetrics(tab.drawn_font()).horizontalAdvance(tab.caption()), 60);
+}
+
+TEST_F(window_fixture, text_field_inside_a_button_keeps_its_own_colour) {
+    skinned_button b(window.get());
+    b.setGeometry(0, 0, 120, 40);
+    b.set_all_looks({"0xffffff", 1.0, QString(), 0});
+    auto* label = new text_field(&b);
+    text_format f;
+    f.color = "0x005baf";
+    f.size = 24;
+    label->set_format(f);
+    label->set_plain(QStringLiteral("Settings"));
+    label->setGeometry(0, 0, 120, 40);
+    b.show();
+    const QImage img = picture(b);
+    EXPECT_GT(pixels_like(img, QColor(0x00, 0x5b, 0xaf), 10), 10);
+    EXPECT_EQ(pixels_like(img, QColor(0, 0, 0), 40), 0);
 }
 
 TEST_F(drop_list_test, field_draws_its_look_and_the_selected_label) {

@@ -8,6 +8,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetrics>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -401,6 +404,10 @@ TEST(OperandRow, FontsShrinkAsTheTextGrows) {
         {768, 1024, 3, 0, 5, 25}, {768, 1024, 3, 0, 6, 19}, {768, 1024, 3, 0, 7, 15},
         {768, 1024, 3, 1, 5, 23}, {768, 1024, 3, 1, 7, 19}, {768, 1024, 3, 1, 9, 14},
         {1024, 768, 4, 0, 5, 30}, {1024, 768, 4, 0, 9, 15}, {1024, 768, 3, 0, 7, 20},
+        // Small screens: the table would give 6 px, -3 px and 5 px; the floor holds.
+        {480, 800, 4, 0, 7, 9}, {320, 480, 3, 0, 7, 9}, {320, 480, 3, 1, 7, 9}, {320, 480, 3, 0, 3, 13},
+        // Large screens: the floor grows with the font factor (9 x 2 = 18 at 2048 x 1536).
+        {2048, 1536, 6, 0, 7, 31}, {2048, 1536, 6, 1, 7, 28},
     };
     std::map<std::pair<int, int>, std::unique_ptr<session>> sessions;
     for (const auto& c : cases) {
@@ -722,6 +729,154 @@ TEST(Startup, DeviceClassAndLanguageFromTheSystem) {
         EXPECT_EQ(d.mg_device, 3) << "a desktop system is neither iPad, iPod nor iPhone";
     }
     quotivo::platform::system::set_language_code(QStringLiteral("en_US"));
+}
+
+// ---- readability -----------------------------------------------------------------
+
+// Every visible text of a dump: not below the floor, and whole within its element
+// (width and ink height at the font it is drawn in); an opened list cuts no row.
+void expect_readable(const QJsonObject& dump, int floor, const std::string& where) {
+    int texts = 0;
+    for (const QJsonValue& v : dump.value("elements").toArray()) {
+        const QJsonObject e = v.toObject();
+        const QString kind = e.value("kind").toString();
+        if (e.value("text").toString().isEmpty() || (kind != "text" && kind != "button" && kind != "list"))
+            continue;
+        ++texts;
+        const std::string what = where + " " + e.value("name").toString().toStdString() + " '" +
+                                 e.value("text").toString().left(24).toStdString() + "'";
+        EXPECT_GE(e.value("font_size").toInt(), floor) << what;
+        EXPECT_GE(e.value("drawn_font_size").toInt(), floor) << what;
+        EXPECT_LE(e.value("text_width").toInt(), e.value("room_width").toInt()) << what;
+        EXPECT_LE(e.value("text_height").toInt(), e.value("room_height").toInt()) << what;
+        if (e.value("open").toBool()) {
+            EXPECT_EQ(e.value("rows_cut").toInt(), 0) << what;
+            EXPECT_GE(e.value("popup_width").toInt(), e.value("width").toInt()) << what;
+        }
+    }
+    EXPECT_GT(texts, 5) << where;
+}
+
+TEST(Readability, EveryTextFitsItsElementAndNoFontIsBelowTheFloorOnEverySize) {
+    struct state {
+        const char* name;
+        QStringList steps;
+        bool landscape_only = false;
+    };
+    QStringList seven = {"tap btn_number4", "tap fraction_0_0", "key C", "key +/-"};
+    for (const char* k : {"1", "2", "3", "4", "5", "6"}) seven << QStringLiteral("key ") + QLatin1String(k);
+    for (const char* f : {"fraction_0_1", "fraction_1_2"}) {
+        seven << QStringLiteral("tap ") + QLatin1String(f);
+        for (const char* k : {"1", "2", "3", "4", "5", "6", "7"}) seven << QStringLiteral("key ") + QLatin1String(k);
+    }
+    QStringList history = {"key C"};
+    for (int i = 0; i < 25; ++i)
+        history << "tap fraction_0_0" << "key CE" << QStringLiteral("key %1").arg(i / 10)
+                << QStringLiteral("key %1").arg(i % 10) << "key =";
+    history << "tap btn_history";
+    // One session per size and language walks through the states in turn.
+    const std::vector<state> states = {
+        {"start, 3 operands", {}},
+        {"2 operands", {"tap btn_number2"}},
+        {"6 operands", {"tap btn_number6"}, true},
+        {"seven characters, negative", seven},
+        {"open operator list", {"open operator_0"}},
+        {"solved", {"close operator_0", "key ="}},
+        {"history of 25", history},
+        {"about", {"tap btn_info"}},
+        {"settings", {"tap btn_settings"}},
+        {"open settings list", {"open btn_language"}},
+        {"open rounding list", {"close btn_language", "open btn_RoundFraction"}},
+    };
+    const std::vector<QSize> sizes = {{320, 480}, {480, 800}, {800, 480}, {480, 320}, {1080, 2340}, {2048, 1536}};
+    struct language {
+        const char* name;
+        int index;
+    };
+    const std::vector<language> languages = {{"English", 1}, {"German", 3}, {"Greek", 11}, {"Japanese", 13},
+                                             {"Chinese", 17}};
+    for (const language& l : languages) {
+        for (const QSize& size : sizes) {
+            quotivo::stored_settings file;
+            file.language = l.index;
+            session s(size, file);
+            const int floor = quotivo::font_floor(size.width(), size.height());
+            for (const state& st : states) {
+                if (st.landscape_only && size.width() < size.height()) continue;
+                s.steps(st.steps);
+                const std::string where = std::string(l.name) + " " + std::to_string(size.width()) + "x" +
+                                          std::to_string(size.height()) + " " + st.name;
+                expect_readable(s.drv->dump(), floor, where);
+            }
+        }
+    }
+}
+
+// The pixels of a shot inside an element's rectangle.
+QImage shot_of(session& s, const QTemporaryDir& dir, const QString& name, QWidget* w) {
+    const QString file = dir.filePath(name + QStringLiteral(".png"));
+    if (!s.step(QStringLiteral("shot ") + file)) return {};
+    const QImage img(file);
+    return img.copy(QRect(w->mapTo(&s.doc(), QPoint(0, 0)), w->size()));
+}
+
+TEST(Readability, SettingsCaptionIsDrawnInItsThemesTextColour) {
+    // The caption is a label inside a button; it must not take the button's text colour.
+    struct colour_case {
+        int theme;
+        QRgb text;
+    };
+    QTemporaryDir dir;
+    for (const colour_case& c : std::vector<colour_case>{{1, 0x005baf}, {3, 0xe16f00}}) {
+        quotivo::stored_settings file;
+        file.bgcolor = c.theme;
+        session s(QSize(1024, 768), file);
+        QWidget* label = s.find("btn_info_label");
+        ASSERT_NE(label, nullptr);
+        const QImage img = shot_of(s, dir, QStringLiteral("caption%1").arg(c.theme), label->parentWidget());
+        ASSERT_FALSE(img.isNull());
+        int exact = 0, dark = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QRgb p = img.pixel(x, y) & 0xffffff;
+                exact += p == c.text;
+                dark += qRed(p) < 40 && qGreen(p) < 40 && qBlue(p) < 40;
+            }
+        EXPECT_GT(exact, 20) << "theme " << c.theme << ": the glyphs' cores are in the text colour";
+        EXPECT_EQ(dark, 0) << "theme " << c.theme << ": nothing of the caption is black";
+    }
+}
+
+TEST(Readability, ShowHideGlyphIsWholeInABarLowerThanItsType) {
+    // The bar is 31, 25 and 16 pixels high here; the glyph's type is 32 pixels.
+    QTemporaryDir dir;
+    for (const QSize& size : std::vector<QSize>{{480, 800}, {800, 480}, {480, 320}}) {
+        session s(size);
+        s.step(QStringLiteral("key ="));
+        auto* bar = qobject_cast<skinned_button*>(s.find("show_hide"));
+        ASSERT_NE(bar, nullptr);
+        ASSERT_LT(bar->height(), 32);
+        const QImage img = shot_of(s, dir, QStringLiteral("bar%1").arg(size.width()), bar);
+        ASSERT_FALSE(img.isNull());
+        const std::string where = std::to_string(size.width()) + "x" + std::to_string(size.height());
+        // Ink: pixels clearly darker than the bar's grey. None on the top and bottom rows
+        // (the glyph is not cut off there), and its ink centred across the bar.
+        auto ink = [&](int x, int y) { return qGray(img.pixel(x, y)) < 120; };
+        int top = img.height(), bottom = -1, left = img.width(), right = -1;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (ink(x, y)) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        ASSERT_GE(bottom, 0) << where << ": the glyph is drawn";
+        EXPECT_GT(top, 0) << where;
+        EXPECT_LT(bottom, img.height() - 1) << where;
+        EXPECT_LE(std::abs((left + right) - (img.width() - 1)), 2) << where;
+        EXPECT_LE(std::abs(top - (img.height() - 1 - bottom)), 3) << where;
+    }
 }
 
 }  // namespace

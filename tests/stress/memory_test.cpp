@@ -3,7 +3,10 @@
 #include <malloc.h>
 
 #include <QTemporaryDir>
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <set>
 
 #include "stress_support.hpp"
 
@@ -40,6 +43,62 @@ void turn(drive::driver& d, int i) {
     t.start();
     while (view && !view->load_finished() && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     ASSERT_TRUE(view && view->load_finished()) << "turn " << i << ": the page did not load";
+}
+
+// The web engine's renderer processes below this one. They are forked by its
+// sandboxed zygote and keep its command line, so they are told by their place: a
+// child of a zygote, not started with "--no-zygote-sandbox" (that one forks the
+// utility processes).
+std::set<pid_t> renderers() {
+    auto read = [](pid_t p, const char* what) {
+        std::ifstream f("/proc/" + std::to_string(p) + "/" + what);
+        return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    };
+    std::set<pid_t> out;
+    for (pid_t p : descendants(getpid())) {
+        const std::string stat = read(p, "stat");
+        const auto close = stat.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(stat.substr(close + 2));
+        char state = 0;
+        long parent = 0;
+        rest >> state >> parent;
+        const std::string cmd = read(p, "cmdline");
+        if (parent != getpid() && cmd.find("--type=") != std::string::npos &&
+            cmd.find("--no-zygote-sandbox") == std::string::npos)
+            out.insert(p);
+    }
+    return out;
+}
+
+// Every rebuild with the solution shown hands the page to a new HTML view; the web
+// engine behind it stays, so turning the device starts no renderer process.
+TEST(Memory, RotationsWithAPageShownStartNoRenderer) {
+    QTemporaryDir dir;
+    drive::options o;
+    o.storage = dir.path();
+    drive::driver d(o);
+    QString out, error;
+    ASSERT_TRUE(d.run({"key ="}, &out, &error)) << error.toStdString();
+    platform::html_view* view = d.doc()->result_webview;
+    ASSERT_TRUE(view);
+    QElapsedTimer t;
+    t.start();
+    while (view && !view->load_finished() && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_TRUE(view && view->load_finished()) << "the first page did not load";
+    const std::set<pid_t> first = renderers();
+    ASSERT_FALSE(first.empty()) << "no renderer process found for the first page";
+
+    std::set<pid_t> seen = first;
+    for (int i = 0; i < 20; ++i) {
+        turn(d, i);
+        if (HasFatalFailure()) return;
+        const std::set<pid_t> now = renderers();
+        seen.insert(now.begin(), now.end());
+    }
+    std::cout << "renderer processes: " << first.size() << " at the first page, " << seen.size()
+              << " over 20 rotations" << std::endl;
+    EXPECT_LE(seen.size(), first.size() + 1);
 }
 
 #if defined(__SANITIZE_ADDRESS__)

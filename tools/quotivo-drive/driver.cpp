@@ -13,7 +13,9 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QStyle>
 #include <QTest>
+#include <QTextDocument>
 #include <QWebEngineView>
 #include <cmath>
 
@@ -222,6 +224,49 @@ QJsonObject state_json(const document_class& d) {
     return s;
 }
 
+// Where and how large a text is drawn: the font it is drawn in (condensed or fitted by
+// its control), the room it is laid out in, and the size it takes there. A text that
+// may wrap needs its widest word on one line.
+struct drawn_text {
+    QFont font;
+    QRect room;
+    bool wrap = false;
+    bool rich = false;
+};
+
+void add_drawn(QJsonObject& e, const QString& text, const drawn_text& d) {
+    if (text.isEmpty()) return;
+    // The height is that of the ink: the lines' spacing, and the tallest glyphs of the
+    // text within a line (not the line box, whose leading may be cut without harm).
+    const QFontMetrics m(d.font);
+    int width = 0, lines = 1;
+    QString plain = text;
+    if (d.rich) {
+        QTextDocument doc;
+        doc.setDefaultFont(d.font);
+        doc.setDocumentMargin(0);
+        doc.setHtml(text);
+        width = int(std::ceil(doc.idealWidth()));
+        lines = std::max(1, doc.lineCount());
+        plain = doc.toPlainText();
+    } else {
+        width = m.horizontalAdvance(d.wrap ? platform::widest_word(d.font, text) : text);
+        if (d.wrap) {
+            const QRect laid = m.boundingRect(QRect(0, 0, std::max(width, d.room.width()), 100000),
+                                              int(Qt::AlignLeft | Qt::TextWordWrap), text);
+            lines = std::max(1, int(std::lround(double(laid.height()) / m.lineSpacing())));
+        }
+    }
+    plain.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const int height = (lines - 1) * m.lineSpacing() + m.tightBoundingRect(plain).height();
+    e["drawn_font_size"] = d.font.pixelSize();
+    e["drawn_stretch"] = d.font.stretch() == 0 ? 100 : d.font.stretch();
+    e["text_width"] = width;
+    e["text_height"] = height;
+    e["room_width"] = d.room.width();
+    e["room_height"] = d.room.height();
+}
+
 QJsonObject element_json(const QWidget* w, const QWidget* window) {
     const QPoint at = w->mapTo(window, QPoint(0, 0));
     QJsonObject e{{"name", w->objectName()},
@@ -249,6 +294,7 @@ QJsonObject element_json(const QWidget* w, const QWidget* window) {
         text_color = f.color;
         border = l.border;
         border_width = l.border_width;
+        add_drawn(e, text, {b->drawn_font(), b->rect(), true, false});
     } else if (auto* l = qobject_cast<const drop_list*>(w)) {
         const auto look = l->current_look();
         text = l->currentText();
@@ -266,6 +312,24 @@ QJsonObject element_json(const QWidget* w, const QWidget* window) {
         e["visible_rows"] = l->maxVisibleItems();
         e["row_height"] = l->row_height();
         e["list_width"] = l->list_width();
+        const int border = look.border.isEmpty() ? 0 : look.border_width;
+        add_drawn(e, text, {l->drawn_font(), l->rect().adjusted(border + 1, border, -border - 1, -border), false, false});
+        if (l->is_open()) {
+            // The opened rows: how wide the popup is, and how many labels it cuts to "…"
+            // (the item view keeps a margin on each side of a row's text).
+            const QAbstractItemView* v = l->view();
+            const int margin = v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1;
+            int cut = 0;
+            for (int i = 0; i < l->count(); ++i) {
+                const QModelIndex idx = v->model()->index(i, 0);
+                const QFont f = idx.data(Qt::FontRole).value<QFont>();
+                const int room = v->visualRect(idx).width() - 2 * margin;
+                // Fractional advances: the item view elides a text a fraction too wide.
+                if (QFontMetricsF(f).horizontalAdvance(l->itemText(i)) > room) ++cut;
+            }
+            e["popup_width"] = v->window()->width();
+            e["rows_cut"] = cut;
+        }
     } else if (auto* t = qobject_cast<const text_field*>(w)) {
         text = t->text();
         family = t->format().family;
@@ -274,6 +338,7 @@ QJsonObject element_json(const QWidget* w, const QWidget* window) {
         align = align_name(t->format().align);
         text_color = t->format().color;
         e["rich"] = t->textFormat() == Qt::RichText;
+        add_drawn(e, text, {t->font(), t->contentsRect(), t->wordWrap(), t->textFormat() == Qt::RichText});
     } else if (auto* s = qobject_cast<const shape*>(w)) {
         fill = s->fill();
         opacity = s->opacity();
