@@ -83,11 +83,11 @@ i, em { font-style: italic; }
 u { text-decoration: underline; }
 /* litehtml leaves super and sub on the baseline. A browser moves them by a third and a
    fifth of the parent's whole pixel size, plus a pixel (6 and 4 px at 16 px), which these
-   shares of their own size come to within 0.2 px; the padding makes the line as tall as
-   the moved box needs. */
+   shares of their own size come to within 0.2 px. The box the line makes room for moves
+   with them: padding on the side they move to, as much margin taken off the other. */
 sup, sub { font-size: smaller; vertical-align: baseline; position: relative; }
-sup { top: -0.47em; padding-top: 0.47em; }
-sub { top: 0.31em; padding-bottom: 0.31em; }
+sup { top: -0.47em; padding-top: 0.47em; margin-bottom: -0.47em; }
+sub { top: 0.31em; padding-bottom: 0.31em; margin-top: -0.31em; }
 h1 { font-size: 2em; margin-top: 0.67em; margin-bottom: 0.67em; font-weight: bold; }
 h2 { font-size: 1.5em; margin-top: 0.83em; margin-bottom: 0.83em; font-weight: bold; }
 center { text-align: center; }

@@ -114,21 +114,30 @@ void view::resizeEvent(QResizeEvent* e) {
     layout();
 }
 
-void view::keyPressEvent(QKeyEvent* e) {
+bool view::scroll_key(int key, Qt::KeyboardModifiers modifiers) {
     QScrollBar* v = verticalScrollBar();
     QScrollBar* h = horizontalScrollBar();
-    switch (e->key()) {
+    switch (key) {
+        case Qt::Key_Up: v->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
+        case Qt::Key_Down: v->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+        case Qt::Key_Left: h->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
+        case Qt::Key_Right: h->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+        case Qt::Key_PageUp: v->triggerAction(QAbstractSlider::SliderPageStepSub); break;
+        case Qt::Key_PageDown: v->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
         case Qt::Key_Home: v->setValue(0); break;
         case Qt::Key_End: v->setValue(v->maximum()); break;
         case Qt::Key_Space:
-            v->triggerAction(e->modifiers() & Qt::ShiftModifier ? QAbstractSlider::SliderPageStepSub
-                                                                : QAbstractSlider::SliderPageStepAdd);
+            v->triggerAction(modifiers & Qt::ShiftModifier ? QAbstractSlider::SliderPageStepSub
+                                                           : QAbstractSlider::SliderPageStepAdd);
             break;
-        case Qt::Key_Left: h->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
-        case Qt::Key_Right: h->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
-        default: QAbstractScrollArea::keyPressEvent(e); return;   // arrows up/down, page keys
+        default: return false;
     }
-    e->accept();
+    return true;
+}
+
+void view::keyPressEvent(QKeyEvent* e) {
+    if (scroll_key(e->key(), e->modifiers())) e->accept();
+    else QAbstractScrollArea::keyPressEvent(e);
 }
 
 // A touch drags the page along, as on a phone; Qt turns touches into these.

@@ -31,6 +31,8 @@ public:
     // The laid-out page in device pixels.
     QSize content_size() const;
     QPoint scroll_position() const;
+    // Scrolls as the key would (arrows, page keys, Home, End, Space); false for others.
+    bool scroll_key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Paints the page, scrolled as shown, onto any device (tests and grabs).
     void render_to(QPainter& p, const QRect& target);
 

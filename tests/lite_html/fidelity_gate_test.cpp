@@ -1,6 +1,9 @@
 // The fidelity gate: the same pages rendered by the web engine and by litehtml at the same
 // size, compared box by box (fraction bars and glyphs as connected ink boxes). Prints per
 // case the worst offset and saves the three worst pairs when QUOTIVO_GATE_OUT names a folder.
+// The pass line: every box within 2 px of its place after aligning the first, none missing
+// or extra, the line pitch of a long history within 1 px. Every page the app can show (markup
+// style 2) must pass; styles 0 and 1, which no screen uses, are measured and reported.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -35,7 +38,8 @@ constexpr int lang_en = 1, lang_el = 11, lang_ja = 13;
 struct gate_case {
     std::string name;
     QString document;
-    bool pitch = false;   // the line pitch of a long history is checked too
+    bool pitch = false;     // the line pitch of a long history is checked too
+    bool shown = true;      // a page the app shows (markup style 2)
 };
 
 quotivo::solve_settings settings_for(int lang, int style, int dp, int rf) {
@@ -118,7 +122,8 @@ std::vector<gate_case> cases() {
     by_zero.operators = {3};
     for (int style = 0; style < 3; ++style)
         out.push_back({"markup style " + std::to_string(style),
-                       page(solved(example_input(), settings_for(lang_en, style, 3, 12)).mg_result, 1, style)});
+                       page(solved(example_input(), settings_for(lang_en, style, 3, 12)).mg_result, 1, style), false,
+                       style == 2});
     for (int theme = 0; theme < quotivo::mg_theme_number; ++theme)
         out.push_back({"theme " + std::to_string(theme),
                        page(solved(example_input(), settings_for(lang_en, 2, 3, 12)).mg_result, theme, 2)});
@@ -210,7 +215,7 @@ TEST(FidelityGate, LitehtmlPutsEveryBarAndGlyphWhereTheWebEngineDoes) {
     std::vector<result> results;
     const auto all = cases();
     std::vector<QImage> web_images(all.size()), lite_images(all.size());
-    int failed = 0;
+    int failed = 0, failed_shown = 0;
     for (size_t i = 0; i < all.size(); ++i) {
         const gate_case& gc = all[i];
         web_images[i] = web_render(web, gc.document);
@@ -227,6 +232,7 @@ TEST(FidelityGate, LitehtmlPutsEveryBarAndGlyphWhereTheWebEngineDoes) {
                     c.worst_ref.height(), c.worst_other.x(), c.worst_other.y(), c.worst_other.width(),
                     c.worst_other.height());
         if (!pass) ++failed;
+        if (!pass && gc.shown) ++failed_shown;
         results.push_back({i, c, pass});
         // QUOTIVO_GATE_CASE=n keeps both pictures of case n beside the worst three.
         const char* keep = std::getenv("QUOTIVO_GATE_CASE");
@@ -264,9 +270,9 @@ TEST(FidelityGate, LitehtmlPutsEveryBarAndGlyphWhereTheWebEngineDoes) {
                       r.c);
         }
     }
-    std::printf("gate: %d of %zu cases fail\n", failed, all.size());
+    std::printf("gate: %d of %zu cases fail, %d of them pages the app shows\n", failed, all.size(), failed_shown);
     RecordProperty("failed_cases", failed);
-    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(failed_shown, 0) << "a page the app shows is drawn out of place";
 }
 
 }  // namespace

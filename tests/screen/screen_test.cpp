@@ -14,7 +14,6 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QWebEngineView>
 
 #include <map>
 #include <optional>
@@ -311,7 +310,7 @@ TEST(CalculatorScreen, OneHtmlViewSurvivesRotationsWithTheSamePage) {
     for (const char* size : {"size 768 1024", "size 1024 768", "size 768 1024"}) {
         s.step(QLatin1String(size));
         settle();
-        EXPECT_EQ(s.doc().findChildren<QWebEngineView*>().size(), 1) << size;
+        EXPECT_EQ(quotivo::platform::html_view::views_in(&s.doc()), 1) << size;
         EXPECT_FALSE(s.doc().mg_keyboard) << size;
         EXPECT_TRUE(s.doc().result_webview->attached()) << size;
         EXPECT_EQ(rect_text(s.doc().result_webview->widget()->geometry()),
@@ -324,7 +323,7 @@ TEST(CalculatorScreen, OneHtmlViewSurvivesRotationsWithTheSamePage) {
     settle();
     EXPECT_TRUE(s.doc().mg_keyboard);
     EXPECT_FALSE(s.doc().result_webview->attached());
-    EXPECT_LE(s.doc().findChildren<QWebEngineView*>().size(), 1);
+    EXPECT_LE(quotivo::platform::html_view::views_in(&s.doc()), 1);
 }
 
 TEST(CalculatorScreen, EmptyTextLeavesKeypadAndPageAlone) {
