@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QKeySequence>
 #include <QMetaObject>
+#include <QPointer>
 #include <QWidget>
 
 #include "html_view.hpp"
@@ -16,6 +17,14 @@ namespace {
 constexpr qsizetype max_document = 2 * 1024 * 1024;
 
 lite_html::view* lite(QWidget* v) { return static_cast<lite_html::view*>(v); }
+
+// As with the web engine, the view outlives its owner: hidden, on the display it was last
+// shown on, it goes to the next html_view, which need not parse its page again when it is
+// the same (a turn of the device), and keeps the place scrolled to.
+QPointer<lite_html::view>& spare() {
+    static QPointer<lite_html::view> v;
+    return v;
+}
 
 // The view never takes the focus (the app's keyboard keeps it); while it is shown the
 // reader's keys scroll it, as they do the web engine's.
@@ -43,7 +52,7 @@ html_view::~html_view() { dispose(); }
 void html_view::warm_up(QWidget*) {}
 
 void html_view::show_document() {
-    lite(view_)->set_document(document_);
+    if (lite(view_)->document() != document_) lite(view_)->set_document(document_);
     finished_ = true;
     // Announced after the caller's turn, as the web engine's load is.
     QMetaObject::invokeMethod(this, [this] { emit loaded(true); }, Qt::QueuedConnection);
@@ -82,11 +91,17 @@ void html_view::adopt(QWidget* v) {
 void html_view::attach(QWidget* display) {
     if (!display) return;
     if (!view_) {
-        auto* v = new lite_html::view(display);
-        v->hide();
-        v->setFocusPolicy(Qt::NoFocus);
-        v->setContextMenuPolicy(Qt::NoContextMenu);
-        add_scroll_keys(v);
+        lite_html::view* v = spare();
+        spare() = nullptr;
+        if (!v) {
+            v = new lite_html::view(display);
+            v->hide();
+            v->setFocusPolicy(Qt::NoFocus);
+            v->setContextMenuPolicy(Qt::NoContextMenu);
+            add_scroll_keys(v);
+        } else if (v->parentWidget() != display) {
+            v->setParent(display);
+        }
         adopt(v);
     } else if (view_->parentWidget() != display) {
         view_->setParent(display);
@@ -107,6 +122,12 @@ void html_view::dispose() {
     finished_ = false;
     disconnect(v, nullptr, this, nullptr);
     v->hide();
+    if (!spare() && v->parentWidget()) {
+        // Kept for the next owner, hidden and nameless until then.
+        v->setObjectName(QString());
+        spare() = lite(v);
+        return;
+    }
     // Deferred: the view may be inside one of its own events.
     v->deleteLater();
 }

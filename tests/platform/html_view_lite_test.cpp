@@ -84,26 +84,72 @@ TEST_F(html_view_test, attach_shows_the_document_in_place_and_detach_keeps_it) {
     EXPECT_TRUE(v.attached());
 }
 
-// Every rebuild disposes of its html_view and makes a new one: the old view is gone
-// once the event loop has run, so views never pile up.
-TEST_F(html_view_test, dispose_deletes_the_view) {
+// Every rebuild disposes of its html_view and makes a new one. The view inside goes
+// off the display at once and is handed to the next one with its page: the same page
+// is not parsed again, and views never pile up.
+TEST_F(html_view_test, dispose_hides_the_view_and_the_next_view_takes_it) {
+    QPointer<QWidget> first;
     for (int round = 0; round < 3; ++round) {
         auto v = std::make_unique<html_view>(display.get());
+        v->setObjectName("result_webview");
+        v->place(QRect(0, 0, 300, 200 + round));
         QSignalSpy loaded(v.get(), &html_view::loaded);
         v->load(page(QStringLiteral("<p>round %1</p>").arg(round)));
         v->attach(display.get());
         ASSERT_TRUE(wait_loaded(*v, loaded)) << round;
-        QPointer<QWidget> view = v->widget();
+        EXPECT_TRUE(loaded.takeFirst().at(0).toBool()) << round;
+        if (round == 0) first = v->widget();
+        EXPECT_EQ(v->widget(), first.data()) << round;
+        EXPECT_EQ(v->widget()->geometry(), QRect(0, 0, 300, 200 + round)) << round;
+        EXPECT_EQ(v->widget()->objectName(), "result_webview") << round;
+        EXPECT_EQ(lite(*v)->document(), v->document()) << "the new document, not the last one";
+        QWidget* view = v->widget();
         v->detach();
         v->dispose();
         EXPECT_EQ(v->widget(), nullptr);
         EXPECT_FALSE(v->attached());
         EXPECT_FALSE(view->isVisible()) << "off the display at once";
+        EXPECT_TRUE(view->objectName().isEmpty()) << "no look-up by name finds the kept view";
         v.reset();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(view.isNull()) << round;
-        EXPECT_EQ(html_view::views_in(display.get()), 0) << round;
+        EXPECT_EQ(html_view::views_in(display.get()), 1) << round;
     }
+
+    // Handed the page it already shows (a turn of the device), the view keeps its place.
+    html_view same(display.get());
+    same.place(QRect(0, 0, 300, 100));
+    same.load(page(QStringLiteral("<div style=\"height: 3000px\">round 2</div>")));
+    same.attach(display.get());
+    lite(same)->verticalScrollBar()->setValue(500);
+    same.dispose();
+    html_view again(display.get());
+    QSignalSpy loaded(&again, &html_view::loaded);
+    again.place(QRect(0, 0, 300, 100));
+    again.load(page(QStringLiteral("<div style=\"height: 3000px\">round 2</div>")));
+    again.attach(display.get());
+    ASSERT_TRUE(wait_loaded(again, loaded));
+    EXPECT_EQ(lite(again)->scroll_position().y(), 500);
+    again.dispose();
+}
+
+// Two views shown at once each have their own; once both are gone only one is kept.
+TEST_F(html_view_test, at_most_one_view_is_kept) {
+    auto a = std::make_unique<html_view>();
+    auto b = std::make_unique<html_view>();
+    a->attach(display.get());
+    b->attach(display.get());
+    ASSERT_TRUE(a->widget() && b->widget());
+    EXPECT_NE(a->widget(), b->widget());
+    QPointer<QWidget> kept = a->widget(), gone = b->widget();
+    a->dispose();
+    b->dispose();
+    a.reset();
+    b.reset();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(kept.isNull());
+    EXPECT_TRUE(gone.isNull());
+    EXPECT_EQ(html_view::views_in(display.get()), 1);
+    EXPECT_FALSE(kept->isVisible());
 }
 
 TEST_F(html_view_test, the_display_going_first_leaves_no_dangling_view) {
