@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <ostream>
 
 #include "platform/lite_html/container.hpp"
 #include "platform/lite_html/page_text.hpp"
@@ -30,6 +31,8 @@ const text_case text_cases[] = {
      "<style>div.x{margin: 10px; top:-2px; border-top: 1.5pt solid}</style><div style=\"width: 200%; left: 0px\">5px</div>",
      "<style>div.x{margin: 200px; top:-40px; border-top: 40px solid}</style><div style=\"width: 200%; left: 0px\">5px</div>"},
 };
+
+void PrintTo(const text_case& c, std::ostream* os) { *os << c.name; }
 
 class layout_text : public ::testing::TestWithParam<text_case> {};
 
