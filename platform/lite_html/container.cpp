@@ -1,5 +1,10 @@
 #include "container.hpp"
 
+#include <el_div.h>
+#include <html_tag.h>
+
+#include <string_view>
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -48,6 +53,30 @@ QString alias_for(const QString& lower) {
     };
     return aliases.value(lower);
 }
+
+// litehtml 0.6 puts an inline block's baseline as far above the bottom of its last line
+// as the line reaches below its strut too little, where it should be that much more: an
+// inline block whose line holds a taller inline block (a superscript with an operator box
+// in it) sits about 4 px off. The baseline is taken from a text run of that line instead.
+template <class tag>
+class true_baseline : public tag {
+public:
+    using tag::tag;
+    int get_base_line() override {
+        if (this->is_replaced() || this->m_boxes.empty()) return tag::get_base_line();
+        litehtml::box& line = *this->m_boxes.back();
+        if (line.get_type() != litehtml::box_line) return tag::get_base_line();
+        litehtml::elements_vector items;
+        line.get_elements(items);
+        for (const auto& item : items) {
+            if (item->get_display() != litehtml::display_inline_text) continue;
+            litehtml::font_metrics fm;
+            item->get_font(&fm);
+            return line.bottom() - (item->get_position().y + fm.ascent) + this->content_margins_bottom();
+        }
+        return tag::get_base_line();
+    }
+};
 
 }  // namespace
 
@@ -244,8 +273,13 @@ void container::get_client_rect(litehtml::position& client) const {
     client = litehtml::position(0, 0, width_, height_);
 }
 
-std::shared_ptr<litehtml::element> container::create_element(const litehtml::tchar_t*, const litehtml::string_map&,
-                                                              const std::shared_ptr<litehtml::document>&) {
+std::shared_ptr<litehtml::element> container::create_element(const litehtml::tchar_t* tag_name,
+                                                              const litehtml::string_map&,
+                                                              const std::shared_ptr<litehtml::document>& doc) {
+    // The elements that the pages make inline blocks; litehtml makes all others.
+    const std::string_view tag = tag_name ? tag_name : "";
+    if (tag == "div") return std::make_shared<true_baseline<litehtml::el_div>>(doc);
+    if (tag == "sup" || tag == "sub" || tag == "span") return std::make_shared<true_baseline<litehtml::html_tag>>(doc);
     return nullptr;
 }
 
