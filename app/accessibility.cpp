@@ -1,13 +1,20 @@
 // Names and descriptions for screen readers: every control of the screen shown is
-// named in the interface language where the text table has the word, in English
-// otherwise. Refreshed after every build and every press, so a field's name always
-// carries its current text.
+// named in the interface language. Refreshed after every build and every press, so a
+// field's name always carries its current text. The selected field holds the focus,
+// so a screen reader says where typing goes; the solution is read from a focusable
+// element of our own over the result view, since the page reads fractions as two
+// separate numbers.
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QAccessibleWidget>
 #include <QPointer>
 #include <QTextDocumentFragment>
 
+#include "app/command.hpp"
 #include "app/document_class.hpp"
+#include "app/key_table.hpp"
+#include "core/email.hpp"
+#include "settings/accessible_words.hpp"
 #include "settings/messages.hpp"
 #include "settings/themes.hpp"
 
@@ -26,36 +33,40 @@ QString plain_of_html(const QString& html) {
     return QTextDocumentFragment::fromHtml(html).toPlainText().simplified();
 }
 
+QString said(int lang, word w) {
+    const std::string_view s = accessible_word(lang, w);
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
 // A field's text as it is spoken: the sign as a word, nothing as "empty".
-QString spoken(const QString& text) {
-    if (text.isEmpty()) return QStringLiteral("empty");
+QString spoken(int lang, const QString& text) {
+    if (text.isEmpty()) return said(lang, word::empty);
     if (text.startsWith(QLatin1Char('-'))) {
         const QString rest = text.mid(1);
-        return rest.isEmpty() ? QStringLiteral("minus") : QStringLiteral("minus ") + rest;
+        return rest.isEmpty() ? said(lang, word::minus_sign) : said(lang, word::minus_sign) + QLatin1Char(' ') + rest;
     }
     return text;
 }
 
-struct key_words {
-    const char* label;
-    const char* name;
-    const char* key;   // the keyboard key that presses it
-};
-constexpr key_words kKeys[] = {
-    {"0", "zero", nullptr},     {"1", "one", nullptr},   {"2", "two", nullptr},
-    {"3", "three", nullptr},    {"4", "four", nullptr},  {"5", "five", nullptr},
-    {"6", "six", nullptr},      {"7", "seven", nullptr}, {"8", "eight", nullptr},
-    {"9", "nine", nullptr},     {"\u2190", "backspace", "Backspace"},
-    {"C", "clear", "Escape"},   {"CE", "clear entry", "Delete"},
-    {"+/-", "change sign", "F9"}, {"=", "equals", "Enter"},
-};
+// What a keypad key is called; empty for the commands of other controls.
+QString key_name(int lang, const command_press& p) {
+    if (p.what == command::digit) return said(lang, word(int(word::zero) + std::clamp(p.value, 0, 9)));
+    static constexpr std::pair<command, word> keys[] = {
+        {command::backspace, word::backspace},     {command::clear, word::clear},
+        {command::clear_entry, word::clear_entry}, {command::change_sign, word::change_sign},
+        {command::equals, word::equals},
+    };
+    for (const auto& [c, w] : keys)
+        if (c == p.what) return said(lang, w);
+    return {};
+}
 
-constexpr const char* kParts[3] = {"whole part", "numerator", "denominator"};
+constexpr word kParts[3] = {word::whole_part, word::numerator, word::denominator};
 
 // In the order of the operator lists' entries.
-QString operator_word(int index) {
-    static const char* const words[] = {"plus", "minus", "times", "divided by"};
-    return index >= 0 && index < 4 ? QString::fromLatin1(words[index]) : QStringLiteral("none");
+QString operator_word(int lang, int index) {
+    static constexpr word words[] = {word::plus, word::minus, word::times, word::divided_by};
+    return index >= 0 && index < 4 ? said(lang, words[index]) : said(lang, word::no_operator);
 }
 
 // The drop-down lists as a screen reader sees them. Qt's own combo box reports its
@@ -107,10 +118,59 @@ public:
     }
 };
 
-QAccessibleInterface* list_factory(const QString& class_name, QObject* object) {
+// Drawn backdrops, frames and bars, and the key slot that holds no key, say nothing:
+// they are left out of the tree a screen reader walks.
+const char* const kSilent = "quotivo_silent";
+
+bool silent(const QWidget* w) { return w->property(kSilent).toBool(); }
+
+// The window's interface, with the silent children left out.
+class document_interface : public QAccessibleWidget {
+public:
+    explicit document_interface(QWidget* w) : QAccessibleWidget(w, QAccessible::Window) {}
+
+    QList<QWidget*> said_children() const {
+        QList<QWidget*> out;
+        for (QObject* o : widget()->children()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (w && !w->isWindow() && !silent(w)) out << w;
+        }
+        return out;
+    }
+    int childCount() const override { return int(said_children().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QWidget*> c = said_children();
+        return index >= 0 && index < c.size() ? QAccessible::queryAccessibleInterface(c[index]) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* c) const override {
+        if (!c) return -1;
+        return int(said_children().indexOf(qobject_cast<QWidget*>(c->object())));
+    }
+};
+
+// Our own interfaces: the window without its silent children, the solution as a text, the lists.
+QAccessibleInterface* interface_factory(const QString& class_name, QObject* object) {
+    if (class_name == QLatin1String("quotivo::document_class")) {
+        auto* w = qobject_cast<QWidget*>(object);
+        return w ? new document_interface(w) : nullptr;
+    }
+    if (class_name == QLatin1String("QWidget") && object && object->objectName() == QLatin1String("result_reader")) {
+        auto* w = qobject_cast<QWidget*>(object);
+        return w ? new QAccessibleWidget(w, QAccessible::StaticText) : nullptr;
+    }
     if (class_name != QLatin1String("quotivo::platform::drop_list")) return nullptr;
     auto* l = qobject_cast<platform::drop_list*>(object);
     return l ? new list_interface(l) : nullptr;
+}
+
+void set_silent(QWidget* w) {
+    if (w && !silent(w)) w->setProperty(kSilent, true);
+}
+
+// The focus moves without a reason that the settings screen's focus ring reads as
+// the keyboard's: a touch that moves the selection draws no ring.
+void move_focus(QWidget* w) {
+    if (w && w->isVisibleTo(w->window()) && QApplication::focusWidget() != w) w->setFocus(Qt::NoFocusReason);
 }
 
 // A list built before the factory was known may hold Qt's interface: it is replaced.
@@ -124,65 +184,90 @@ void own_interface(platform::drop_list* l) {
 
 void document_class::update_accessibility() {
     static const bool factory_installed = [] {
-        QAccessible::installFactory(list_factory);
+        QAccessible::installFactory(interface_factory);
         return true;
     }();
     (void)factory_installed;
     attach_keyboard();
+    if (QAccessibleInterface* a = QAccessible::queryAccessibleInterface(this); a && !dynamic_cast<document_interface*>(a))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(a));
 
     auto msg = [this](int n) { return QString::fromStdString(message(mg_language, n)).trimmed(); };
 
+    const int lang = mg_language;
     // ---- calculator screen --------------------------------------------------
     for (const auto& b : ma_btns) {
         if (!b) continue;
-        for (const key_words& k : kKeys) {
-            if (b->caption() != QString::fromUtf8(k.label)) continue;
-            name(b, QString::fromUtf8(k.name), k.key ? QStringLiteral("key ") + QString::fromUtf8(k.key) : QString());
-            break;
+        const std::optional<command_press> p = command_of(b->objectName(), b->caption());
+        if (!p) {
+            set_silent(b);
+            continue;
         }
+        name(b, key_name(lang, *p), key_hint(lang, p->what, p->value));
     }
-    name(btn_bg, QStringLiteral("background"));
-    name(btn_info, msg(7), QStringLiteral("Ctrl+,"));
+    set_silent(btn_bg);
+    name(btn_info, msg(7), key_hint(lang, command::settings));
     // The key list, where a desktop user looks for it; F1 shows it too.
-    if (btn_info && btn_info->toolTip().isEmpty()) btn_info->setToolTip(keyboard_help());
-    name(btn_history, QStringLiteral("history"), QStringLiteral("Ctrl+H"));
-    name(btn_back, QStringLiteral("previous calculation"), QStringLiteral("Alt+Left"));
-    name(btn_forward, QStringLiteral("next calculation"), QStringLiteral("Alt+Right"));
-    name(btn_undo, QStringLiteral("undo"), QStringLiteral("Ctrl+Z"));
-    name(btn_email, QStringLiteral("e-mail"), QStringLiteral("Ctrl+E; Ctrl+C copies"));
-    name(btn_clearhistory, QStringLiteral("clear history"), QStringLiteral("Ctrl+Shift+Delete"));
-    name(btn_show_hide, QStringLiteral("show keypad"));
-    if (result_webview) name(result_webview->widget(), QStringLiteral("result"));
+    if (btn_info && btn_info->toolTip() != keyboard_help()) btn_info->setToolTip(keyboard_help());
+    name(btn_history, said(lang, word::history), key_hint(lang, command::history_page));
+    name(btn_back, said(lang, word::previous_calculation), key_hint(lang, command::back));
+    name(btn_forward, said(lang, word::next_calculation), key_hint(lang, command::forward));
+    name(btn_undo, said(lang, word::undo), key_hint(lang, command::undo));
+    name(btn_email, said(lang, word::email), keys_text(key_action::email) + QStringLiteral("; ") +
+                                                 keys_text(key_action::copy) + QLatin1Char(' ') +
+                                                 said(lang, word::copy_page));
+    name(btn_clearhistory, said(lang, word::clear_history), key_hint(lang, command::clear_history));
+    name(btn_show_hide, said(lang, word::show_keypad));
+    if (result_webview) name(result_webview->widget(), said(lang, word::result));
 
     for (int i = 0; i < ma_buttons.size(); ++i)
-        name(ma_buttons[i], QStringLiteral("%1: %2").arg(msg(18)).arg(i + 2), QStringLiteral("Ctrl+%1").arg(i + 2));
+        if (platform::skinned_button* b = ma_buttons[i]) {
+            // The count shown is the disabled button: said as the one selected.
+            const QString hint = key_hint(lang, command::count, i + 2);
+            name(b, QStringLiteral("%1: %2").arg(msg(18)).arg(i + 2),
+                 b->isEnabled() ? hint : said(lang, word::selected) + QStringLiteral("; ") + hint);
+        }
     for (int i = 0; i < ma_textFields.size(); ++i)
         for (int j = 0; j < ma_textFields[i].size() && j < 3; ++j)
             if (platform::text_field* f = ma_textFields[i][j])
-                name(f, QStringLiteral("operand %1, %2, %3").arg(i + 1).arg(QLatin1String(kParts[j]), spoken(f->plain())));
+                name(f, QStringLiteral("%1 %2, %3, %4")
+                            .arg(said(lang, word::operand))
+                            .arg(i + 1)
+                            .arg(said(lang, kParts[j]), spoken(lang, f->plain())));
+    QStringList operator_keys;
+    for (const key_binding& b : calculator_keys())
+        if (b.action == key_action::choose_operator) operator_keys << QString(b.chars[0]);
     for (int k = 0; k < ma_Operators.size(); ++k) {
         platform::drop_list* l = ma_Operators[k];
         if (!l) continue;
         own_interface(l);
-        name(l, QStringLiteral("operator %1: %2").arg(k + 1).arg(operator_word(l->selected())),
-             QStringLiteral("+ - * / choose it from the operand before"));
+        name(l, QStringLiteral("%1 %2: %3").arg(said(lang, word::operator_list)).arg(k + 1).arg(operator_word(lang, l->selected())),
+             operator_keys.join(QLatin1Char(' ')) + QLatin1Char(' ') + said(lang, word::then_next_operand));
+        for (int i = 0; i < l->count(); ++i)
+            if (l->itemData(i, Qt::AccessibleTextRole).toString() != operator_word(lang, i))
+                l->setItemData(i, operator_word(lang, i), Qt::AccessibleTextRole);
         // A choice set directly (the "C" command, a recalled entry) renames it too.
         connect(l, &QComboBox::currentIndexChanged, this, &document_class::update_accessibility,
                 Qt::UniqueConnection);
     }
 
     // ---- settings screen ------------------------------------------------------
-    name(btn_about, msg(12), mg_settings ? QString() : QStringLiteral("page shown"));
-    name(btn_settings, msg(7), mg_settings ? QStringLiteral("page shown") : QString());
+    name(btn_about, msg(12), mg_settings ? QString() : said(lang, word::page_shown));
+    name(btn_settings, msg(7), mg_settings ? said(lang, word::page_shown) : QString());
     if (m_legal) name(m_legal, plain_of_html(m_legal->text()));
-    for (platform::drop_list* l : {btn_language.data(), btn_DecimalPlaces.data(), btn_RoundFraction.data()})
+    for (platform::drop_list* l : {btn_language.data(), btn_DecimalPlaces.data(), btn_RoundFraction.data()}) {
         own_interface(l);
+        // Entries are said without the blanks some labels carry.
+        for (int i = 0; l && i < l->count(); ++i)
+            if (l->itemData(i, Qt::AccessibleTextRole).isNull())
+                l->setItemData(i, l->itemText(i).trimmed(), Qt::AccessibleTextRole);
+    }
     name(btn_language, msg(3));
     name(btn_DecimalPlaces, msg(19));
     name(btn_RoundFraction, msg(20));
-    name(m_Triangle21, msg(3), QStringLiteral("opens the list"));
-    name(m_Triangle31, msg(19), QStringLiteral("opens the list"));
-    name(m_Triangle41, msg(20), QStringLiteral("opens the list"));
+    name(m_Triangle21, msg(3), said(lang, word::opens_list));
+    name(m_Triangle31, msg(19), said(lang, word::opens_list));
+    name(m_Triangle41, msg(20), said(lang, word::opens_list));
     if (m_app_version) {
         const QString version = plain_of_html(m_app_version->text());
         name(m_app_version, version);
@@ -201,8 +286,79 @@ void document_class::update_accessibility() {
         if (!ok || t < 0 || t >= mg_theme_number) continue;
         const std::string_view hue = theme_hue[std::size_t(t)];
         name(b, QStringLiteral("%1: %2").arg(msg(10), QString::fromUtf8(hue.data(), qsizetype(hue.size()))),
-             t == mg_bgcolor ? QStringLiteral("in use") : QString());
+             t == mg_bgcolor ? said(lang, word::in_use) : QString());
     }
+
+    // Backdrops and drawn frames say nothing; a text says itself without its blanks.
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (w == m_result_reader) continue;
+        if (auto* sh = qobject_cast<platform::shape*>(w)) {
+            if (sh->accessibleName().isEmpty()) set_silent(sh);
+        } else if (auto* t = qobject_cast<platform::text_field*>(w)) {
+            // A text given no name of its own says what it shows (a label's trailing blanks gone).
+            if (t->accessibleName().isEmpty()) t->setProperty("quotivo_named_by_text", true);
+            if (t->property("quotivo_named_by_text").toBool()) name(t, plain_of_html(t->text()));
+        }
+    }
+
+    update_result_reader();
+    focus_selection(false);
+}
+
+void document_class::update_result_reader() {
+    const bool calculator = m_screen == screen_kind::calculator;
+    const QString& body = mg_ishistory ? mg_history : mg_result;
+    if (!calculator || body.isEmpty()) {
+        if (m_result_reader) {
+            const bool had_focus = m_result_reader->hasFocus();
+            m_result_reader->hide();
+            if (had_focus) focus_selection(true);
+        }
+        return;
+    }
+    if (!m_result_reader) {
+        m_result_reader = new QWidget(this);
+        m_result_reader->setObjectName(QStringLiteral("result_reader"));
+        m_result_reader->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_result_reader->setFocusPolicy(Qt::ClickFocus);
+    }
+    // The e-mail's plain text: a fraction reads "5/6", a mixed number "1 1/2".
+    QString plain = QString::fromStdString(email_text(body.toStdString(), nullptr));
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    plain = plain.trimmed();
+    QString headline = plain.section(QLatin1Char('\n'), 0, 0).simplified();
+    if (mg_ishistory) headline = said(mg_language, word::history);
+    name(m_result_reader, headline, plain);
+    m_result_reader->setGeometry(result_view_rect());
+    // Over the page and over the keypad alike; it draws nothing and lets every touch through.
+    m_result_reader->raise();
+    m_result_reader->show();
+}
+
+void document_class::announce_result() {
+    update_result_reader();
+    if (!m_result_reader || !m_result_reader->isVisible()) return;
+    // A screen reader speaks the focus moving: its name, then its description.
+    if (!m_by_key && !QAccessible::isActive()) return;
+    // Showing the page can leave the window inactive on X11 (the engine's own window
+    // takes the input focus): it is taken back, and the focus lands on the solution
+    // when it comes.
+    if (!isActiveWindow()) activateWindow();
+    m_result_reader->setFocus(Qt::NoFocusReason);
+}
+
+void document_class::focus_selection(bool force) {
+    if (m_screen != screen_kind::calculator) return;
+    QWidget* f = QApplication::focusWidget();
+    if (!force && f && f == m_result_reader && m_result_reader->isVisible()) return;   // the solution is being read
+    if (!force && f && f != this && f->window() == this && !qobject_cast<platform::text_field*>(f)) return;
+    const int i = mg_selected_index1 < mg_fractions_num ? mg_selected_index1 : 0;
+    const int j = mg_selected_index2 < mg_num ? mg_selected_index2 : 0;
+    if (i >= ma_textFields.size() || j >= ma_textFields[i].size()) return;
+    platform::text_field* field = ma_textFields[i][j];
+    if (!field) return;
+    field->setFocusPolicy(Qt::ClickFocus);
+    move_focus(field);
 }
 
 }  // namespace quotivo

@@ -2,6 +2,7 @@
 // clearing, the operator-list handlers, the way to the settings screen and "=".
 #include <algorithm>
 
+#include "app/command.hpp"
 #include "app/document_class.hpp"
 #include "core/solver.hpp"
 #include "settings/messages.hpp"
@@ -9,11 +10,6 @@
 namespace quotivo {
 
 namespace {
-
-bool is_one_of(const QString& s, std::initializer_list<const char*> names) {
-    return std::any_of(names.begin(), names.end(),
-                       [&](const char* n) { return s == QString::fromUtf8(n); });
-}
 
 // The field widget of operand k, field f, when the operand row has it.
 platform::text_field* field_at(const document_class& d, int k, int f) {
@@ -44,6 +40,43 @@ int shown_operator(const document_class& d, int k) {
 
 }  // namespace
 
+std::optional<command_press> command_of(const QString& name, const QString& label) {
+    // Glyph buttons are known by their names: their labels may equal digits.
+    static const std::pair<const char*, command> by_name[] = {
+        {"btn_back", command::back},   {"btn_forward", command::forward},
+        {"btn_undo", command::undo},   {"btn_clearhistory", command::clear_history},
+        {"btn_info", command::settings},
+    };
+    for (const auto& [n, c] : by_name)
+        if (name == QLatin1String(n)) return command_press{c};
+    if (name.contains(QLatin1String("btn_number"))) return command_press{command::count, label.toInt()};
+    for (command c : {command::backspace, command::clear, command::clear_entry, command::change_sign,
+                      command::equals, command::history_page})
+        if (label == keypad_label(c)) return command_press{c};
+    if (label.size() == 1 && label[0].isDigit() && label[0].unicode() < 128)
+        return command_press{command::digit, label[0].digitValue()};
+    return std::nullopt;
+}
+
+QString keypad_label(command c, int value) {
+    switch (c) {
+    case command::digit: return QString::number(value);
+    case command::backspace: return QStringLiteral("\u2190");
+    case command::clear: return QStringLiteral("C");
+    case command::clear_entry: return QStringLiteral("CE");
+    case command::change_sign: return QStringLiteral("+/-");
+    case command::equals: return QStringLiteral("=");
+    case command::history_page: return QStringLiteral(":");
+    case command::back:
+    case command::forward:
+    case command::undo:
+    case command::clear_history:
+    case command::settings:
+    case command::count: return {};
+    }
+    return {};
+}
+
 void document_class::process_button(const QString& name, const QString& label) {
     if (mg_selected_index1 >= mg_fractions_num) mg_selected_index1 = 0;
     if (mg_selected_index2 >= mg_num) mg_selected_index2 = 0;
@@ -51,31 +84,22 @@ void document_class::process_button(const QString& name, const QString& label) {
     const int sel1 = mg_selected_index1, sel2 = mg_selected_index2;
     const QString T = shown_text(*this, sel1, sel2);
 
-    QString command;
-    int requested = 0;
-    if (is_one_of(name, {"btn_back", "btn_forward", "btn_undo", "btn_clearhistory", "btn_info"})) {
-        command = name;
-    } else if (name.contains(QLatin1String("btn_number"))) {
-        command = QStringLiteral("btn_number");
-        requested = label.toInt();
-    } else {
-        command = label;
-    }
+    const std::optional<command_press> press = command_of(name, label);
+    if (!press) return;
+    const command c = press->what;
 
-    if (command != QLatin1String("=") && command != QLatin1String(":")) mg_is_solved = false;
+    if (c != command::equals && c != command::history_page) mg_is_solved = false;
 
     // A full field takes no more digits and no sign change; everything else still works.
-    if (T.size() >= mg_maxChars &&
-        !is_one_of(command, {"←", "C", "CE", "btn_info", ":", "btn_back", "btn_forward",
-                             "btn_undo", "btn_clearhistory", "=", "btn_number"}))
-        return;
+    if (T.size() >= mg_maxChars && (c == command::digit || c == command::change_sign)) return;
 
-    if (mg_is_solved && command == QLatin1String("=")) {
+    if (mg_is_solved && c == command::equals) {
         show_results(mg_result, 1);
+        announce_result();
         return;
     }
 
-    if (command != QLatin1String("btn_undo") && command != QLatin1String("C")) mg_undo = empty_entry();
+    if (c != command::undo && c != command::clear) mg_undo = empty_entry();
 
     auto changed = [this](platform::text_field* t, int f) {
         if (!t) return;
@@ -84,26 +108,30 @@ void document_class::process_button(const QString& name, const QString& label) {
     };
     auto* field = field_at(*this, sel1, sel2);
 
-    if (command == QLatin1String("btn_info")) {
+    switch (c) {
+    case command::settings:
         if (!mg_keyboard) button_show();
         btn_infoClick();
         return;
-    }
-    if (command == QLatin1String(":")) {
+    case command::history_page:
         show_history_page();
         return;
-    }
-    if (command == QLatin1String("btn_back")) {
+    case command::back:
         history_back();
-    } else if (command == QLatin1String("btn_forward")) {
+        break;
+    case command::forward:
         history_forward();
-    } else if (command == QLatin1String("btn_undo")) {
+        break;
+    case command::undo:
         if (!mg_keyboard) button_show();
         undo();
         mg_undo = empty_entry();
-    } else if (command == QLatin1String("btn_clearhistory")) {
+        break;
+    case command::clear_history:
         clear_history();
-    } else if (command == QLatin1String("btn_number")) {
+        break;
+    case command::count: {
+        const int requested = press->value;
         const int most = m_fractions_max > 0 ? m_fractions_max : mg_fractions_max;
         if (requested == mg_fractions_num || requested < 2 || requested > most) return;
         if (!mg_keyboard) button_show();
@@ -115,14 +143,18 @@ void document_class::process_button(const QString& name, const QString& label) {
         if (mg_selected_index1 > requested - 1) mg_selected_index1 = 0;
         update_fields(true);
         return;
-    } else if (command == QLatin1String("=")) {
+    }
+    case command::equals:
         mg_ishistory = false;
         mg_result.clear();
         mg_is_solved = true;
         clear_data_in();
         update_data_in();
         calculate();
-    } else if (command == QLatin1String("+/-")) {
+        update_toolbar();
+        announce_result();
+        return;
+    case command::change_sign:
         if (auto* whole = field_at(*this, sel1, 0)) {
             QString s = whole->plain();
             if (s.startsWith(QLatin1Char('-'))) s.remove(0, 1);
@@ -130,11 +162,13 @@ void document_class::process_button(const QString& name, const QString& label) {
             whole->set_plain(s);
             changed(whole, 0);
         }
-    } else if (command == QLatin1String("C")) {
+        break;
+    case command::clear:
         mg_h_postion = mg_history_count;
         capture_undo_C();
         clear_text();
-    } else if (command == QLatin1String("CE")) {
+        break;
+    case command::clear_entry:
         if (field) {
             if (!field->plain().isEmpty()) {
                 capture_undo_CE();
@@ -144,7 +178,8 @@ void document_class::process_button(const QString& name, const QString& label) {
         }
         mg_LastKey = 0;
         mg_result.clear();
-    } else if (command == QStringLiteral("←")) {
+        break;
+    case command::backspace:
         if (field) {
             QString s = field->plain();
             if (!s.isEmpty()) s.chop(1);
@@ -152,13 +187,15 @@ void document_class::process_button(const QString& name, const QString& label) {
             field->set_plain(s);
             changed(field, sel2);
         }
-    } else {
+        break;
+    case command::digit:
         if (field) {
-            field->set_plain(field->plain() + label);
+            field->set_plain(field->plain() + QString::number(press->value));
             changed(field, sel2);
         }
         update_data_in();
         mg_LastKey = 1;
+        break;
     }
 
     update_toolbar();

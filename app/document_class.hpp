@@ -154,9 +154,15 @@ public:
     void attach_keyboard();               // the key map, once per document
     bool keyboard_press(QKeyEvent* e);    // false when the key is not one of ours
     void copy_result();                   // the shown page as the e-mail's plain text
-    static QString keyboard_help();       // the key map, one line per key
+    QString keyboard_help() const;        // the key list, one line per key
     void update_accessibility();          // names of every control shown; attaches the keys
+    void update_result_reader();          // the solution's plain text, over the result view
+    void announce_result();               // after "=": the focus goes to the solution, when it is heard
+    void focus_selection(bool force);     // the selected field takes the focus
+    void paste_expression();              // the clipboard's expression into the row
     QPointer<QObject> m_keyboard;         // the key filter
+    QPointer<QWidget> m_result_reader;    // focusable, says the solution
+    bool m_by_key = false;                // the press being handled came from the keyboard
 
     // ---- fields --------------------------------------------------------------
     // Screen, device and rebuild control

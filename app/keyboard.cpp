@@ -9,8 +9,15 @@
 #include <QRegularExpression>
 #include <QWhatsThis>
 
+#include "app/command.hpp"
 #include "app/document_class.hpp"
+#include "app/key_table.hpp"
 #include "core/email.hpp"
+#include "core/expression_text.hpp"
+#include "core/operand.hpp"
+#include "platform/notice.hpp"
+#include "settings/accessible_words.hpp"
+#include "settings/messages.hpp"
 
 namespace quotivo {
 
@@ -138,18 +145,47 @@ bool select_field(document_class& d, int i, int j) {
     return true;
 }
 
-// A press on the keypad key with this label. Keys are hidden while the result view
+// The keypad key that sends a command.
+skinned_button* keypad_key(const document_class& d, command c, int value) {
+    for (const auto& b : d.ma_btns) {
+        if (!b) continue;
+        const std::optional<command_press> p = command_of(b->objectName(), b->caption());
+        if (p && p->what == c && (c != command::digit || p->value == value)) return b;
+    }
+    return nullptr;
+}
+
+// A press on the keypad key of a command. Keys are hidden while the result view
 // is in front; typing brings the keypad back as a tap on the selected field does.
-bool press_key(document_class& d, const QString& label) {
-    skinned_button* key = nullptr;
-    for (const auto& b : d.ma_btns)
-        if (b && b->caption() == label) key = b;
+bool press_key(document_class& d, command c, int value = 0) {
+    skinned_button* key = keypad_key(d, c, value);
     if (!key) return false;
     if (!d.mg_keyboard) {
         const selection s = selected(d);
         d.field_select(field(d, s.i, s.j));
     }
     return press(key);
+}
+
+// The control a finger presses for a command: a toolbar or count button, or a key.
+bool press_command(document_class& d, command c, int value) {
+    switch (c) {
+    case command::undo: return press(d.btn_undo);
+    case command::back: return press(d.btn_back);
+    case command::forward: return press(d.btn_forward);
+    case command::history_page: return press(d.btn_history);
+    case command::clear_history: return press(d.btn_clearhistory);
+    case command::settings: return press(d.btn_info);
+    case command::count:
+        return value - 2 >= 0 && value - 2 < d.ma_buttons.size() && press(d.ma_buttons[value - 2]);
+    case command::digit:
+    case command::backspace:
+    case command::clear:
+    case command::clear_entry:
+    case command::change_sign:
+    case command::equals: return press_key(d, c, value);
+    }
+    return false;
 }
 
 // The operator of the gap after the selected operand, chosen as in its list, then
@@ -185,9 +221,9 @@ void slash(document_class& d) {
         const QString w = text_of(d, s.i, 0);
         if (whole_number.match(w).hasMatch() && text_of(d, s.i, 1).isEmpty() && text_of(d, s.i, 2).isEmpty()) {
             const QString digits = w.startsWith(QLatin1Char('-')) ? w.mid(1) : w;
-            for (int n = 0; n < digits.size(); ++n) press_key(d, QStringLiteral("\u2190"));
+            for (int n = 0; n < digits.size(); ++n) press_key(d, command::backspace);
             select_field(d, s.i, 1);
-            for (const QChar c : digits) press_key(d, QString(c));
+            for (const QChar c : digits) press_key(d, command::digit, c.digitValue());
             select_field(d, s.i, 2);
             return;
         }
@@ -205,87 +241,42 @@ void step_field(document_class& d, int by) {
 }
 
 bool calculator_key(document_class& d, QKeyEvent* e) {
-    const int key = e->key();
-    const Qt::KeyboardModifiers mods = e->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
-    const bool ctrl = mods == Qt::ControlModifier;
-    const bool alt = mods == Qt::AltModifier;
-
-    // The toolbar and the bottom bar: pressed only where a finger could press them.
-    skinned_button* button = nullptr;
-    if (e->matches(QKeySequence::Undo)) button = d.btn_undo;
-    else if ((alt && key == Qt::Key_Left) || key == Qt::Key_Back) button = d.btn_back;
-    else if ((alt && key == Qt::Key_Right) || key == Qt::Key_Forward) button = d.btn_forward;
-    else if (ctrl && key == Qt::Key_H) button = d.btn_history;
-    else if (ctrl && key == Qt::Key_E) button = d.btn_email;
-    else if (mods == (Qt::ControlModifier | Qt::ShiftModifier) && (key == Qt::Key_Delete || key == Qt::Key_Backspace))
-        button = d.btn_clearhistory;
-    else if (ctrl && key >= Qt::Key_2 && key <= Qt::Key_6 && key - Qt::Key_2 < d.ma_buttons.size())
-        button = d.ma_buttons[key - Qt::Key_2];
-    if (button) {
-        press(button);
-        return true;
-    }
-    if (e->matches(QKeySequence::Copy)) {
-        d.copy_result();
-        return true;
-    }
-    if ((ctrl && key == Qt::Key_Comma) || e->matches(QKeySequence::Preferences)) {
-        if (press(d.btn_info) && d.m_screen == screen_kind::settings) {
+    const std::optional<key_match> m = match_key(*e);
+    if (!m) return false;
+    const key_binding& b = *m->binding;
+    switch (b.action) {
+    case key_action::command:
+        // The toolbar and the bottom bar: pressed only where a finger could press them.
+        if (b.cmd == command::clear) {
+            // From the keyboard, C also starts typing again at the front, whatever was selected.
+            if (press_command(d, b.cmd, m->value)) select_field(d, 0, 0);
+            return true;
+        }
+        if (press_command(d, b.cmd, m->value) && b.cmd == command::settings && d.m_screen == screen_kind::settings) {
             // Arriving by key, the focus starts on the tab of the page shown.
             if (skinned_button* tab = d.mg_settings ? d.btn_settings : d.btn_about) tab->setFocus(Qt::TabFocusReason);
         }
         return true;
-    }
-    if ((key == Qt::Key_F9 && mods == Qt::NoModifier) || (alt && (key == Qt::Key_Minus || key == Qt::Key_Underscore))) {
-        press_key(d, QStringLiteral("+/-"));
-        return true;
-    }
-    if (key == Qt::Key_F1 && mods == Qt::NoModifier) {
+    case key_action::email: press(d.btn_email); return true;
+    case key_action::paste: d.paste_expression(); return true;
+    case key_action::quit: d.close(); return true;
+    case key_action::copy: d.copy_result(); return true;
+    case key_action::help: {
         QWidget* at = d.btn_info ? static_cast<QWidget*>(d.btn_info) : static_cast<QWidget*>(&d);
-        QWhatsThis::showText(at->mapToGlobal(at->rect().bottomLeft()), document_class::keyboard_help(), &d);
+        QWhatsThis::showText(at->mapToGlobal(at->rect().bottomLeft()), d.keyboard_help(), &d);
         return true;
     }
-    if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-
-    switch (key) {
-    case Qt::Key_Tab: step_field(d, (mods & Qt::ShiftModifier) ? -1 : 1); return true;
-    case Qt::Key_Backtab: step_field(d, -1); return true;
-    case Qt::Key_Backspace: press_key(d, QStringLiteral("\u2190")); return true;
-    case Qt::Key_Delete: press_key(d, QStringLiteral("CE")); return true;
-    case Qt::Key_Escape: press_key(d, QStringLiteral("C")); return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: press_key(d, QStringLiteral("=")); return true;
-    case Qt::Key_multiply: choose_operator(d, 2); return true;   // × and ÷ keys, where a keyboard has them
-    case Qt::Key_division: choose_operator(d, 3); return true;
-    case Qt::Key_Space: {
+    case key_action::next_field: step_field(d, 1); return true;
+    case key_action::previous_field: step_field(d, -1); return true;
+    case key_action::to_numerator: {
         const selection s = selected(d);
         if (s.j == 0 && !text_of(d, s.i, 0).isEmpty()) select_field(d, s.i, 1);
         return true;
     }
-    default: break;
+    case key_action::slash: slash(d); return true;
+    case key_action::choose_operator: choose_operator(d, m->value); return true;
     }
-
-    const QString text = e->text();
-    if (text.size() != 1) return false;
-    const QChar c = text[0];
-    if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-        press_key(d, text);
-        return true;
-    }
-    switch (c.unicode()) {
-    case '=': press_key(d, QStringLiteral("=")); return true;
-    case '+': choose_operator(d, 0); return true;
-    case '-':
-    case 0x2212: choose_operator(d, 1); return true;   // − as well
-    case '*':
-    case 'x':
-    case 'X':
-    case 0x00D7: choose_operator(d, 2); return true;   // ×
-    case ':':
-    case 0x00F7: choose_operator(d, 3); return true;   // ÷, and the colon many countries divide with
-    case '/': slash(d); return true;
-    default: return false;
-    }
+    return false;
 }
 
 // ---- settings screen ------------------------------------------------------------
@@ -351,9 +342,82 @@ void document_class::attach_keyboard() {
 
 bool document_class::keyboard_press(QKeyEvent* e) {
     if (!e) return false;
+    struct by_key {
+        bool& flag;
+        bool was;
+        explicit by_key(bool& f) : flag(f), was(f) { flag = true; }
+        ~by_key() { flag = was; }
+    } during(m_by_key);
     if (m_screen == screen_kind::calculator && mg_done) return calculator_key(*this, e);
-    if (m_screen == screen_kind::settings) return settings_key(*this, e);
+    if (m_screen == screen_kind::settings) {
+        const std::optional<key_match> m = match_key(*e);
+        if (m && m->binding->action == key_action::quit) {
+            close();
+            return true;
+        }
+        return settings_key(*this, e);
+    }
     return false;
+}
+
+void document_class::paste_expression() {
+    const QString text = QGuiApplication::clipboard()->text();
+    const parsed_expression p = parse_expression_text(text.toStdString(), quoted);
+    const std::string_view not_pasted = accessible_word(mg_language, word::not_pasted);
+    const QString refused_prefix =
+        QString::fromUtf8(not_pasted.data(), qsizetype(not_pasted.size())) + QStringLiteral(": ");
+    auto refuse = [&](const QString& why) { platform::show_notice(this, refused_prefix + why); };
+    if (!p.input) {
+        refuse(QString::fromStdString(p.error));
+        return;
+    }
+    const solve_input& in = *p.input;
+    bool any = false;
+    for (int k = 0; k < in.rows; ++k)
+        for (const std::string& f : in.fields[std::size_t(k)]) any = any || !f.empty();
+    if (!any) {
+        refuse(QStringLiteral("every operand is empty: nothing to solve"));
+        return;
+    }
+    // What the solver would refuse is not put in the row either.
+    for (int k = 0; k < in.rows; ++k) {
+        const auto& f = in.fields[std::size_t(k)];
+        if (f[0].empty() && f[1].empty() && f[2].empty()) continue;
+        if (!check_fraction(f[0], f[1], f[2])) {
+            QString why = QString::fromStdString(email_text(message(mg_language, 1), nullptr)).trimmed();
+            refuse(QStringLiteral("operand %1 %2: %3")
+                       .arg(k + 1)
+                       .arg(QString::fromStdString(quoted(f[0] + "," + f[1] + "," + f[2])), why));
+            return;
+        }
+    }
+    const int most = m_fractions_max > 0 ? m_fractions_max : mg_fractions_max;
+    if (in.rows > most) {
+        refuse(QStringLiteral("at most %1 operands fit on this screen").arg(most));
+        return;
+    }
+
+    // The whole row at once, built again from the store: never half filled. Like a
+    // clearing, it can be undone.
+    if (!mg_keyboard) button_show();
+    mg_h_postion = mg_history_count;
+    mg_undo = empty_entry();
+    capture_undo_C();
+    clear_fields();
+    mg_result.clear();
+    mg_ishistory = false;
+    mg_is_solved = false;
+    clear_data_in();
+    for (int k = 0; k < in.rows; ++k)
+        for (int f = 0; f < mg_num; ++f)
+            ma_mg_Coefficients[std::size_t(k)][std::size_t(f)] =
+                QString::fromStdString(in.fields[std::size_t(k)][std::size_t(f)]);
+    for (int k = 0; k < in.rows - 1; ++k) mg_selected_operator[std::size_t(k)] = in.operators[std::size_t(k)];
+    mg_fractions_num = mg_fractions_l_num = in.rows;
+    mg_selected_index1 = mg_selected_index2 = 0;
+    update_fields(true);
+    focus_selection(true);
+    if (p.solve) press_key(*this, command::equals);
 }
 
 void document_class::copy_result() {
@@ -364,19 +428,6 @@ void document_class::copy_result() {
     QGuiApplication::clipboard()->setText(QString::fromStdString(email_text(body.toStdString(), nullptr)));
 }
 
-QString document_class::keyboard_help() {
-    return QStringLiteral(
-        "0 to 9: digits into the selected field\n"
-        "Space: from the whole part to the numerator\n"
-        "/: from the numerator to the denominator (3/4 typed in a whole part moves the 3 up)\n"
-        "+ - * / (or x, :): operator after this operand, then on to the next one\n"
-        "Tab, Shift+Tab: next, previous field\n"
-        "Backspace: \u2190   Delete: CE   Escape: C   Enter or =: =\n"
-        "F9 or Alt+-: +/- (whole part selected)\n"
-        "Ctrl+Z: undo   Ctrl+H: history   Alt+Left, Alt+Right: back, forward\n"
-        "Ctrl+E: e-mail   Ctrl+C: copy the page   Ctrl+Shift+Delete: clear history\n"
-        "Ctrl+2 to Ctrl+6: number of fractions   Ctrl+,: settings   F1: these keys\n"
-        "Settings: Tab, Shift+Tab; Enter or Space presses; arrows in lists; Escape: OK");
-}
+QString document_class::keyboard_help() const { return key_help(mg_language); }
 
 }  // namespace quotivo

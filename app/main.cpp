@@ -8,8 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/desktop.hpp"
 #include "app/document_class.hpp"
+#include "platform/system_services.hpp"
+#include "platform/assistive.hpp"
 #include "platform/text_format.hpp"
+#include "settings/messages.hpp"
 
 // Under AddressSanitizer: the web engine's own sized deletes do not match its
 // allocations. That is inside the library, not in this code, and would stop every
@@ -20,27 +24,41 @@ int main(int argc, char** argv) {
     // The web engine refuses to start as root with its sandbox on.
     if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
 
+    // The command line first: --help and --version need no display.
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUOTIVO_VERSION));
+    QStringList args;
+    for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    const quotivo::desktop::command_line cl = quotivo::desktop::parse_command_line(args);
+    if (cl.exit_code) {
+        std::fputs(cl.out.toLocal8Bit().constData(), stdout);
+        std::fputs(cl.err.toLocal8Bit().constData(), stderr);
+        return *cl.exit_code;
+    }
+    const quotivo::desktop::launch_options& opts = cl.options;
+    if (!opts.storage.isEmpty()) quotivo::platform::system::set_storage_dir(opts.storage);
+    if (!opts.lang.isEmpty()) quotivo::platform::system::set_language_code(opts.lang);
+
+    quotivo::platform::enable_page_accessibility_if_needed();
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quotivo"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quotivo"));
-    QApplication::setApplicationVersion(QStringLiteral(QUOTIVO_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("quotivo"));
+    quotivo::desktop::set_identity();
     quotivo::platform::fonts::register_embedded();
 
     quotivo::document_class doc;
     doc.setWindowTitle(QStringLiteral("Quotivo"));
+    // Asked for on the command line: wins over the settings file, and is kept like a choice.
+    if (!opts.lang.isEmpty()) doc.mg_language = quotivo::language_from_code(opts.lang.toStdString());
 
     // On a desktop the window is the device: turning it swaps its sides, and the
     // resize that follows rebuilds the screen as a real rotation would.
     auto* rotate = new QAction(QStringLiteral("Rotate"), &doc);
     rotate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     rotate->setShortcutContext(Qt::WindowShortcut);
-    QObject::connect(rotate, &QAction::triggered, &doc, [&doc] { doc.resize(doc.height(), doc.width()); });
+    QObject::connect(rotate, &QAction::triggered, &doc, [&doc] { quotivo::desktop::turn_window(doc); });
     doc.addAction(rotate);
     doc.setContextMenuPolicy(Qt::ActionsContextMenu);
 
-    doc.resize(1024, 768);
+    quotivo::desktop::prepare_window(doc, opts);
     doc.show();
     doc.enter_calculator_screen();
 

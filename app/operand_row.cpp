@@ -332,6 +332,7 @@ void document_class::field_select(platform::text_field* field) {
 
     // 3.
     update_buttons_view();
+    focus_selection(true);   // a screen reader follows where typing goes
 }
 
 void document_class::update_frames() {

@@ -2,6 +2,10 @@
 #include "app/document_class.hpp"
 #include "core/email.hpp"
 #include "core/page.hpp"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include "platform/notice.hpp"
 #include "platform/system_services.hpp"
 #include "settings/maker.hpp"
 #include "settings/themes.hpp"
@@ -33,7 +37,12 @@ void document_class::btn_emailClick() {
     const QString& body = mg_ishistory ? mg_history : mg_result;
     const signature sig{std::string(maker::signature_site), std::string(maker::signature_tagline)};
     const std::string plain = email_text(body.toStdString(), &sig);
-    platform::system::open_url(QString::fromStdString(mailto_url(plain)));
+    if (platform::system::open_url(QString::fromStdString(mailto_url(plain)))) return;
+    // No mail program took it: the text is not lost, and the user is told where it is.
+    QGuiApplication::clipboard()->setText(QString::fromStdString(plain));
+    QWidget* over = result_webview ? result_webview->widget() : nullptr;
+    if (!over || !over->isVisible()) over = this;
+    platform::show_notice(over, QStringLiteral("No e-mail program found: the message is on the clipboard"));
 }
 
 }  // namespace quotivo

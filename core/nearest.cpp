@@ -1,5 +1,7 @@
 #include "nearest.hpp"
 
+#include <cmath>
+
 namespace quotivo {
 
 const std::array<list_entry, 10>& mg_rf_data()
@@ -22,7 +24,21 @@ int prepare_RF(int mg_RF_max)
 fraction m_RF_round_check_f(const fraction& f, int mg_RF_round)
 {
     if (f.denominator == mg_RF_round) return f;
-    return {rounded((f.numerator * mg_RF_round) / f.denominator), static_cast<double>(mg_RF_round)};
+    // In integers when the fields hold exact integers: the scaled numerator may pass 2^53,
+    // where a double's product and quotient would round twice.
+    constexpr double exact = 9007199254740992.0;   // 2^53
+    const double n = f.numerator, d = f.denominator;
+    if (std::fabs(n) <= exact && d > 0 && d <= exact && n == std::floor(n) && d == std::floor(d)) {
+        using i128 = __int128;
+        const i128 a = 2 * static_cast<i128>(static_cast<long long>(n)) * mg_RF_round +
+                       static_cast<long long>(d);
+        const i128 b = 2 * static_cast<i128>(static_cast<long long>(d));
+        i128 q = a / b;
+        if (a % b != 0 && a < 0) --q;   // floor: halves toward +infinity
+        if (q > static_cast<i128>(exact) || -q > static_cast<i128>(exact)) return invalid_fraction();
+        return {static_cast<double>(static_cast<long long>(q)), static_cast<double>(mg_RF_round)};
+    }
+    return {rounded((n * mg_RF_round) / d), static_cast<double>(mg_RF_round)};
 }
 
 nearest_text nearest_fraction_text(const fraction& r, const std::string& r2, int mg_RF_round,

@@ -17,6 +17,8 @@ const std::array<list_entry, 10>& mg_rf_data();
 // Rounding denominator for the chosen index (0 switches the line off).
 int prepare_RF(int mg_RF_max);
 
+// The nearest multiple of 1/mg_RF_round, not reduced; the invalid fraction when its numerator
+// would pass 2^53, beyond what a double holds exactly.
 fraction m_RF_round_check_f(const fraction& f, int mg_RF_round);
 
 struct nearest_text {

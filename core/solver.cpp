@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "decimal_line.hpp"
 #include "markup.hpp"
 #include "nearest.hpp"
 #include "number_text.hpp"
@@ -488,9 +489,6 @@ solve_result solver::run()
     std::string r1 = display_value1(result, 0, false, style_);
     const fraction before = result;
     reduce(result);
-    // The sum of up to six extended numerators stays exact but may pass fifteen
-    // digits; such a result is refused like any other value beyond the limit.
-    if (too_large(result.numerator) || too_large(result.denominator)) return fail(set_.error_text);
     std::string result_lines;
     if (result.numerator != before.numerator) {
         std::string reduced = display_value1(result, 0, false, style_);
@@ -505,6 +503,12 @@ solve_result solver::run()
         result_lines += r2;
     }
 
+    // The result stays exact (six extended numerators within fifteen digits sum below 2^53), but
+    // the nearest fraction scales it by up to 256: past 2^53 no double holds that numerator.
+    if (set_.rf_round != 0 && result.denominator != set_.rf_round && result.numerator != 0 &&
+        m_RF_round_check_f(result, set_.rf_round).invalid())
+        return fail(set_.error_text);
+
     solve_result out;
     const nearest_text nearest = nearest_fraction_text(result, r2, set_.rf_round, style_);
     out.m_rnd_result = nearest.m_rnd_result;
@@ -516,23 +520,19 @@ solve_result solver::run()
     std::string decimal_block;
     std::string suffix;
     if (result.denominator > 1) {
-        const double v = m_round_check(result.numerator / result.denominator, power_of_ten(mg_decimal_max));
-        const std::string v_text = number_text(v);
-        int places = dp_max;
-        const double w = m_DP_round_check(v, power_of_ten(dp_max), places);
-        out.m_DP_max = places;
+        const decimal_texts dec = decimal_line(result.numerator, result.denominator, dp_max);
+        out.m_DP_max = dec.places;
         decimal_block = frag(22);
         decimal_block += r2;
         decimal_block += eq_box_;
-        decimal_block += v_text;
-        if (w != v && w != 0) {
-            const std::string w_text = fixed_text(w, places);
+        decimal_block += dec.value;
+        if (dec.approximate) {
             decimal_block += " ≈ ";
-            decimal_block += w_text;
+            decimal_block += dec.rounded;
             decimal_block += " ";
-            suffix = " ≈ " + w_text;
+            suffix = " ≈ " + dec.rounded;
         } else {
-            suffix = " = " + v_text;
+            suffix = " = " + dec.value;
         }
         decimal_block += frag(23);
     }

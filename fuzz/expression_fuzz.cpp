@@ -15,6 +15,7 @@
 #include "core/nearest.hpp"
 #include "core/page.hpp"
 #include "core/solver.hpp"
+#include "plain_reference.hpp"
 #include "reference.hpp"
 #include "settings/messages.hpp"
 #include "settings/themes.hpp"
@@ -189,8 +190,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const double n = res.result.numerator, d = res.result.denominator;
         FUZZ_CHECK(fuzz::integral(n) && fuzz::integral(d) && d > 0,
                    "%s: result %.17g/%.17g is no fraction with a positive denominator", expr.c_str(), n, d);
-        FUZZ_CHECK(std::fabs(n) <= quotivo::mg_nMax && d <= quotivo::mg_nMax,
-                   "%s: result %.17g/%.17g beyond fifteen digits", expr.c_str(), n, d);
+        // Six extended numerators within fifteen digits sum below 2^53: the result is exact.
+        FUZZ_CHECK(std::fabs(n) <= 9007199254740992.0 && d <= quotivo::mg_nMax,
+                   "%s: result %.17g/%.17g beyond what is exact", expr.c_str(), n, d);
         FUZZ_CHECK(gcd_ll(static_cast<long long>(n), static_cast<long long>(d)) == 1,
                    "%s: result %.17g/%.17g not reduced", expr.c_str(), n, d);
         if (want.kind == verdict::value)
@@ -199,6 +201,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        static_cast<long long>(want.value.num), static_cast<long long>(want.value.den));
         FUZZ_CHECK(!res.history_line.empty() && !res.mg_result.empty(),
                    "%s: solved without a solution or a history line", expr.c_str());
+
+        // The decimal value, rounded once from the exact fraction, ends the history line.
+        if (d > 1) {
+            const auto want_dec = plain_reference::decimal_expected(static_cast<std::int64_t>(n),
+                                                                    static_cast<std::int64_t>(d), settings.dp_max);
+            const std::string suffix = want_dec.approximate ? " ≈ " + want_dec.w : " = " + want_dec.v;
+            const std::string& h = res.history_line;
+            FUZZ_CHECK(h.size() >= suffix.size() && h.compare(h.size() - suffix.size(), suffix.size(), suffix) == 0,
+                       "%s: history line %s, the decimal value is %s", expr.c_str(), fuzz::quoted(h).c_str(),
+                       fuzz::quoted(suffix).c_str());
+            FUZZ_CHECK(res.m_DP_max == want_dec.places, "%s: %d places, %d expected", expr.c_str(), res.m_DP_max,
+                       want_dec.places);
+        }
+        // The plain text says what the page shows: every side of every equation is the result.
+        if (settings.res_format == 2) {
+            const plain_reference::q exact{static_cast<plain_reference::i128>(n), static_cast<plain_reference::i128>(d)};
+            for (const auto& [text, history] : {std::pair{&res.mg_result, false}, std::pair{&res.history_line, true}}) {
+                const auto wrong = plain_reference::false_side(quotivo::email_text(*text, nullptr), exact, history);
+                FUZZ_CHECK(!wrong, "%s: %s", expr.c_str(), wrong.value_or("").c_str());
+            }
+        }
     }
 
     // What the screen and the e-mail hand-off do with the text.

@@ -177,6 +177,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(r.err.rfind("quotivo-solve: ", 0) == 0 && r.err.size() > 16 &&
                        r.err.find('\n') == r.err.size() - 1,
                    "%s: usage message is not one line: %s", cmd.c_str(), fuzz::quoted(r.err).c_str());
+        // Arguments shown back are escaped: nothing in the message acts on a terminal.
+        for (std::size_t i = 0; i + 1 < r.err.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(r.err[i]);
+            const bool c1 = c == 0xc2 && i + 1 < r.err.size() && static_cast<unsigned char>(r.err[i + 1]) < 0xa0;
+            FUZZ_CHECK(c >= 0x20 && c != 0x7f && !c1, "%s: control byte 0x%02x in the message %s", cmd.c_str(), c,
+                       fuzz::quoted(r.err).c_str());
+        }
     } else {
         FUZZ_CHECK(r.err.empty() && !r.out.empty(), "%s: exit %d with output %s and errors %s",
                    cmd.c_str(), r.status, fuzz::quoted(r.out).c_str(), fuzz::quoted(r.err).c_str());

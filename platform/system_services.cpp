@@ -19,6 +19,7 @@ struct overrides {
     QString language;
     QString storage;
     bool capturing = false;
+    bool refusing = false;
     QStringList urls;
 };
 overrides& state() {
@@ -54,14 +55,16 @@ QString storage_dir() {
 
 void set_storage_dir(const QString& dir) { state().storage = dir; }
 
-void open_url(const QString& url) {
+bool open_url(const QString& url) {
     if (state().capturing) {
         state().urls.append(url);
-        return;
+        return !state().refusing;
     }
     // Asynchronous on desktop: a missing handler only makes this return false.
-    QDesktopServices::openUrl(QUrl(url));
+    return QDesktopServices::openUrl(QUrl(url));
 }
+
+void refuse_captured_urls(bool on) { state().refusing = on; }
 
 void capture_urls(bool on) {
     state().capturing = on;

@@ -16,8 +16,10 @@ void set_language_code(const QString& code);   // override (driver, tests)
 QString version();
 QString storage_dir();
 void set_storage_dir(const QString& dir);      // override (driver, tests)
-void open_url(const QString& url);
+// False when no program takes the URL.
+bool open_url(const QString& url);
 void capture_urls(bool on);       // collect instead of opening
+void refuse_captured_urls(bool on);   // while capturing, answer as if no program took them
 QStringList captured_urls();
 double clock_ms();                // steady milliseconds
 // Before the QApplication: the offscreen platform with a screen larger than any device

@@ -7,6 +7,8 @@
 #include <QSaveFile>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/document_class.hpp"
 #include "platform/system_services.hpp"
@@ -36,7 +38,9 @@ void document_class::save_dat() {
     s.textcolor = mg_textcolor;
     s.language = mg_language;
     s.dp_max = mg_DP_max;
-    s.fractions_num = mg_fractions_num;
+    // The count the user chose: in portrait fewer may be shown, and the next start in
+    // landscape shows the chosen number again.
+    s.fractions_num = mg_fractions_l_num;
     const std::string text = settings_text(s);
 
     // Written beside the old file and renamed over it, so a crash or a full disk
@@ -44,7 +48,15 @@ void document_class::save_dat() {
     // QSaveFile would otherwise commit a file cut short by a full disk. A failed
     // write is dropped and the caller goes on.
     QDir().mkpath(platform::system::storage_dir());
-    QSaveFile file(settings_path());
+    // QSaveFile follows a symbolic link and renames over its target: a link (or a fifo, a
+    // device) at the path is taken away first, so that a regular file of ours takes its place.
+    const QString path = settings_path();
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(native.constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode) &&
+        ::unlink(native.constData()) != 0)
+        return;
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return;
     const qint64 n = file.write(text.data(), static_cast<qint64>(text.size()));
     if (n != static_cast<qint64>(text.size()) || file.error() != QFileDevice::NoError) {
@@ -57,7 +69,8 @@ void document_class::save_dat() {
 void document_class::load_dat() {
     const QString path = settings_path();
     const QFileInfo info(path);
-    if (!info.exists()) return;
+    // A link is not followed: whatever it points at is no settings file of ours.
+    if (info.isSymLink() || !info.exists()) return;
 
     QByteArray bytes;
     bool readable = info.isFile();

@@ -151,8 +151,12 @@ reference_result evaluate(const std::vector<typed_row>& rows, const std::vector<
         const rational t{signs[k] * terms[k].n, terms[k].d};
         sum = rational::make(sum.n * t.d + t.n * sum.d, sum.d * t.d);
     }
-    // the reduced result itself must stay within fifteen digits too
-    if (abs128(sum.n) > limit || sum.d > limit) return {verdict::too_large, {}};
+    // The result may pass fifteen digits; its nearest twelfths (the default) may not pass 2^53.
+    if (sum.d != 12 && sum.n != 0) {
+        const i128 twice = 2 * sum.n * 12 + sum.d;
+        const i128 q = twice >= 0 ? twice / (2 * sum.d) : -((-twice + 2 * sum.d - 1) / (2 * sum.d));
+        if (abs128(q) > (static_cast<i128>(1) << 53)) return {verdict::too_large, {}};
+    }
     return {verdict::solved, sum};
 }
 

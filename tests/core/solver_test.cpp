@@ -242,6 +242,24 @@ TEST(Solver, ResultsAndHistoryLines)
          99999980000001.0,
          fr("1", "9999999") + typed_op("×") + fr("1", "9999999") + " = " + fr("1", "99999980000001") +
              " = 1e-14"},
+        // Reduced results past fifteen digits are exact: six extended numerators within the
+        // limit sum below 2^53. The first is the fuzz input that once was refused.
+        {"sum of extended numerators beyond fifteen digits",
+         input({{"1", "", ""}, {"3", "19999", "9999998"}, {"3", "19999", "9999998"}}, {"÷", "+"}),
+         1001199939720053.0, 300199869960014.0,
+         "1" + typed_op("÷") + whole("3") + fr("19999", "9999998") + typed_op("+") + whole("3") +
+             fr("19999", "9999998") + " = " + whole("3") + fr("100600329840011", "300199869960014") + " ≈ 3.335"},
+        {"9618781 30/9999999 - -99 7038190/31", input({{"9618781", "30", "9999999"}, {"-99", "7038190", "31"}}, {"-"}),
+         1017411464925820.0, 103333323.0,
+         whole("9618781") + fr("30", "9999999") + typed_op("+") + whole("99") + fr("7038190", "31") + " = " +
+             whole("9845918") + fr("40000306", "103333323") + " ≈ 9845918.387"},
+        {"9999999 × 9999999 + 9999999 × 9999999 + 1/9",
+         input({{"9999999", "", ""}, {"9999999", "", ""}, {"9999999", "", ""}, {"9999999", "", ""}, {"", "1", "9"}},
+               {"×", "+", "×", "+"}),
+         1799999640000019.0, 9.0,
+         "9999999" + typed_op("×") + "9999999" + typed_op("+") + "9999999" + typed_op("×") + "9999999" +
+             typed_op("+") + fr("1", "9") + " = " + whole("199999960000002") + fr("1", "9") +
+             " ≈ 199999960000002.111"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -290,6 +308,11 @@ struct refusal_case {
 TEST(Solver, RefusalsAndNothing)
 {
     const std::string div0 = "ERROR: DIVISION BY ZERO<br>" + error_text;
+    // 9999999 × 9999999 × 9 + 9999999 × 9999999 × 9 = 1799999640000018
+    const solve_input sixteen_digits =
+        input({{"9999999", "", ""}, {"9999999", "", ""}, {"9", "", ""}, {"9999999", "", ""}, {"9999999", "", ""},
+               {"9", "", ""}},
+              {"×", "×", "+", "×", "×"});
     const refusal_case cases[] = {
         {"1/0", input({{"", "1", "0"}, {"", "1", "2"}}, {"+"}), solve_outcome::refused, error_text},
         {"1/0 in a later row", input({{"", "1", "2"}, {"", "1", "2"}, {"", "1", "0"}}, {"+", "+"}),
@@ -303,9 +326,8 @@ TEST(Solver, RefusalsAndNothing)
         {"0 ÷ 0", input({{"0", "", ""}, {"0", "", ""}}, {"÷"}), solve_outcome::refused, div0},
         {"0 × 0", input({{"0", "", ""}, {"0", "", ""}}, {"×"}), solve_outcome::bare_zero, "0"},
         {"0 + 0 + 0", input({{"0", "", ""}, {"-", "", ""}, {"", "0", "5"}}, {"+", "+"}), solve_outcome::bare_zero, "0"},
-        {"sum of extended numerators beyond fifteen digits",
-         input({{"1", "", ""}, {"3", "19999", "9999998"}, {"3", "19999", "9999998"}}, {"÷", "+"}),
-         solve_outcome::refused, error_text},
+        // the nearest fraction scales the result by its denominator; past 2^53 it is refused
+        {"nearest twelfths of a sixteen-digit whole result", sixteen_digits, solve_outcome::refused, error_text},
         {"three factors of 9999999", input({{"9999999", "", ""}, {"9999999", "", ""}, {"9999999", "", ""}}, {"×", "×"}),
          solve_outcome::refused, error_text},
         {"common multiple beyond fifteen digits",
@@ -316,6 +338,18 @@ TEST(Solver, RefusalsAndNothing)
          solve_outcome::refused, error_text},
         {"every row empty", input({{"", "", ""}, {"", "", ""}}, {"-"}), solve_outcome::nothing, ""},
     };
+    solve_settings s256;
+    s256.rf_round = 256;
+    const solve_result r = calculate(
+        input({{"9999999", "", ""}, {"9999999", "", ""}, {"9999999", "", ""}, {"9999999", "", ""}, {"", "1", "9"}},
+              {"×", "+", "×", "+"}),
+        s256);
+    EXPECT_EQ(r.outcome, solve_outcome::refused) << "nearest 1/256 of 199999960000002 1/9";
+    solve_settings off;
+    off.rf_round = 0;
+    const solve_result whole16 = calculate(sixteen_digits, off);
+    ASSERT_EQ(whole16.outcome, solve_outcome::solved) << "without the rounding line";
+    EXPECT_EQ(whole16.result.numerator, 1799999640000018.0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const solve_result r = calculate(c.in, {});

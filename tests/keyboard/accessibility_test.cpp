@@ -1,9 +1,13 @@
 // What a screen reader is told: read through Qt's accessibility interface, as a
 // screen reader reads it.
 #include <QAccessible>
+#include <QApplication>
 #include <QSet>
 
+#include "core/email.hpp"
+
 #include "keyboard_support.hpp"
+#include "settings/accessible_words.hpp"
 #include "settings/messages.hpp"
 
 namespace keyboard_test {
@@ -108,7 +112,16 @@ TEST(ScreenReader, NamesAreInTheInterfaceLanguageWhereItHasTheWord) {
     auto word = [&](int n) { return QString::fromStdString(quotivo::message(d.mg_language, n)).trimmed(); };
     EXPECT_EQ(name_of(d, "btn_info"), word(7));
     EXPECT_EQ(name_of(d, "btn_number2"), word(18) + QStringLiteral(": 2"));
-    EXPECT_EQ(name_of(d, "15"), QStringLiteral("equals"));   // not in the text table
+    auto said = [&](quotivo::word w) { return QString::fromUtf8(quotivo::accessible_word(d.mg_language, w).data()); };
+    EXPECT_EQ(name_of(d, "15"), said(quotivo::word::equals));
+    EXPECT_NE(name_of(d, "15"), QStringLiteral("equals"));
+    EXPECT_EQ(name_of(d, "fraction_1_1"),
+              said(quotivo::word::operand) + QStringLiteral(" 2, ") + said(quotivo::word::numerator) + QStringLiteral(", 3"));
+    EXPECT_EQ(name_of(d, "operator_1"), said(quotivo::word::operator_list) + QStringLiteral(" 2: ") + said(quotivo::word::minus));
+    EXPECT_EQ(name_of(d, "btn_undo"), said(quotivo::word::undo));
+    // The key list in the settings button's tooltip speaks the language too.
+    ASSERT_NE(d.btn_info, nullptr);
+    EXPECT_TRUE(d.btn_info->toolTip().contains(said(quotivo::word::next_field))) << d.btn_info->toolTip().toStdString();
     app.run({"tap btn_info", "tap btn_settings"});
     EXPECT_EQ(name_of(d, "btn_about"), word(12));
     EXPECT_EQ(name_of(d, "btn_language"), word(3));
@@ -116,6 +129,96 @@ TEST(ScreenReader, NamesAreInTheInterfaceLanguageWhereItHasTheWord) {
     // Colour buttons by their hue.
     EXPECT_EQ(name_of(d, "btncolor_2_0"), word(10) + QStringLiteral(": green"));
     EXPECT_EQ(name_of(d, "btncolor_6_0"), word(10) + QStringLiteral(": grey"));
+}
+
+// Everything in the tree, from the window down, as a screen reader walks it.
+// The page's own tree is the web engine's, built without type information: not walked.
+void walk(QAccessibleInterface* a, QList<QAccessibleInterface*>& out, int depth = 0) {
+    if (!a || depth > 12) return;
+    out << a;
+    if (a->object() && a->object()->inherits("QWebEngineView")) return;
+    for (int i = 0; i < a->childCount(); ++i) walk(a->child(i), out, depth + 1);
+}
+
+TEST(ScreenReader, TheTreeHoldsNoBackdropAndNoNameWithStrayBlanks) {
+    for (const char* lang : {"en_US", "ja_JP"}) {
+        running_app app(1024, 768, lang);
+        for (const QStringList& steps : {QStringList{}, QStringList{"key ="}, QStringList{"tap btn_info", "tap btn_settings"}}) {
+            app.run(steps);
+            QList<QAccessibleInterface*> all;
+            walk(QAccessible::queryAccessibleInterface(&app.doc()), all);
+            EXPECT_GT(all.size(), 20);
+            for (QAccessibleInterface* a : all) {
+                const QString n = a->text(QAccessible::Name);
+                const QString where = lang + QStringLiteral(" ") + steps.join(',') + QStringLiteral(": ") +
+                                      (a->object() ? a->object()->objectName() : QString()) + QStringLiteral(" '") + n +
+                                      QLatin1Char('\'');
+                EXPECT_EQ(n, n.trimmed()) << where.toStdString();
+                if (auto* w = qobject_cast<QWidget*>(a->object())) {
+                    EXPECT_NE(w->objectName(), QStringLiteral("btn_bg")) << where.toStdString();
+                    EXPECT_EQ(qobject_cast<quotivo::platform::shape*>(w) && n.isEmpty(), false) << where.toStdString();
+                }
+                if (a->role() == QAccessible::Button && a->state().invisible == false)
+                    EXPECT_FALSE(n.isEmpty()) << where.toStdString();
+            }
+        }
+    }
+}
+
+QString focus_name(document_class& d) {
+    QWidget* f = QApplication::focusWidget();
+    return f && (f == &d || d.isAncestorOf(f)) ? f->objectName() : QStringLiteral("<outside>");
+}
+
+// The selected field is where the focus is, however the selection moved.
+TEST(ScreenReader, TheFocusFollowsTheSelection) {
+    running_app app;
+    document_class& d = app.doc();
+    EXPECT_EQ(focus_name(d), QStringLiteral("fraction_0_0"));
+    const std::pair<const char*, const char*> moves[] = {
+        {"press Tab", "fraction_0_1"},        {"press /", "fraction_0_2"},
+        {"press +", "fraction_1_0"},          {"press 5", "fraction_1_0"},
+        {"press Space", "fraction_1_1"},      {"tap fraction_2_2", "fraction_2_2"},
+        {"press Shift+Tab", "fraction_2_1"},  {"press Escape", "fraction_0_0"},
+        {"tap btn_number4", "fraction_0_0"},  {"tap fraction_3_1", "fraction_3_1"},
+    };
+    for (const auto& [step, focus] : moves) {
+        app.run({QString::fromLatin1(step)});
+        EXPECT_EQ(focus_name(d), QString::fromLatin1(focus)) << step;
+    }
+}
+
+// After "=" by key the focus is on the solution, named by its headline and described by
+// its whole plain text; an error is said the same way, with the keypad still in front.
+TEST(ScreenReader, EqualsByKeyPutsTheFocusOnTheSolutionsPlainText) {
+    auto plain = [](const QString& markup) {
+        QString t = QString::fromStdString(quotivo::email_text(markup.toStdString(), nullptr));
+        return t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed();
+    };
+    running_app app;
+    document_class& d = app.doc();
+    app.keys(QStringLiteral("Return"));
+    ASSERT_EQ(focus_name(d), QStringLiteral("result_reader"));
+    QWidget* reader = QApplication::focusWidget();
+    EXPECT_EQ(spoken_name(reader), plain(d.mg_result).section(QLatin1Char('\n'), 0, 0).simplified());
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(reader);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->text(QAccessible::Description), plain(d.mg_result));
+    EXPECT_TRUE(a->text(QAccessible::Description).contains(QStringLiteral("1 11/20")));
+    EXPECT_TRUE(a->state().focusable);
+    // Typing goes on where it went before.
+    app.keys(QStringLiteral("7"));
+    EXPECT_EQ(focus_name(d), QStringLiteral("fraction_0_0"));
+
+    app.run({"tap fraction_1_2", "key CE", "key 0"});
+    app.keys(QStringLiteral("Return"));
+    EXPECT_EQ(probe(d, "keypad"), "1");
+    ASSERT_EQ(focus_name(d), QStringLiteral("result_reader"));
+    EXPECT_EQ(spoken_name(QApplication::focusWidget()), QStringLiteral("Incorrect value"));
+
+    // A touch on "=" without a screen reader leaves the focus where typing goes.
+    app.run({"tap fraction_1_2", "key 4", "key ="});
+    EXPECT_EQ(focus_name(d), QStringLiteral("fraction_1_2"));
 }
 
 }  // namespace

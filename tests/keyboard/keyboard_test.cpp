@@ -2,6 +2,7 @@
 // must do exactly what the touch they stand for does, copying, and the settings screen.
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QTest>
 #include <QUrl>
 
@@ -68,7 +69,7 @@ const typing_case kTyping[] = {
      {{"fields", "-1,4,5|,3,4|,1,2"}, {"ops", "0,1"}}},
     // Clear-history stands only on the history page.
     {"a hidden toolbar button does not act by key", {}, "Return Ctrl+Shift+Delete", {{"entries", "1"}}},
-    {"keys that are not the calculator's change nothing", {}, "a Ctrl+Q F5",
+    {"keys that are not the calculator's change nothing", {}, "a Ctrl+J F5",
      {{"fields", "-1,4,5|,3,4|,1,2"}, {"selected", "0,0"}, {"solved", "0"}}},
 };
 
@@ -107,7 +108,8 @@ const same_as_touch kSameAsTouch[] = {
     {"history page", "Ctrl+H", {"tap btn_history"}},
     {"history page and leaving it", "Ctrl+H Ctrl+H", {"tap btn_history", "tap btn_history"}},
     {"clearing the history", "Ctrl+H Ctrl+Shift+Delete", {"tap btn_history", "tap btn_clearhistory"}},
-    {"clear and undo", "Escape Ctrl+Z", {"tap fraction_1_1", "key C", "tap btn_undo"}},
+    // From the keyboard C also selects the first whole part.
+    {"clear and undo", "Escape Ctrl+Z", {"tap fraction_1_1", "key C", "tap fraction_0_0", "tap btn_undo"}},
     {"clear entry and undo", "Delete Ctrl+Z", {"tap fraction_1_1", "key CE", "tap btn_undo"}},
     {"count", "Ctrl+4", {"tap btn_number4"}},
     {"typing while the solution is shown", "7 Backspace Backspace",
@@ -120,6 +122,129 @@ const same_as_touch kSameAsTouch[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, SameAsTouch, ::testing::ValuesIn(kSameAsTouch), case_name<same_as_touch>);
+
+// ---- from any state ---------------------------------------------------------------
+
+// Escape starts again at the front wherever the selection was, so the README's example
+// holds from every state.
+class FromAnyState : public ::testing::TestWithParam<typing_case> {};
+
+TEST_P(FromAnyState, TheReadmeExampleSolvesOneAndAHalfPlusThreeQuarters) {
+    const typing_case& c = GetParam();
+    running_app app;
+    app.run(c.setup);
+    const std::string before = probe(app.doc(), "entries");
+    app.keys(QStringLiteral("Escape 1 Space 1 / 2 + 3 / 4 Enter"));
+    for (const auto& [what, value] : c.expect) EXPECT_EQ(probe(app.doc(), what), value) << c.name << ": " << what;
+    EXPECT_EQ(probe(app.doc(), "solved"), "1") << c.name;
+    EXPECT_EQ(probe(app.doc(), "keypad"), "0") << c.name;
+    EXPECT_EQ(std::stoi(probe(app.doc(), "entries")), std::stoi(before) + 1) << c.name;
+    ASSERT_FALSE(app.doc().ma_mg_history.isEmpty()) << c.name;
+    const quotivo::fraction r = app.doc().ma_mg_history.last().m_result;   // 1 1/2 + 3/4 = 9/4
+    EXPECT_EQ(r.numerator, 9) << c.name;
+    EXPECT_EQ(r.denominator, 4) << c.name;
+}
+
+const typing_case kFromAnyState[] = {
+    {"the start", {}, "", {{"fields", "1,1,2|,3,4|,,"}}},
+    {"the last denominator selected", {"tap fraction_2_2"}, "", {{"fields", "1,1,2|,3,4|,,"}}},
+    {"a numerator selected with text typed", {"tap fraction_1_1", "key 7"}, "", {{"fields", "1,1,2|,3,4|,,"}}},
+    {"a solution shown", {"tap fraction_2_1", "key ="}, "", {{"fields", "1,1,2|,3,4|,,"}}},
+    {"the history page shown", {"key =", "tap btn_history"}, "", {{"fields", "1,1,2|,3,4|,,"}}},
+    {"an error shown behind the keypad", {"tap fraction_0_2", "key CE", "key 0", "key ="}, "", {{"fields", "1,1,2|,3,4|,,"}}},
+    {"six operands, the last one selected", {"tap btn_number6", "tap fraction_5_0"}, "",
+     {{"fields", "1,1,2|,3,4|,,|,,|,,|,,"}, {"count", "6"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, FromAnyState, ::testing::ValuesIn(kFromAnyState), case_name<typing_case>);
+
+// ---- pasting -------------------------------------------------------------------------
+
+struct paste_case {
+    const char* name;
+    const char* clipboard;
+    const char* keys;       // after the paste
+    std::map<std::string, std::string> expect;   // empty: refused, nothing changes
+    const char* reason;     // refused: what the notice names
+};
+
+void PrintTo(const paste_case& c, std::ostream* os) { *os << c.name; }
+
+class Pasting : public ::testing::TestWithParam<paste_case> {};
+
+const char* const kRow[] = {"fields", "ops", "count", "selected", "solved", "keypad", "entries", "undo", "page"};
+
+TEST_P(Pasting, FillsTheWholeRowOrNothing) {
+    const paste_case& c = GetParam();
+    running_app app;
+    app.run({"tap fraction_1_2"});
+    std::map<std::string, std::string> before;
+    for (const char* what : kRow) before[what] = probe(app.doc(), what);
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
+    app.keys(QStringLiteral("Ctrl+V ") + QString::fromUtf8(c.keys));
+    auto* notice = app.doc().findChild<QLabel*>(QStringLiteral("notice"));
+    if (c.expect.empty()) {
+        for (const char* what : kRow) EXPECT_EQ(probe(app.doc(), what), before[what]) << c.name << ": " << what;
+        ASSERT_NE(notice, nullptr) << c.name;
+        EXPECT_TRUE(notice->isVisible()) << c.name;
+        EXPECT_TRUE(notice->text().contains(QString::fromUtf8(c.reason))) << c.name << ": " << notice->text().toStdString();
+        return;
+    }
+    EXPECT_TRUE(notice == nullptr || !notice->isVisible()) << c.name << ": " << notice->text().toStdString();
+    for (const auto& [what, value] : c.expect) EXPECT_EQ(probe(app.doc(), what), value) << c.name << ": " << what;
+}
+
+const paste_case kPasting[] = {
+    {"a mixed number, a fraction and a negative whole", "1 1/2 + 3/4 x -2", "",
+     {{"fields", "1,1,2|,3,4|-2,,"}, {"ops", "0,2"}, {"count", "3"}, {"selected", "0,0"}, {"solved", "0"},
+      {"keypad", "1"}}, ""},
+    {"an equals sign at the end solves it", "1/2 + 1/3 =", "",
+     {{"fields", ",1,2|,1,3"}, {"count", "2"}, {"solved", "1"}, {"keypad", "0"}, {"entries", "1"}}, ""},
+    {"the field form, four operands and every spelling of the operators", "-1,4,5 * ,3,4 ÷ 2 / 7", "",
+     {{"fields", "-1,4,5|,3,4|2,,|7,,"}, {"ops", "2,3,3"}, {"count", "4"}}, ""},
+    {"a line end from a copy is fine", "5 - 2\n", "", {{"fields", "5,,|2,,"}, {"ops", "1"}}, ""},
+    {"the row before a paste comes back with undo", "1 + 2", "Ctrl+Z",
+     {{"fields", "-1,4,5|,3,4|,1,2"}, {"ops", "0,1"}, {"count", "3"}}, ""},
+    {"too many operands", "1 + 2 + 3 + 4 + 5 + 6 + 7", "", {}, "at most 6"},
+    {"letters", "1 + a", "", {}, "operand 2"},
+    {"a half fraction", "/2 + 2", "", {}, "operand 1"},
+    {"8-digit fields", "12345678 + 1", "", {}, "more than 7"},
+    {"an empty clipboard", "", "", {}, "no expression"},
+    {"one operand", "3/4", "", {}, "at least 2"},
+    {"only empty operands", ",, + ,,", "", {}, "nothing to solve"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, Pasting, ::testing::ValuesIn(kPasting), case_name<paste_case>);
+
+TEST(PastingWith, ShiftInsertAndTheScreensRoom) {
+    running_app portrait(768, 1024);
+    QGuiApplication::clipboard()->setText(QStringLiteral("2 + 3"));
+    portrait.keys(QStringLiteral("Shift+Ins"));
+    EXPECT_EQ(probe(portrait.doc(), "fields"), "2,,|3,,");
+    // Portrait shows four operands at most: five are refused there.
+    QGuiApplication::clipboard()->setText(QStringLiteral("1 + 2 + 3 + 4 + 5"));
+    portrait.keys(QStringLiteral("Ctrl+V"));
+    EXPECT_EQ(probe(portrait.doc(), "fields"), "2,,|3,,");
+    auto* notice = portrait.doc().findChild<QLabel*>(QStringLiteral("notice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->text().contains(QStringLiteral("at most 4"))) << notice->text().toStdString();
+    // The next key takes the notice away.
+    portrait.keys(QStringLiteral("7"));
+    QCoreApplication::processEvents();
+    notice = portrait.doc().findChild<QLabel*>(QStringLiteral("notice"));
+    EXPECT_TRUE(notice == nullptr || !notice->isVisible());
+}
+
+// ---- closing ---------------------------------------------------------------------------
+
+TEST(Closing, CtrlQAndCtrlWCloseTheWindowOnEitherScreen) {
+    for (const char* keys : {"Ctrl+Q", "Ctrl+W", "Ctrl+, Ctrl+Q"}) {
+        running_app app;
+        ASSERT_TRUE(app.doc().isVisible());
+        app.keys(QString::fromLatin1(keys));
+        EXPECT_FALSE(app.doc().isVisible()) << keys;
+    }
+}
 
 // ---- copying ----------------------------------------------------------------------
 

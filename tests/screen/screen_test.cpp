@@ -4,7 +4,10 @@
 // the serving of resize requests.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetrics>
@@ -21,6 +24,11 @@
 #include <vector>
 
 #include "app/document_class.hpp"
+#if QUOTIVO_HTML_LITE
+#include "platform/lite_html/view.hpp"
+#else
+#include <QWebEngineView>
+#endif
 #include "core/email.hpp"
 #include "platform/system_services.hpp"
 #include "settings/maker.hpp"
@@ -352,6 +360,38 @@ TEST(CalculatorScreen, EmailCarriesTheShownPage) {
                   quotivo::mailto_url(quotivo::email_text(body.toStdString(), &sig)))
             << history;
         EXPECT_FALSE(s.doc().mg_keyboard) << "the hand-off changes nothing on screen";
+    }
+}
+
+// With no mail program the message is not lost: it goes to the clipboard and a notice over
+// the result view says so. A mail program that takes the URL leaves the clipboard alone.
+TEST(CalculatorScreen, EmailThatNoProgramTakesGoesToTheClipboard) {
+    for (const bool refused : {false, true}) {
+        session s(QSize(1024, 768));
+        s.step(QStringLiteral("key ="));
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        quotivo::platform::system::refuse_captured_urls(refused);
+        s.step(QStringLiteral("tap email"));
+        quotivo::platform::system::refuse_captured_urls(false);
+
+        const quotivo::signature sig{std::string(quotivo::maker::signature_site),
+                                     std::string(quotivo::maker::signature_tagline)};
+        const QString plain =
+            QString::fromStdString(quotivo::email_text(s.doc().mg_result.toStdString(), &sig));
+        auto* notice = s.doc().findChild<QLabel*>(QStringLiteral("notice"));
+        if (!refused) {
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+            EXPECT_EQ(notice, nullptr);
+            continue;
+        }
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), plain);
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_TRUE(notice->accessibleName().contains(QStringLiteral("clipboard")));
+        const QWidget* view = s.doc().result_webview->widget();
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(QRect(view->mapTo(&s.doc(), QPoint(0, 0)), view->size()).contains(notice->geometry()));
+        EXPECT_FALSE(s.doc().mg_keyboard) << "the solution stays in front";
     }
 }
 
@@ -879,3 +919,38 @@ TEST(Readability, ShowHideGlyphIsWholeInABarLowerThanItsType) {
 }
 
 }  // namespace
+
+// The solution page keeps its proportion to the operand row: its zoom is the widgets' font
+// factor, (W / 1024 + H / 768) / 2 in either orientation, within readable bounds, and it
+// follows a turn.
+TEST(Readability, SolutionPageZoomFollowsTheScreen) {
+    struct zoom_case {
+        int width, height;
+        double zoom;
+    } cases[] = {
+        {1024, 768, 1.0},
+        {768, 1024, (768.0 / 1024 + 1024.0 / 768) / 2},
+        {2048, 1536, 2.0},
+        {1080, 2340, (1080.0 / 1024 + 2340.0 / 768) / 2},  // a tall phone, portrait
+        {2340, 1080, (2340.0 / 1024 + 1080.0 / 768) / 2},
+        {320, 480, 0.75},                                   // below the floor: held there
+    };
+    session s(QSize(1024, 768));
+    s.step(QStringLiteral("key ="));
+    for (const zoom_case& c : cases) {
+        const QString size = QStringLiteral("size %1 %2").arg(c.width).arg(c.height);
+        s.step(size);
+        settle();
+        ASSERT_TRUE(s.doc().result_webview) << size.toStdString();
+        EXPECT_NEAR(s.doc().result_webview->zoom(), c.zoom, 1e-9) << size.toStdString();
+#if QUOTIVO_HTML_LITE
+        auto* view = qobject_cast<quotivo::platform::lite_html::view*>(s.doc().result_webview->widget());
+        ASSERT_NE(view, nullptr) << size.toStdString();
+        EXPECT_NEAR(view->zoom(), c.zoom, 1e-6) << size.toStdString();
+#else
+        auto* view = qobject_cast<QWebEngineView*>(s.doc().result_webview->widget());
+        ASSERT_NE(view, nullptr) << size.toStdString();
+        EXPECT_NEAR(view->zoomFactor(), c.zoom, 1e-6) << size.toStdString();
+#endif
+    }
+}

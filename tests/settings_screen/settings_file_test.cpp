@@ -17,6 +17,7 @@
 #include <iterator>
 #include <utility>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <signal.h>
 
@@ -126,6 +127,74 @@ TEST(SettingsFile, StoredOperandCountFollowsTheOrientation) {
         app.run({"size 1024 768"});
         EXPECT_EQ(app.state_int("mg_fractions_num"), 5) << c.w;
         EXPECT_FALSE(app.element(QStringLiteral("fraction_4_0")).isEmpty()) << c.w;
+    }
+}
+
+// Closing in portrait, where at most four are shown, keeps the five the user chose.
+TEST(SettingsFile, ChosenCountSurvivesAnExitInPortrait) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/quotivo_dat.txt";
+    ASSERT_TRUE(write_all(path, "btncolor_1_1;mg_language_1;mg_DP_max_3;mg_format_5;"));
+    {
+        running_app app(1024, 768, dir.path());
+        app.run({"size 768 1024", "dump"});   // a size before the first step starts in portrait
+        EXPECT_EQ(app.state_int("mg_fractions_num"), 4);
+        app.run({"deactivate", "activate"});
+        EXPECT_EQ(read_all(path), "btncolor_1_1;mg_language_1;mg_DP_max_3;mg_format_5;");
+        app.run({"exit"});
+        EXPECT_EQ(read_all(path), "btncolor_1_1;mg_language_1;mg_DP_max_3;mg_format_5;");
+    }
+    running_app again(1024, 768, dir.path());
+    again.run({"dump"});
+    EXPECT_EQ(again.state_int("mg_fractions_num"), 5);
+    EXPECT_FALSE(again.element(QStringLiteral("fraction_4_0")).isEmpty());
+    // a count chosen in portrait is the one kept
+    again.run({"size 768 1024", "tap btn_number3", "exit"});
+    EXPECT_EQ(read_all(path), "btncolor_1_1;mg_language_1;mg_DP_max_3;mg_format_3;");
+}
+
+// Whatever a link at the settings path points to is neither read nor written: the settings
+// come from the defaults and are written into a regular file that takes the link's place.
+TEST(SettingsFile, LinkAtThePathIsReplacedNeverFollowed) {
+    const QByteArray decoy_text = "btncolor_4_1;mg_language_2;mg_DP_max_6;mg_format_5;";
+    struct link_case {
+        const char* what;
+        const char* target;   // in a second directory
+        bool fifo;
+    };
+    const link_case cases[] = {
+        {"a link to a decoy file", "decoy", false},
+        {"a dangling link", "missing", false},
+        {"a link to a fifo", "fifo", true},
+    };
+    for (const link_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir, elsewhere;
+        const QString target = elsewhere.path() + "/" + c.target;
+        const bool decoy = QByteArray(c.target) == "decoy";
+        if (c.fifo) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+        } else if (decoy) {
+            ASSERT_TRUE(write_all(target, decoy_text));
+        }
+        const QString path = dir.path() + "/quotivo_dat.txt";
+        ASSERT_TRUE(QFile::link(target, path));
+
+        running_app app(1024, 768, dir.path());
+        app.run({"dump"});
+        expect_in_force(app, {1, 1, 3, 3});
+        app.run({"tap btn_info", "tap btn_settings", "tap btncolor_2_0", "tap btn_about"});
+
+        const QFileInfo written(path);
+        EXPECT_FALSE(written.isSymLink());
+        EXPECT_TRUE(written.isFile());
+        EXPECT_EQ(read_all(path), file_for({2, 1, 3, 3}));
+        const QFileInfo t(target);
+        if (c.fifo) EXPECT_FALSE(t.isFile());
+        else if (decoy) EXPECT_EQ(read_all(target), decoy_text);
+        else EXPECT_FALSE(t.exists());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System),
+                  QStringList{QStringLiteral("quotivo_dat.txt")});
     }
 }
 

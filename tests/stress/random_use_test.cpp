@@ -301,7 +301,7 @@ private:
             EXPECT_EQ(f.values.bgcolor, now.mg_bgcolor) << at;
             EXPECT_EQ(f.values.language, now.mg_language) << at;
             EXPECT_EQ(f.values.dp_max, now.mg_DP_max) << at;
-            EXPECT_EQ(f.values.fractions_num, now.mg_fractions_num) << at;
+            EXPECT_EQ(f.values.fractions_num, now.mg_fractions_l_num) << at;   // the count chosen, not the one portrait shows
             break;
         }
         case restart: {

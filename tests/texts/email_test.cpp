@@ -36,7 +36,22 @@ TEST(Email, PlainText) {
          &sig, "\r\n1/2   +   1/3 = 5/6 ≈ 0.833\r\n\r\nquotivo.example\r\nFractions, step by step\r\n"},
         {"neither page nor solution", "", &sig, "\r\n\r\n\r\nquotivo.example\r\nFractions, step by step\r\n"},
         {"no signature", "", nullptr, "\r\n"},
-        {"negative mixed number", minus_box + " " + whole("1") + fraction("4", "5"), nullptr, "\r\n -  1 4/5"},
+        // the sign covers the whole mixed number; before a proper fraction it keeps its blanks
+        {"negative mixed number", minus_box + " " + whole("1") + fraction("4", "5"), nullptr, "\r\n -1 4/5"},
+        {"negative fraction", minus_box + " " + fraction("4", "5"), nullptr, "\r\n -  4/5"},
+        // a stacked fraction over several numbers keeps its grouping
+        {"sum over a common denominator",
+         fraction("1 × 3" + operator_piece("+") + "1 × 2", "6") + "  =  " + fraction("3" + operator_piece("+") + "2", "6"),
+         nullptr, "\r\n(1 × 3  +  1 × 2)/6  =  (3  +  2)/6"},
+        {"negative first numerator", fraction(minus_box + "36" + operator_piece("-") + "10", "20"), nullptr,
+         "\r\n(- 36  -  10)/20"},
+        {"one signed number needs no parentheses", fraction(minus_box + "36", "20"), nullptr, "\r\n - 36/20"},
+        {"several numbers in the denominator", fraction("1", "2" + operator_piece("×") + "3"), nullptr,
+         "\r\n1/(2  ×  3)"},
+        {"unclosed fraction box", "<div class=\"fraction\"><div class=\"numerator\">1 + 2", nullptr, "\r\n1 + 2"},
+        // the common multiple on a line of its own, as on the page
+        {"common-multiple block", fraction("1", "4") + "  <div class=\"operator\"></div> <div class=\"style_grey\">LCM(4,6)"
+         "   <div class=\"operator\">=</div>  12</div><br> next", nullptr, "\r\n1/4\r\nLCM(4,6)   =  12\r\n next"},
         {"mixed number keeps its blank", whole("3") + fraction("1", "2") + operator_piece("+") + "2", nullptr,
          "\r\n3 1/2  +  2"},
         {"error page", "<p><font color='#E51B16'>Incorrect value</font></p>", nullptr, "\r\nIncorrect value"},

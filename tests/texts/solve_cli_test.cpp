@@ -27,7 +27,9 @@ std::string slurp(const std::string& path) {
     return s.str();
 }
 
-run_result run_solver(const std::vector<std::string>& args) {
+enum class output_to { file, full_disk, closed };
+
+run_result run_solver(const std::vector<std::string>& args, output_to to = output_to::file) {
     char out_path[] = "/tmp/quotivo-solve-out-XXXXXX";
     char err_path[] = "/tmp/quotivo-solve-err-XXXXXX";
     const int out_fd = mkstemp(out_path);
@@ -43,7 +45,9 @@ run_result run_solver(const std::vector<std::string>& args) {
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out_fd, 1);
+    if (to == output_to::file) posix_spawn_file_actions_adddup2(&actions, out_fd, 1);
+    else if (to == output_to::full_disk) posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+    else posix_spawn_file_actions_addclose(&actions, 1);
     posix_spawn_file_actions_adddup2(&actions, err_fd, 2);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     pid_t pid = 0;
@@ -68,7 +72,7 @@ std::string joined(const std::vector<std::string>& args) {
     return s;
 }
 
-const std::string example_headline = "\r\n  -  1 4/5   +   3/4   -   1/2  =   -  1 11/20\r\n";
+const std::string example_headline = "\r\n  -1 4/5   +   3/4   -   1/2  =   -1 11/20\r\n";
 
 TEST(SolveCli, OutputsOfSolvedInput) {
     struct cli_case {
@@ -205,6 +209,105 @@ TEST(SolveCli, UsageErrorsExitWithTwoAndOneLine) {
         EXPECT_LT(r.err.size(), 300u);
         EXPECT_NE(r.err.find(c.names), std::string::npos) << r.err;
     }
+}
+
+TEST(SolveCli, PlainTextReadsAsTheSolution) {
+    const run_result r = run_solver({"--", "-1,4,5", "+", "3/4", "-", "1/2"});
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, example_headline +
+                         "\r\n -1 11/20 ≈  -1 7/12\r\n"
+                         "\r\n -1 11/20  =  -1.55\r\n"
+                         "  -1 4/5   +   3/4   -   1/2  =   -  9/5   +   3/4   -   1/2\r\n"
+                         "LCM(5,4,2)   =  20\r\n"
+                         "20:5 = 4     20:4 = 5     20:2 = 10     \r\n"
+                         " (- 9 × 4   +   3 × 5   -   1 × 10)/20  =  (- 36   +   15   -   10)/20  =    -  31/20  =   -1 11/20"
+                         "\r\n");
+    const run_result half_third = run_solver({"1/2", "+", "1/3"});
+    EXPECT_NE(half_third.out.find("1/2   +   1/3\r\nLCM(2,3)   =  6\r\n (1 × 3   +   1 × 2)/6  =  (3   +   2)/6  =   5/6"),
+              std::string::npos)
+        << half_third.out;
+}
+
+// Long results are exact; the decimal value is rounded once, from the fraction itself.
+TEST(SolveCli, ExactLongResultsAndDecimals) {
+    struct exact_case {
+        std::vector<std::string> args;
+        std::string out;
+    };
+    const exact_case cases[] = {
+        {{"--format", "result", "--", "9618781,30,9999999", "-", "-99,7038190,31"}, "1017411464925820/103333323\n"},
+        {{"--format", "result", "9999999", "x", "9999999", "+", "9999999", "x", "9999999", "+", "1/9"},
+         "1799999640000019/9\n"},
+        {{"--format", "history", "9999999", "x", "9999999", "+", "9999999", "x", "9999999", "+", "1/9"},
+         "9999999   ×   9999999   +   9999999   ×   9999999   +   1/9 = 199999960000002 1/9 ≈ 199999960000002.111\n"},
+        {{"--format", "history", "--", "244746/1981749", "+", ",,"}, "244746/1981749 = 81582/660583 ≈ 0.123\n"},
+        {{"--format", "history", "--", "9999999", "x", "9999999", "x", "1/7"},
+         "9999999   ×   9999999   ×   1/7 = 14285711428571 4/7 ≈ 14285711428571.571\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(joined(c.args));
+        const run_result r = run_solver(c.args);
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(r.out, c.out);
+    }
+    const run_result text = run_solver({"--", "244746/1981749", "+", ",,"});
+    EXPECT_NE(text.out.find("81582/660583  =  0.1235 ≈ 0.123 \r\n"), std::string::npos) << text.out;
+}
+
+TEST(SolveCli, LostOutputExitsWithThree) {
+    for (const output_to to : {output_to::full_disk, output_to::closed}) {
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"1/2", "+", "1/3"}, {"--format", "page", "1/2", "+", "1/3"}, {"--help"},
+              {"--version"}, {"1/0", "+", "1"}}) {
+            SCOPED_TRACE(joined(args) + (to == output_to::closed ? "closed" : "/dev/full"));
+            const run_result r = run_solver(args, to);
+            EXPECT_EQ(r.status, 3);
+            EXPECT_EQ(r.err.rfind("quotivo-solve: write error: ", 0), 0u) << r.err;
+            EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+        }
+    }
+}
+
+// An argument shown back in a message can hold nothing a terminal acts on, and is cut only
+// between characters.
+TEST(SolveCli, MessagesQuoteArgumentsSafely) {
+    struct quote_case {
+        std::string arg, shown;
+    };
+    const quote_case cases[] = {
+        {"\x1b[31mred\a", "\"\\x1b[31mred\\x07\""},
+        {"1\n2\t3\r", "\"1\\n2\\t3\\r\""},
+        {"\xc2\x9b" "1", "\"\\xc2\\x9b1\""},              // a C1 control, in UTF-8
+        {"\xff\xfe\xc3", "\"\\xff\\xfe\\xc3\""},       // no UTF-8 at all
+        {"a\"b\\c", "\"a\\\"b\\\\c\""},
+        {std::string(39, '1') + "é", "\"" + std::string(39, '1') + "\"..."},   // é would end at byte 41
+        {std::string(38, '1') + "é1", "\"" + std::string(38, '1') + "é\"..."},
+        {std::string(40, '1'), "\"" + std::string(40, '1') + "\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const run_result r = run_solver({"1", "+", c.arg});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find("operand 2 " + c.shown + ":"), std::string::npos) << r.err;
+        for (const char ch : r.err.substr(0, r.err.size() - 1))
+            EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) << r.err;
+    }
+}
+
+TEST(SolveCli, Version) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--version"}, {"-V"}, {"--places", "5", "--version", "1/2", "+", "1/3"}}) {
+        SCOPED_TRACE(joined(args));
+        const run_result r = run_solver(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, "quotivo-solve " QUOTIVO_VERSION "\n");
+        EXPECT_EQ(r.err, "");
+    }
+    // after "--" it is an operand like any other argument
+    EXPECT_EQ(run_solver({"--", "-V", "+", "1"}).status, 2);
+    const run_result help = run_solver({"--help"});
+    EXPECT_NE(help.out.find("--version, -V"), std::string::npos);
+    EXPECT_NE(help.out.find("    3   the output could not be written"), std::string::npos);
 }
 
 TEST(SolveCli, Help) {

@@ -1,16 +1,20 @@
 // quotivo-solve: the calculator's solver on the command line.
 #include <array>
 #include <exception>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/email.hpp"
+#include "core/expression_text.hpp"
 #include "core/nearest.hpp"
 #include "core/number_text.hpp"
 #include "core/page.hpp"
+#include "core/quoted_text.hpp"
 #include "core/solver.hpp"
 #include "settings/maker.hpp"
 #include "settings/messages.hpp"
@@ -27,6 +31,7 @@ SYNOPSIS
                   [--format text|html|page|history|result|mailto] [--]
                   OPERAND (OP OPERAND)...
     quotivo-solve --help
+    quotivo-solve --version
 
 DESCRIPTION
     Evaluates 2 to 6 operands joined by operators, multiplication and division
@@ -53,7 +58,7 @@ OPTIONS
     --format FORMAT
         text     the solution as the plain text of the e-mail hand-off, without
                  the signature; line ends are CR LF and the text starts with an
-                 empty line, as in the e-mail (default)
+                 empty line, as in the e-mail (default); see PLAIN TEXT
         html     the solution markup
         page     the complete page document that the result view loads
         history  the history line of this solution as plain text
@@ -61,6 +66,8 @@ OPTIONS
         mailto   the mailto URL that the e-mail button opens, signature included
     --help, -h
         Show this page and exit.
+    --version, -V
+        Show the name and version and exit.
     --
         End of the options: every argument after it is an operand or an
         operator, so that an operand may begin with a minus. An argument that
@@ -81,6 +88,14 @@ OPERANDS
 OPERATORS
     +  -  x or ×  / or ÷
 
+PLAIN TEXT
+    The text, history and mailto forms write the page's stacked fractions with
+    "/", which binds before everything else: a numerator or denominator of
+    several numbers stands in parentheses, (1 × 3   +   1 × 2)/6. A mixed number
+    W N/D is W + N/D, and a minus before it covers all of it: -1 4/5 is
+    -(1 + 4/5). × and ÷ come before + and -. The least common multiple and its
+    factors stand on lines of their own.
+
 EXIT STATUS
     0   solved, or every operand is zero (the bare "0")
     1   the calculator shows an error text: invalid operand, division by zero,
@@ -88,6 +103,8 @@ EXIT STATUS
         (html and page print its markup and page)
     2   the command line cannot be used; a one-line message on standard error
         names the argument
+    3   the output could not be written (a full disk, a closed standard
+        output); a message on standard error says why
 
 EXAMPLES
     quotivo-solve 1/2 + 1/3
@@ -99,8 +116,6 @@ EXAMPLES
 struct usage_error {
     std::string message;
 };
-
-using fields = std::array<std::string, quotivo::mg_num>;
 
 enum class output_format { text, html, page, history, result, mailto };
 
@@ -128,13 +143,8 @@ std::optional<int> small_number(std::string_view s, int low, int high) {
     return v;
 }
 
-// Arguments are printed back in messages; keep that one line.
-std::string shown(std::string_view s) {
-    std::string out;
-    for (char c : s.substr(0, 40)) out += (c == '\n' || c == '\r' || c == '\t') ? ' ' : c;
-    if (s.size() > 40) out += "...";
-    return "\"" + out + "\"";
-}
+// Arguments are printed back in messages: one line, nothing a terminal would act on.
+std::string shown(std::string_view s) { return quotivo::quoted_text(s); }
 
 void set_option(options& o, std::string_view name, std::string_view value) {
     const auto bad = [&](const char* wanted) {
@@ -219,96 +229,10 @@ options parse_arguments(int argc, char** argv) {
     return o;
 }
 
-// The keypad types digits into every field and a minus only at the front of the whole part,
-// at most 7 characters a field.
-void check_field(const std::string& text, int field, int operand, const std::string& arg) {
-    static constexpr const char* names[] = {"whole part", "numerator", "denominator"};
-    const std::string where = "operand " + std::to_string(operand) + " " + shown(arg) + ": the " + names[field];
-    if (text.size() > 7) throw usage_error{where + " has more than 7 characters"};
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c >= '0' && c <= '9') continue;
-        if (c == '-' && field == 0 && i == 0) continue;
-        if (c == '-') throw usage_error{where + " holds a minus sign, which may stand only at the front of the whole part"};
-        throw usage_error{where + " holds a character other than a digit"};
-    }
-}
-
-fields parse_operand(const std::string& arg, int operand) {
-    fields f;
-    const auto fail = [&](const std::string& why) {
-        return usage_error{"operand " + std::to_string(operand) + " " + shown(arg) + ": " + why};
-    };
-    if (arg.find(',') != std::string::npos) {
-        const std::size_t c1 = arg.find(',');
-        const std::size_t c2 = arg.find(',', c1 + 1);
-        if (c2 == std::string::npos || arg.find(',', c2 + 1) != std::string::npos)
-            throw fail("write the three fields as W,N,D with exactly two commas");
-        f = {arg.substr(0, c1), arg.substr(c1 + 1, c2 - c1 - 1), arg.substr(c2 + 1)};
-    } else {
-        std::vector<std::string> words;
-        std::size_t i = 0;
-        while (i < arg.size()) {
-            while (i < arg.size() && arg[i] == ' ') ++i;
-            const std::size_t start = i;
-            while (i < arg.size() && arg[i] != ' ') ++i;
-            if (i > start) words.push_back(arg.substr(start, i - start));
-        }
-        if (words.empty()) throw fail("empty operand (write ,, for an empty row)");
-        if (words.size() > 2) throw fail("expected W, N/D or \"W N/D\"");
-        std::string fraction_part;
-        if (words.size() == 2) {
-            f[0] = words[0];
-            fraction_part = words[1];
-            if (fraction_part.find('/') == std::string::npos) throw fail("expected \"W N/D\"");
-        } else if (words[0].find('/') != std::string::npos) {
-            fraction_part = words[0];
-            if (fraction_part[0] == '-') {   // -3/4: the sign goes to the whole part
-                f[0] = "-";
-                fraction_part.erase(0, 1);
-            }
-        } else {
-            f[0] = words[0];
-        }
-        if (!fraction_part.empty()) {
-            const std::size_t slash = fraction_part.find('/');
-            if (fraction_part.find('/', slash + 1) != std::string::npos) throw fail("more than one \"/\"");
-            f[1] = fraction_part.substr(0, slash);
-            f[2] = fraction_part.substr(slash + 1);
-        }
-    }
-    for (int k = 0; k < quotivo::mg_num; ++k) check_field(f[k], k, operand, arg);
-    return f;
-}
-
-int operator_index(const std::string& op) {
-    if (op == "+") return 0;
-    if (op == "-") return 1;
-    if (op == "x" || op == "×") return 2;
-    if (op == "/" || op == "÷") return 3;
-    return -1;
-}
-
 quotivo::solve_input build_input(const std::vector<std::string>& terms) {
-    quotivo::solve_input in;
-    if (terms.empty()) throw usage_error{"no operands (try --help)"};
-    if (terms.size() % 2 == 0) throw usage_error{"an operand is missing after " + shown(terms.back())};
-    const std::size_t count = (terms.size() + 1) / 2;
-    if (count < 2) throw usage_error{"at least 2 operands are needed"};
-    if (count > static_cast<std::size_t>(quotivo::mg_fractions_max))
-        throw usage_error{"at most 6 operands are possible"};
-    in.rows = static_cast<int>(count);
-    for (std::size_t k = 0; k < count; ++k) {
-        in.fields[k] = parse_operand(terms[2 * k], static_cast<int>(k + 1));
-        if (k + 1 < count) {
-            const int op = operator_index(terms[2 * k + 1]);
-            if (op < 0)
-                throw usage_error{"operator " + std::to_string(k + 1) + " " + shown(terms[2 * k + 1]) +
-                                  ": expected + - x × / ÷"};
-            in.operators[k] = op;
-        }
-    }
-    return in;
+    const quotivo::parsed_expression p = quotivo::parse_expression_terms(terms, shown);
+    if (!p.input) throw usage_error{p.error};
+    return *p.input;
 }
 
 // The e-mail's plain text with its leading empty line gone and "\n" line ends, for terminals.
@@ -379,16 +303,35 @@ int run(const options& o) {
     return refused ? 1 : 0;
 }
 
+// Output that did not reach its file (a full disk, a closed pipe or standard output) is
+// no success: the status says so, as coreutils do.
+int finished(int status) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        const int e = errno;
+        std::fprintf(stderr, "quotivo-solve: write error: %s\n", e != 0 ? std::strerror(e) : "output lost");
+        return 3;
+    }
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     try {
+        for (int i = 1; i < argc; ++i) {
+            const std::string_view a = argv[i];
+            if (a == "--") break;
+            if (a == "--version" || a == "-V") {
+                std::fputs("quotivo-solve " QUOTIVO_VERSION "\n", stdout);
+                return finished(0);
+            }
+        }
         const options o = parse_arguments(argc, argv);
         if (o.help) {
             std::fputs(help_text, stdout);
-            return 0;
+            return finished(0);
         }
-        return run(o);
+        return finished(run(o));
     } catch (const usage_error& e) {
         std::fprintf(stderr, "quotivo-solve: %s\n", e.message.c_str());
         return 2;

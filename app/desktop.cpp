@@ -1,0 +1,264 @@
+// The app on a desktop: command line, identity, and the one top-level window.
+#include "app/desktop.hpp"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QOpenGLWidget>
+#include <QPointer>
+#include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QWidget>
+
+#include "settings/messages.hpp"
+
+// The icon carried in the binary; a resource in a static library is registered by hand.
+static void init_icon_resources() { Q_INIT_RESOURCE(icon); }
+
+namespace quotivo::desktop {
+
+namespace {
+
+constexpr int kDesignLong = 1024, kDesignShort = 768;
+// The smallest phone the layout is drawn for is 320 wide; below that keys and texts get
+// too small to press and read.
+constexpr int kMinimumSide = 320;
+
+// Options Qt itself reads from the command line; they pass through to the QApplication.
+struct qt_option {
+    const char* name;
+    bool value;
+};
+constexpr qt_option kQtOptions[] = {
+    {"platform", true}, {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
+    {"display", true},  {"name", true},               {"style", true},         {"stylesheet", true},
+    {"qwindowgeometry", true}, {"qwindowicon", true}, {"qwindowtitle", true},  {"session", true},
+    {"reverse", false}, {"widgetcount", false},       {"nograb", false},       {"dograb", false},
+    {"sync", false},
+};
+
+bool known_language(const QString& code) {
+    if (code.size() < 2) return false;
+    const std::string c = code.toStdString();
+    return language_from_code(c) != 1 || code.startsWith(QLatin1String("en"));
+}
+
+QStringList language_codes() {
+    return {"cs", "en", "ru", "de", "fr", "es", "pt", "da", "nl", "it",
+            "fi", "el", "tr", "ja", "ko", "no", "sv", "zh", "pl"};
+}
+
+}  // namespace
+
+command_line parse_command_line(const QStringList& args) {
+    command_line result;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Quotivo, a fraction calculator that shows every step of the solution."));
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption lang(
+        QStringLiteral("lang"),
+        QStringLiteral("Start in this language (a code such as de, pt_BR or zh_CN; one of %1) "
+                       "instead of the system's or the one last chosen in Settings. It is kept "
+                       "for the next start, as a choice in Settings would be.")
+            .arg(language_codes().join(QLatin1Char(' '))),
+        QStringLiteral("code"));
+    const QCommandLineOption portrait(QStringLiteral("portrait"),
+                                      QStringLiteral("Start in portrait: a window taller than wide."));
+    const QCommandLineOption landscape(QStringLiteral("landscape"),
+                                       QStringLiteral("Start in landscape: a window wider than tall."));
+    const QCommandLineOption storage(
+        QStringLiteral("storage"),
+        QStringLiteral("Keep the settings file and the window's place in this directory."),
+        QStringLiteral("dir"));
+    parser.addOptions({lang, portrait, landscape, storage});
+    for (const auto& q : kQtOptions) {
+        QCommandLineOption o(QString::fromLatin1(q.name));
+        if (q.value) o.setValueName(QStringLiteral("value"));
+        o.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(o);
+    }
+
+    // What follows --webEngineArgs belongs to the web engine.
+    QStringList own = args;
+    const qsizetype engine = own.indexOf(QStringLiteral("--webEngineArgs"));
+    if (engine >= 0) own = own.mid(0, engine);
+
+    const QString name = QFileInfo(args.value(0, QStringLiteral("quotivo"))).fileName();
+    auto fail = [&](const QString& why) {
+        result.exit_code = 2;
+        result.err = QStringLiteral("%1: %2\nTry '%1 --help'.\n").arg(name, why);
+        return result;
+    };
+    if (!parser.parse(own)) return fail(parser.errorText());
+    if (parser.isSet(help)) {
+        result.exit_code = 0;
+        result.out = parser.helpText();
+        // The program's name as the user typed it, with or without an application object.
+        const qsizetype eol = result.out.indexOf(QLatin1Char('\n'));
+        result.out.replace(0, eol, QStringLiteral("Usage: %1 [options]").arg(name));
+        return result;
+    }
+    if (parser.isSet(version)) {
+        result.exit_code = 0;
+        result.out = QStringLiteral("%1 %2\n").arg(name, QCoreApplication::applicationVersion());
+        return result;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return fail(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+    if (parser.isSet(portrait) && parser.isSet(landscape))
+        return fail(QStringLiteral("--portrait and --landscape exclude each other"));
+    if (parser.isSet(lang)) {
+        const QString code = parser.value(lang);
+        if (!known_language(code))
+            return fail(QStringLiteral("unknown language '%1' (one of %2)")
+                            .arg(code, language_codes().join(QLatin1Char(' '))));
+        result.options.lang = code;
+    }
+    if (parser.isSet(storage)) {
+        const QString dir = parser.value(storage);
+        if (dir.isEmpty()) return fail(QStringLiteral("--storage needs a directory"));
+        result.options.storage = QDir(dir).absolutePath();
+    }
+    if (parser.isSet(portrait)) result.options.turn = orientation::portrait;
+    if (parser.isSet(landscape)) result.options.turn = orientation::landscape;
+    return result;
+}
+
+void set_identity() {
+    QApplication::setApplicationName(QStringLiteral("Quotivo"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Quotivo"));
+    // Docks and task bars match the window to its launcher by this id.
+    QApplication::setDesktopFileName(QString::fromLatin1(app_id));
+    // The installed icon when the theme has it, else the same picture carried in the binary.
+    init_icon_resources();
+    QIcon icon = QIcon::fromTheme(QString::fromLatin1(app_id));
+    if (icon.isNull()) icon = QIcon(QStringLiteral(":/icons/%1.svg").arg(QString::fromLatin1(app_id)));
+    QApplication::setWindowIcon(icon);
+}
+
+QSize minimum_size() { return {kMinimumSide, kMinimumSide}; }
+
+QRect start_geometry(const QList<QRect>& screens, orientation turn, std::optional<QRect> remembered) {
+    const QSize min = minimum_size();
+    if (remembered && turn != orientation::remembered) {
+        const bool wide = remembered->width() > remembered->height();
+        if (wide != (turn == orientation::landscape))
+            remembered = QRect(remembered->topLeft(), remembered->size().transposed());
+    }
+    if (remembered && remembered->width() >= min.width() && remembered->height() >= min.height()) {
+        for (const QRect& s : screens)
+            if (s.contains(*remembered)) return *remembered;
+    }
+
+    const QSize design = turn == orientation::portrait ? QSize(kDesignShort, kDesignLong)
+                                                       : QSize(kDesignLong, kDesignShort);
+    if (screens.isEmpty()) return QRect(QPoint(0, 0), design);
+    const QRect area = screens.first();
+    // Room for the window manager's frame and title bar.
+    const QSize room(area.width() * 95 / 100, area.height() * 90 / 100);
+    QSize size = design;
+    if (size.width() > room.width() || size.height() > room.height())
+        size = design.scaled(room, Qt::KeepAspectRatio);
+    size = size.expandedTo(min);
+    QRect r(QPoint(0, 0), size);
+    r.moveCenter(area.center());
+    return r;
+}
+
+QString window_file(const QString& storage) {
+    const QString dir = storage.isEmpty()
+                            ? QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
+                            : storage;
+    return dir + QStringLiteral("/window.ini");
+}
+
+std::optional<QRect> load_window_geometry(const QString& file) {
+    if (!QFileInfo::exists(file)) return std::nullopt;
+    QSettings s(file, QSettings::IniFormat);
+    if (s.status() != QSettings::NoError) return std::nullopt;
+    int v[4];
+    const char* keys[4] = {"window/x", "window/y", "window/width", "window/height"};
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        v[i] = s.value(QLatin1String(keys[i])).toString().toInt(&ok);
+        if (!ok) return std::nullopt;
+    }
+    if (v[2] <= 0 || v[3] <= 0) return std::nullopt;
+    return QRect(v[0], v[1], v[2], v[3]);
+}
+
+void save_window_geometry(const QString& file, const QRect& g) {
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QSettings s(file, QSettings::IniFormat);
+    s.setValue(QStringLiteral("window/x"), g.x());
+    s.setValue(QStringLiteral("window/y"), g.y());
+    s.setValue(QStringLiteral("window/width"), g.width());
+    s.setValue(QStringLiteral("window/height"), g.height());
+    s.sync();
+}
+
+void prepare_window(QWidget& top, const launch_options& options) {
+    QList<QRect> screens;
+    if (QScreen* primary = QGuiApplication::primaryScreen()) screens << primary->availableGeometry();
+    for (QScreen* s : QGuiApplication::screens())
+        if (s != QGuiApplication::primaryScreen()) screens << s->availableGeometry();
+
+    const QString file = window_file(options.storage);
+    top.setMinimumSize(minimum_size());
+    top.setGeometry(start_geometry(screens, options.turn, load_window_geometry(file)));
+
+    // The web view draws through OpenGL. A window made for plain raster drawing is torn
+    // down and made anew, at a new place and with a new id, once such a child appears in
+    // it; a GL child that exists before the window does gives it the right surface from
+    // the start. It is never shown. Platforms without windows of their own draw no GL.
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")) {
+        auto* surface = new QOpenGLWidget(&top);
+        surface->setObjectName(QStringLiteral("gl_surface"));
+        surface->setAttribute(Qt::WA_DontShowOnScreen);
+        surface->hide();
+    }
+
+    QPointer<QWidget> window(&top);
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &top, [window, file] {
+        if (window) save_window_geometry(file, window->isMaximized() || window->isFullScreen()
+                                                   ? window->normalGeometry()
+                                                   : window->geometry());
+    });
+}
+
+void turn_window(QWidget& top) {
+    const QRect client = top.geometry();
+    QSize size = client.size().transposed();
+    QScreen* screen = top.screen();
+    if (!screen) {
+        top.resize(size);
+        return;
+    }
+    const QRect avail = screen->availableGeometry();
+    // The frame the window manager draws around the client area.
+    const QRect frame = top.frameGeometry();
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                           frame.right() - client.right(), frame.bottom() - client.bottom());
+    const QSize room = avail.marginsRemoved(margins).size();
+    if (size.width() > room.width() || size.height() > room.height())
+        size = size.scaled(room, Qt::KeepAspectRatio).expandedTo(minimum_size());
+    QRect next(client.topLeft(), size);
+    const QRect inner = avail.marginsRemoved(margins);
+    if (next.right() > inner.right()) next.moveRight(inner.right());
+    if (next.bottom() > inner.bottom()) next.moveBottom(inner.bottom());
+    if (next.left() < inner.left()) next.moveLeft(inner.left());
+    if (next.top() < inner.top()) next.moveTop(inner.top());
+    if (next.topLeft() == client.topLeft())
+        top.resize(next.size());
+    else
+        top.setGeometry(next);
+}
+
+}  // namespace quotivo::desktop

@@ -1,0 +1,64 @@
+#pragma once
+// What a desktop asks of the app beyond the calculator itself: a command line, an id and
+// an icon the launcher knows, and one steady window that fits the screen and comes back
+// where it was left.
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QWidget;
+
+namespace quotivo::desktop {
+
+// The desktop file's id: the launcher, the icon and the store metadata carry it.
+inline constexpr const char* app_id = "example.quotivo.Quotivo";
+
+enum class orientation { remembered, portrait, landscape };
+
+struct launch_options {
+    QString lang;        // a system language code, empty: the system's
+    orientation turn = orientation::remembered;
+    QString storage;     // empty: the platform's storage directory
+};
+
+// The parsed command line. When exit_code is set, the app prints `out` (to stdout) or
+// `err` (to stderr) and exits with it, before any window or display is needed.
+struct command_line {
+    std::optional<int> exit_code;
+    QString out, err;
+    launch_options options;
+};
+// args as argv, the program first. A QCoreApplication may or may not exist.
+command_line parse_command_line(const QStringList& args);
+
+// After the QApplication: names, version, desktop file id and window icon.
+void set_identity();
+
+// The smallest window at which every control is still big enough to read and press.
+QSize minimum_size();
+
+// Where the window opens: `remembered` when it fits whole on one of the screens' available
+// areas (`screens`, the primary first) and is no smaller than the minimum; else the design
+// proportions of the orientation, as large as fit on the primary screen, centred there.
+// A forced orientation turns a remembered window of the other one.
+QRect start_geometry(const QList<QRect>& screens, orientation turn, std::optional<QRect> remembered);
+
+// The small window file: beside the settings file when a storage directory is given,
+// else in the user's configuration directory. Never the settings file itself.
+QString window_file(const QString& storage);
+std::optional<QRect> load_window_geometry(const QString& file);   // nullopt when absent or damaged
+void save_window_geometry(const QString& file, const QRect& geometry);
+
+// Before the first show: size and place the window, and make its native surface one that
+// the web view can draw into, so that the first web view does not replace the window.
+// The geometry is written back to `file` when the application quits.
+void prepare_window(QWidget& top, const launch_options& options);
+
+// Turning the device: the window swaps its sides where it stands. What would not fit on
+// its screen any more is made smaller in the same proportions, or moved only as far as
+// needed to stay on the screen.
+void turn_window(QWidget& top);
+
+}  // namespace quotivo::desktop

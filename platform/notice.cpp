@@ -1,0 +1,100 @@
+#include "notice.hpp"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QTimer>
+
+#include "platform/text_format.hpp"
+
+namespace quotivo::platform {
+
+namespace {
+
+constexpr int kShownMs = 4000;
+const char* const kName = "notice";
+
+// The label itself: removes itself at the first press anywhere in the application.
+class notice_label : public QLabel {
+public:
+    explicit notice_label(QWidget* parent) : QLabel(parent) {
+        setObjectName(QLatin1String(kName));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        setAlignment(Qt::AlignCenter);
+        setWordWrap(false);
+        setTextFormat(Qt::PlainText);
+        setAutoFillBackground(false);
+        setStyleSheet(QStringLiteral(
+            "QLabel { background: rgba(37, 37, 37, 235); color: white; border-radius: 6px; padding: 6px 14px; }"));
+        qApp->installEventFilter(this);
+    }
+    ~notice_label() override { qApp->removeEventFilter(this); }
+
+    void dismiss() {
+        if (gone) return;
+        gone = true;
+        hide();
+        deleteLater();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::TouchBegin:
+            case QEvent::KeyPress:
+                // The press still goes where it was meant to go.
+                dismiss();
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+private:
+    bool gone = false;
+};
+
+}  // namespace
+
+void show_notice(QWidget* over, const QString& text) {
+    if (!over || text.isEmpty()) return;
+    QWidget* top = over->window();
+    for (auto* old : top->findChildren<notice_label*>(QLatin1String(kName), Qt::FindDirectChildrenOnly))
+        old->dismiss();
+
+    auto* label = new notice_label(top);
+    label->setText(text);
+    label->setAccessibleName(text);
+    label->setToolTip(text);
+    QFont f(fonts::sans());
+    f.setPixelSize(qBound(12, over->height() / 28, 20));
+    label->setFont(f);
+
+    // One line, as wide as the text needs, no wider than the widget it speaks for;
+    // centred near the bottom of that widget, where the eye already is.
+    const QRect area(over->mapTo(top, QPoint(0, 0)), over->size());
+    QSize size = label->sizeHint();
+    size.setWidth(qMin(size.width(), qMax(area.width() - 16, 0)));
+    if (size.width() < label->sizeHint().width())
+        label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight,
+                                                       size.width() - 28));
+    const int margin = qMin(24, area.height() / 10);
+    QRect r(QPoint(0, 0), size);
+    r.moveCenter(area.center());
+    r.moveBottom(area.bottom() - margin);
+    label->setGeometry(r.intersected(top->rect()));
+    label->show();
+    label->raise();
+
+    QAccessibleEvent alert(label, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+
+    QTimer::singleShot(kShownMs, label, [label] { label->dismiss(); });
+}
+
+}  // namespace quotivo::platform

@@ -1,0 +1,272 @@
+// The app's one window on a real X server: it keeps its native window, place and size
+// through the first solution, a rotation and a visit to the settings; it fits the screen
+// at any scale; it carries the icon and the class its launcher names. Run by under_x.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QIcon>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+#include <cstdlib>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include "app/desktop.hpp"
+#include "app/document_class.hpp"
+#include "platform/system_services.hpp"
+#include "platform/text_format.hpp"
+
+extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
+
+namespace {
+
+using quotivo::document_class;
+using quotivo::platform::skinned_button;
+
+bool window_manager() { return qEnvironmentVariable("QUOTIVO_NO_WM") != QLatin1String("1"); }
+
+// Events flow until the window has stood still for a while (the window manager frames
+// and places it in its own time), or the time is up.
+void settle(QWidget& w, int still_ms = 400, int limit_ms = 8000) {
+    QElapsedTimer total, still;
+    total.start();
+    still.start();
+    QRect last = w.frameGeometry();
+    WId id = w.winId();
+    while (total.elapsed() < limit_ms && still.elapsed() < still_ms) {
+        QTest::qWait(20);
+        if (w.frameGeometry() != last || w.winId() != id) {
+            last = w.frameGeometry();
+            id = w.winId();
+            still.restart();
+        }
+    }
+}
+
+// What the X server itself says of a window, by id.
+QString xprop(WId id, const char* atom) {
+    QProcess p;
+    p.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(id), QString::fromLatin1(atom)});
+    p.waitForFinished(10000);
+    return QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
+}
+
+skinned_button* visible_button(document_class& doc, const QString& name) {
+    for (auto* b : doc.findChildren<skinned_button*>(name))
+        if (b->isVisible()) return b;
+    return nullptr;
+}
+
+struct app_window {
+    QTemporaryDir storage;
+    document_class* doc = nullptr;
+
+    explicit app_window(quotivo::desktop::orientation turn = quotivo::desktop::orientation::remembered) {
+        quotivo::platform::system::set_storage_dir(storage.path());
+        quotivo::desktop::launch_options o;
+        o.storage = storage.path();
+        o.turn = turn;
+        doc = new document_class;
+        doc->setWindowTitle(QStringLiteral("Quotivo"));
+        quotivo::desktop::prepare_window(*doc, o);
+        doc->show();
+        doc->enter_calculator_screen();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(doc));
+        settle(*doc);
+    }
+    ~app_window() {
+        doc->close();
+        delete doc;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    struct seen {
+        WId id;
+        QPoint place;
+        QSize size;
+    };
+    seen now() const { return {doc->winId(), doc->geometry().topLeft(), doc->size()}; }
+
+    void press(const QString& name) {
+        skinned_button* b = visible_button(*doc, name);
+        ASSERT_NE(b, nullptr) << name.toStdString();
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    void wait_for_page() {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return doc->result_webview && doc->result_webview->load_finished(); },
+                                    20000));
+        settle(*doc);
+    }
+};
+
+TEST(DesktopWindow, KeepsItsNativeWindowAndPlaceThroughSolutionRotationAndSettings) {
+    app_window w;
+    const auto start = w.now();
+    ASSERT_TRUE(xprop(start.id, "WM_NAME").contains(QStringLiteral("Quotivo")));
+
+    w.press(QStringLiteral("15"));   // "="
+    w.wait_for_page();
+    ASSERT_FALSE(w.doc->mg_keyboard) << "the solution is in front";
+    auto after = w.now();
+    EXPECT_EQ(after.id, start.id) << "the first web view replaced the window";
+    EXPECT_EQ(after.place, start.place);
+    EXPECT_EQ(after.size, start.size);
+    EXPECT_FALSE(xprop(start.id, "WM_NAME").contains(QStringLiteral("BadWindow")))
+        << "the X server no longer knows the first window";
+
+    // A turn swaps the sides where the window stands, and turning back restores it.
+    const QRect avail = w.doc->screen()->availableGeometry();
+    // Small enough to turn in place on a 640 x 512 screen (1280 x 1024 at twice the scale).
+    w.doc->setGeometry(QRect(avail.topLeft() + QPoint(40, 40), QSize(428, 321)));
+    settle(*w.doc);
+    const auto small = w.now();
+    ASSERT_EQ(small.size, QSize(428, 321));
+    quotivo::desktop::turn_window(*w.doc);
+    settle(*w.doc);
+    w.wait_for_page();
+    after = w.now();
+    EXPECT_EQ(after.id, start.id);
+    EXPECT_EQ(after.place, small.place);
+    EXPECT_EQ(after.size, QSize(321, 428));
+    EXPECT_EQ(w.doc->mg_orientation, 0);
+    quotivo::desktop::turn_window(*w.doc);
+    settle(*w.doc);
+    after = w.now();
+    EXPECT_EQ(after.place, small.place);
+    EXPECT_EQ(after.size, small.size);
+
+    // To the settings screen and back.
+    w.press(QStringLiteral("btn_info"));
+    settle(*w.doc);
+    ASSERT_EQ(w.doc->m_screen, quotivo::screen_kind::settings);
+    w.press(QStringLiteral("btn_ok"));
+    settle(*w.doc);
+    ASSERT_EQ(w.doc->m_screen, quotivo::screen_kind::calculator);
+    w.press(QStringLiteral("15"));
+    w.wait_for_page();
+    after = w.now();
+    EXPECT_EQ(after.id, start.id);
+    EXPECT_EQ(after.place, small.place);
+    EXPECT_EQ(after.size, small.size);
+}
+
+// A turn that would not fit on the screen any more keeps the window on it, whole.
+TEST(DesktopWindow, ATurnStaysOnTheScreen) {
+    app_window w;   // as large as fits in landscape
+    const QRect avail = w.doc->screen()->availableGeometry();
+    quotivo::desktop::turn_window(*w.doc);
+    settle(*w.doc);
+    EXPECT_TRUE(avail.contains(w.doc->frameGeometry()))
+        << w.doc->frameGeometry().y() << " + " << w.doc->frameGeometry().height();
+    EXPECT_LT(w.doc->width(), w.doc->height());
+    EXPECT_EQ(w.doc->mg_orientation, 0);
+    for (auto* b : w.doc->findChildren<skinned_button*>())
+        if (b->isVisible()) EXPECT_TRUE(w.doc->rect().contains(b->geometry())) << b->objectName().toStdString();
+}
+
+TEST(DesktopWindow, FitsTheScreenInEitherOrientation) {
+    using quotivo::desktop::orientation;
+    for (const orientation turn : {orientation::landscape, orientation::portrait}) {
+        app_window w(turn);
+        const QRect avail = w.doc->screen()->availableGeometry();
+        const QRect frame = w.doc->frameGeometry();
+        EXPECT_TRUE(avail.contains(frame)) << "frame " << frame.x() << "," << frame.y() << " "
+                                           << frame.width() << "x" << frame.height() << " on "
+                                           << avail.width() << "x" << avail.height();
+        const bool wide = w.doc->width() > w.doc->height();
+        EXPECT_EQ(wide, turn == orientation::landscape);
+        EXPECT_EQ(w.doc->mg_orientation, wide ? 1 : 0);
+        // The design proportions: 4:3 within a pixel of rounding.
+        const int longer = qMax(w.doc->width(), w.doc->height());
+        const int shorter = qMin(w.doc->width(), w.doc->height());
+        EXPECT_LE(qAbs(longer * 3 - shorter * 4), 4) << longer << "x" << shorter;
+        // Every key is on the window.
+        for (auto* b : w.doc->findChildren<skinned_button*>())
+            if (b->isVisible()) EXPECT_TRUE(w.doc->rect().contains(b->geometry())) << b->objectName().toStdString();
+    }
+}
+
+TEST(DesktopWindow, ComesBackWhereItWasLeft) {
+    QTemporaryDir storage;
+    const QString file = quotivo::desktop::window_file(storage.path());
+    QRect left;
+    {
+        app_window w;
+        const QRect avail = w.doc->screen()->availableGeometry();
+        w.doc->setGeometry(QRect(avail.topLeft() + QPoint(30, 40), QSize(330, 400)));
+        settle(*w.doc);
+        left = w.doc->geometry();
+        // Written when the application quits; every window of this test writes its own file.
+        quotivo::desktop::launch_options o;
+        o.storage = storage.path();
+        quotivo::desktop::prepare_window(*w.doc, o);
+        w.doc->setGeometry(left);
+        settle(*w.doc);
+        ASSERT_TRUE(QMetaObject::invokeMethod(qApp, "aboutToQuit"));
+    }
+    ASSERT_EQ(quotivo::desktop::load_window_geometry(file), left);
+    quotivo::platform::system::set_storage_dir(storage.path());
+    quotivo::desktop::launch_options o;
+    o.storage = storage.path();
+    auto* doc = new document_class;
+    quotivo::desktop::prepare_window(*doc, o);
+    doc->show();
+    doc->enter_calculator_screen();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(doc));
+    settle(*doc);
+    EXPECT_EQ(doc->size(), left.size());
+    EXPECT_EQ(doc->geometry().topLeft(), left.topLeft());
+    EXPECT_EQ(doc->mg_orientation, 0) << "a window taller than wide is portrait";
+    delete doc;
+}
+
+TEST(DesktopWindow, CarriesTheIconAndTheLaunchersClass) {
+    app_window w;
+    const QIcon own = QApplication::windowIcon();
+    ASSERT_FALSE(own.isNull());
+    EXPECT_FALSE(own.pixmap(QSize(48, 48)).isNull()) << "the SVG icon cannot be drawn";
+    // The icon is for the window manager's eyes: Qt gives it to one that says it shows icons.
+    const QString icon = xprop(w.doc->winId(), "_NET_WM_ICON");
+    if (window_manager()) EXPECT_TRUE(icon.contains(QStringLiteral("Icon (")) || icon.contains(QStringLiteral("_NET_WM_ICON(CARDINAL)")))
+        << icon.left(200).toStdString();
+    if (window_manager()) EXPECT_FALSE(icon.contains(QStringLiteral("not found"))) << icon.left(200).toStdString();
+    // WM_CLASS is "instance", "class"; the launcher's StartupWMClass names the class.
+    const QString wm_class = xprop(w.doc->winId(), "WM_CLASS");
+    EXPECT_TRUE(wm_class.contains(QStringLiteral("\"%1\"").arg(QString::fromLatin1(QUOTIVO_WM_CLASS))))
+        << wm_class.toStdString();
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QString::fromLatin1(quotivo::desktop::app_id));
+    if (window_manager()) {
+        // The window manager has framed the window where the app asked: not thrown to 0,0.
+        EXPECT_NE(w.doc->geometry().topLeft(), QPoint(0, 0));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication::setApplicationVersion(QStringLiteral(QUOTIVO_VERSION));
+    QApplication app(argc, argv);
+    quotivo::desktop::set_identity();
+    quotivo::platform::fonts::register_embedded();
+    quotivo::platform::system::set_language_code(QStringLiteral("en_US"));
+    quotivo::platform::system::capture_urls(true);
+    const int rc = RUN_ALL_TESTS();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+#ifdef __SANITIZE_ADDRESS__
+    // Leaks are looked for while the X connection is still open: closing it unloads the GL
+    // driver, and the driver's own blocks would be reported without a name to suppress
+    // them by. Every window of the tests is gone by now.
+    __lsan_do_leak_check();
+#endif
+    return rc;
+}
