@@ -139,6 +139,8 @@ private:
     QWidget* display_;
 };
 
+QWebEngineView* web(QWidget* v) { return static_cast<QWebEngineView*>(v); }
+
 }  // namespace
 
 html_view::html_view(QObject* parent) : QObject(parent) {
@@ -170,7 +172,7 @@ void html_view::show_document() {
         return;
     }
     view_->setProperty(shown_document, QVariant());
-    view_->setHtml(document_);
+    web(view_)->setHtml(document_);
 }
 
 void html_view::load(const QString& document) {
@@ -190,10 +192,11 @@ void html_view::place(const QRect& r) {
 
 void html_view::set_zoom(double factor) {
     zoom_ = qBound(min_zoom, factor, max_zoom);
-    if (view_) view_->setZoomFactor(zoom_);
+    if (view_) web(view_)->setZoomFactor(zoom_);
 }
 
-void html_view::adopt(QWebEngineView* v) {
+void html_view::adopt(QWidget* w) {
+    QWebEngineView* v = web(w);
     view_ = v;
     v->setObjectName(objectName().isEmpty() ? QStringLiteral("result_webview") : objectName());
     // The display may take the view down with it before this object goes.
@@ -236,7 +239,7 @@ void html_view::detach() {
 
 void html_view::dispose() {
     if (!view_) return;
-    QWebEngineView* v = view_;
+    QWebEngineView* v = web(view_);
     view_ = nullptr;
     finished_ = false;
     disconnect(v, nullptr, this, nullptr);
@@ -256,5 +259,11 @@ void html_view::dispose() {
 bool html_view::attached() const { return view_ && !view_->isHidden(); }
 
 QWidget* html_view::widget() const { return view_; }
+
+bool html_view::is_view(const QObject* o) { return qobject_cast<const QWebEngineView*>(o) != nullptr; }
+
+int html_view::views_in(const QObject* root) {
+    return root ? int(root->findChildren<QWebEngineView*>().size()) : 0;
+}
 
 }  // namespace quotivo::platform

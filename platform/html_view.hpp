@@ -4,7 +4,6 @@
 #include <QString>
 
 class QWidget;
-class QWebEngineView;
 
 namespace quotivo::platform {
 
@@ -12,10 +11,12 @@ namespace quotivo::platform {
 // text, place, attach, detach, dispose) so the inside can be swapped for the
 // system web view on mobile platforms.
 //
-// Inside, one web view (one page, one renderer process) outlives the html_view
-// objects: dispose hides it and keeps it for the next html_view attached to the
-// same display, which reloads its own document into it. A rebuild of the screen
-// therefore starts no web engine process.
+// Two insides, chosen when building (QUOTIVO_HTML_ENGINE): Qt WebEngine
+// (html_view.cpp) or litehtml painting in the process (html_view_lite.cpp).
+// With the web engine, one web view (one page, one renderer process) outlives the
+// html_view objects: dispose hides it and keeps it for the next html_view attached
+// to the same display, which reloads its own document into it. A rebuild of the
+// screen therefore starts no web engine process.
 class html_view : public QObject {
     Q_OBJECT
 public:
@@ -42,16 +43,22 @@ public:
     // Makes the web view (and starts its renderer) once the display has painted its
     // first frame and the event loop is idle, so the first page shown does not pay
     // for the engine's cold start. Safe to call again: it arms once per display.
+    // litehtml has no cold start: nothing to do.
     static void warm_up(QWidget* display);
+
+    // Whether o is the widget a view shows its pages in, and how many live under root
+    // (shown or kept), whichever engine is built in.
+    static bool is_view(const QObject* o);
+    static int views_in(const QObject* root);
 
 signals:
     void loaded(bool ok);
 
 private:
-    void adopt(QWebEngineView* v);
+    void adopt(QWidget* v);
     void show_document();
 
-    class QWebEngineView* view_ = nullptr;
+    QWidget* view_ = nullptr;   // the engine's view widget
     QRect rect_;
     QString document_;
     double zoom_ = 1.0;

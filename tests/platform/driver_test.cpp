@@ -9,8 +9,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#if !QUOTIVO_HTML_LITE
 #include <QWebEnginePage>
-#include <QWebEngineView>
+#endif
 
 #include "app/document_class.hpp"
 #include "driver.hpp"
@@ -136,11 +137,12 @@ TEST(driver_library, rebuilds_with_the_result_shown_leave_one_web_view) {
     ASSERT_TRUE(d.run({"key =", "size 768 1024", "size 1024 768", "size 768 1024"}, &out, &error))
         << error.toStdString();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    int views = 0, pages = 0;
-    for (QWidget* w : QApplication::allWidgets()) views += qobject_cast<QWebEngineView*>(w) != nullptr;
-    for (QObject* o : d.doc()->findChildren<QWebEnginePage*>()) pages += o != nullptr;
+    int views = 0;
+    for (QWidget* w : QApplication::allWidgets()) views += quotivo::platform::html_view::is_view(w);
     EXPECT_EQ(views, 1);
-    EXPECT_EQ(pages, 1);
+#if !QUOTIVO_HTML_LITE
+    EXPECT_EQ(d.doc()->findChildren<QWebEnginePage*>().size(), 1);
+#endif
 }
 
 // The dump's state is the class's state: a field added to the application object and

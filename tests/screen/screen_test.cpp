@@ -17,7 +17,6 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QWebEngineView>
 
 #include <map>
 #include <optional>
@@ -25,6 +24,11 @@
 #include <vector>
 
 #include "app/document_class.hpp"
+#if QUOTIVO_HTML_LITE
+#include "platform/lite_html/view.hpp"
+#else
+#include <QWebEngineView>
+#endif
 #include "core/email.hpp"
 #include "platform/system_services.hpp"
 #include "settings/maker.hpp"
@@ -318,7 +322,7 @@ TEST(CalculatorScreen, OneHtmlViewSurvivesRotationsWithTheSamePage) {
     for (const char* size : {"size 768 1024", "size 1024 768", "size 768 1024"}) {
         s.step(QLatin1String(size));
         settle();
-        EXPECT_EQ(s.doc().findChildren<QWebEngineView*>().size(), 1) << size;
+        EXPECT_EQ(quotivo::platform::html_view::views_in(&s.doc()), 1) << size;
         EXPECT_FALSE(s.doc().mg_keyboard) << size;
         EXPECT_TRUE(s.doc().result_webview->attached()) << size;
         EXPECT_EQ(rect_text(s.doc().result_webview->widget()->geometry()),
@@ -331,7 +335,7 @@ TEST(CalculatorScreen, OneHtmlViewSurvivesRotationsWithTheSamePage) {
     settle();
     EXPECT_TRUE(s.doc().mg_keyboard);
     EXPECT_FALSE(s.doc().result_webview->attached());
-    EXPECT_LE(s.doc().findChildren<QWebEngineView*>().size(), 1);
+    EXPECT_LE(quotivo::platform::html_view::views_in(&s.doc()), 1);
 }
 
 TEST(CalculatorScreen, EmptyTextLeavesKeypadAndPageAlone) {
@@ -943,8 +947,14 @@ TEST(Readability, SolutionPageZoomFollowsTheScreen) {
         settle();
         ASSERT_TRUE(s.doc().result_webview) << size.toStdString();
         EXPECT_NEAR(s.doc().result_webview->zoom(), c.zoom, 1e-9) << size.toStdString();
+#if QUOTIVO_HTML_LITE
+        auto* view = qobject_cast<quotivo::platform::lite_html::view*>(s.doc().result_webview->widget());
+        ASSERT_NE(view, nullptr) << size.toStdString();
+        EXPECT_NEAR(view->zoom(), c.zoom, 1e-6) << size.toStdString();
+#else
         auto* view = qobject_cast<QWebEngineView*>(s.doc().result_webview->widget());
         ASSERT_NE(view, nullptr) << size.toStdString();
         EXPECT_NEAR(view->zoomFactor(), c.zoom, 1e-6) << size.toStdString();
+#endif
     }
 }

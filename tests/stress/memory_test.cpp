@@ -82,7 +82,10 @@ TEST(Memory, RotationsWithAPageShownStartNoRenderer) {
     while (view && !view->load_finished() && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     ASSERT_TRUE(view && view->load_finished()) << "the first page did not load";
     const std::set<pid_t> first = renderers();
-    ASSERT_FALSE(first.empty()) << "no renderer process found for the first page";
+    // litehtml paints in the process: no renderer at all, ever.
+    constexpr bool in_process = QUOTIVO_HTML_LITE;
+    if (in_process) EXPECT_TRUE(first.empty()) << "a renderer process for an in-process page";
+    else ASSERT_FALSE(first.empty()) << "no renderer process found for the first page";
 
     std::set<pid_t> seen = first;
     for (int i = 0; i < 20; ++i) {
@@ -93,7 +96,7 @@ TEST(Memory, RotationsWithAPageShownStartNoRenderer) {
     }
     std::cout << "renderer processes: " << first.size() << " at the first page, " << seen.size()
               << " over 20 rotations" << std::endl;
-    EXPECT_LE(seen.size(), first.size() + 1);
+    EXPECT_LE(seen.size(), first.size() + (in_process ? 0 : 1));
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -138,7 +141,7 @@ TEST(Memory, GrowthOverManyRebuildsStaysBounded) {
     RecordProperty("engine_kib_first", std::to_string(a.engine_kib));
     RecordProperty("engine_kib_last", std::to_string(b.engine_kib));
 
-    EXPECT_EQ(d.doc()->findChildren<QWebEngineView*>().size(), 1);
+    EXPECT_EQ(platform::html_view::views_in(d.doc()), 1);
     if (!resident_memory_tells) return;
 
     // Bounds far above what allocators and caches settle to (about 5 MB here over

@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QStringList>
-#include <QWebEngineView>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -169,7 +168,7 @@ private:
 inline bool is_control(const QWidget* w) {
     return qobject_cast<const platform::drop_list*>(w) || qobject_cast<const QAbstractButton*>(w) ||
            qobject_cast<const platform::shape*>(w) || qobject_cast<const QLabel*>(w) ||
-           qobject_cast<const QWebEngineView*>(w);
+           platform::html_view::is_view(w);
 }
 
 // Named controls a person can see, with their rectangles on the screen.
@@ -307,7 +306,7 @@ inline void expect_sound_layout(const document_class& d, const std::string& wher
             EXPECT_FALSE(keys[i].rect.intersects(keys[j].rect))
                 << where << ": keys '" << keys[i].name.toStdString() << "' and '" << keys[j].name.toStdString()
                 << "' overlap";
-    EXPECT_LE(d.findChildren<QWebEngineView*>().size(), 1) << where << ": more than one web view alive";
+    EXPECT_LE(platform::html_view::views_in(&d), 1) << where << ": more than one web view alive";
 }
 
 inline void expect_history_in_step(const document_class& d, const std::string& where) {

@@ -16,7 +16,6 @@
 #include <QStyle>
 #include <QTest>
 #include <QTextDocument>
-#include <QWebEngineView>
 #include <cmath>
 
 #include "app/document_class.hpp"
@@ -28,6 +27,7 @@
 namespace quotivo::drive {
 
 using platform::drop_list;
+using platform::html_view;
 using platform::shape;
 using platform::skinned_button;
 using platform::text_field;
@@ -57,7 +57,7 @@ QString kind_of(const QWidget* w) {
     if (qobject_cast<const QAbstractButton*>(w)) return QStringLiteral("button");
     if (qobject_cast<const shape*>(w)) return QStringLiteral("shape");
     if (qobject_cast<const QLabel*>(w)) return QStringLiteral("text");
-    if (qobject_cast<const QWebEngineView*>(w)) return QStringLiteral("html");
+    if (html_view::is_view(w)) return QStringLiteral("html");
     return QString();
 }
 
@@ -449,7 +449,7 @@ struct driver::impl {
     // Press then release at the centre, as a touch would. A control that lets
     // touches through hands them to what lies beneath it.
     bool touch(QWidget* w, const QString& name, QString* error) {
-        if (qobject_cast<QWebEngineView*>(w))
+        if (html_view::is_view(w))
             return fail(error, QStringLiteral("'%1' is the HTML view; it takes no taps").arg(name));
         if (w->testAttribute(Qt::WA_TransparentForMouseEvents)) {
             const QPoint c = w->mapTo(doc, w->rect().center());

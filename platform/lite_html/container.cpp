@@ -1,0 +1,301 @@
+#include "container.hpp"
+
+#include <el_div.h>
+#include <html_tag.h>
+
+#include <string_view>
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
+#include <QHash>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QTransform>
+#include <QStringList>
+#include <cmath>
+
+namespace quotivo::platform::lite_html {
+
+struct container::font {
+    QFont qfont;   // at layout size
+    int descent = 0;
+    // Words shaped at layout size (fallback fonts included), their glyphs taken to the
+    // painted size: scale and words as last drawn.
+    double device_scale = 0;
+    QHash<QString, QList<QGlyphRun>> words;
+};
+
+namespace {
+
+QPainter* painter_of(litehtml::uint_ptr hdc) { return reinterpret_cast<QPainter*>(hdc); }
+
+QColor to_qcolor(const litehtml::web_color& c) { return QColor(c.red, c.green, c.blue, c.alpha); }
+
+QRectF to_rect(const litehtml::position& p) { return QRectF(p.x, p.y, p.width, p.height); }
+
+// Family names fontconfig answers with a metric-compatible face, which the web engine
+// takes; Qt would pick whatever it finds first. The embedded and Debian's free faces.
+QString alias_for(const QString& lower) {
+    static const QHash<QString, QString> aliases = {
+        {QStringLiteral("helvetica"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("arial"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("sans-serif"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("times"), QStringLiteral("Liberation Serif")},
+        {QStringLiteral("times new roman"), QStringLiteral("Liberation Serif")},
+        {QStringLiteral("serif"), QStringLiteral("Liberation Serif")},
+        {QStringLiteral("courier"), QStringLiteral("Liberation Mono")},
+        {QStringLiteral("courier new"), QStringLiteral("Liberation Mono")},
+        {QStringLiteral("monospace"), QStringLiteral("Liberation Mono")},
+        {QStringLiteral("tahoma"), QStringLiteral("DejaVu Sans")},
+    };
+    return aliases.value(lower);
+}
+
+// litehtml 0.6 puts an inline block's baseline as far above the bottom of its last line
+// as the line reaches below its strut too little, where it should be that much more: an
+// inline block whose line holds a taller inline block (a superscript with an operator box
+// in it) sits about 4 px off. The baseline is taken from a text run of that line instead.
+template <class tag>
+class true_baseline : public tag {
+public:
+    using tag::tag;
+    int get_base_line() override {
+        if (this->is_replaced() || this->m_boxes.empty()) return tag::get_base_line();
+        litehtml::box& line = *this->m_boxes.back();
+        if (line.get_type() != litehtml::box_line) return tag::get_base_line();
+        litehtml::elements_vector items;
+        line.get_elements(items);
+        for (const auto& item : items) {
+            if (item->get_display() != litehtml::display_inline_text) continue;
+            litehtml::font_metrics fm;
+            item->get_font(&fm);
+            return line.bottom() - (item->get_position().y + fm.ascent) + this->content_margins_bottom();
+        }
+        return tag::get_base_line();
+    }
+};
+
+}  // namespace
+
+container::container() = default;
+container::~container() = default;
+
+void container::set_client_size(int width, int height) {
+    width_ = width;
+    height_ = height;
+}
+
+QString container::resolve_family(const QString& css_list) {
+    static QHash<QString, QString> cache;
+    const auto hit = cache.constFind(css_list);
+    if (hit != cache.constEnd()) return *hit;
+    QString chosen;
+    for (QString name : css_list.split(QLatin1Char(','))) {
+        name = name.trimmed();
+        if (name.size() >= 2 && (name.front() == QLatin1Char('"') || name.front() == QLatin1Char('\'')))
+            name = name.mid(1, name.size() - 2);
+        const QString alias = alias_for(name.toLower());
+        if (!alias.isEmpty() && QFontDatabase::hasFamily(alias)) {
+            chosen = alias;
+            break;
+        }
+        if (!name.isEmpty() && QFontDatabase::hasFamily(name)) {
+            chosen = name;
+            break;
+        }
+    }
+    if (chosen.isEmpty()) chosen = QStringLiteral("Liberation Sans");
+    cache.insert(css_list, chosen);
+    return chosen;
+}
+
+litehtml::uint_ptr container::create_font(const litehtml::tchar_t* faceName, int size, int weight,
+                                          litehtml::font_style italic, unsigned int decoration,
+                                          litehtml::font_metrics* fm) {
+    auto f = std::make_unique<font>();
+    QFont& q = f->qfont;
+    q.setFamily(resolve_family(QString::fromUtf8(faceName ? faceName : "")));
+    q.setPixelSize(std::max(1, size));
+    q.setWeight(QFont::Weight(std::clamp(weight, 100, 900)));
+    q.setItalic(italic == litehtml::fontStyleItalic);
+    q.setUnderline(decoration & litehtml::font_decoration_underline);
+    q.setStrikeOut(decoration & litehtml::font_decoration_linethrough);
+    q.setOverline(decoration & litehtml::font_decoration_overline);
+    // Vertical hinting only, which leaves advances as designed: measured at layout size,
+    // they scale; the glyphs painted at device size are hinted as the web engine's.
+    q.setHintingPreference(QFont::PreferVerticalHinting);
+
+    const QFontMetricsF m(q);
+    // The web engine rounds ascent and descent to whole CSS pixels each.
+    const auto whole_px = [](double units) {
+        return int(std::lround(units / units_per_px)) * units_per_px;
+    };
+    f->descent = whole_px(m.descent());
+    if (fm) {
+        fm->ascent = whole_px(m.ascent());
+        fm->descent = f->descent;
+        fm->height = fm->ascent + fm->descent;
+        fm->x_height = int(std::lround(m.xHeight()));
+        fm->draw_spaces = (decoration != litehtml::font_decoration_none);
+    }
+    fonts_.push_back(std::move(f));
+    return reinterpret_cast<litehtml::uint_ptr>(fonts_.back().get());
+}
+
+void container::delete_font(litehtml::uint_ptr hFont) {
+    auto* f = reinterpret_cast<font*>(hFont);
+    std::erase_if(fonts_, [f](const std::unique_ptr<font>& p) { return p.get() == f; });
+}
+
+int container::text_width(const litehtml::tchar_t* text, litehtml::uint_ptr hFont) {
+    auto* f = reinterpret_cast<font*>(hFont);
+    if (!f || !text) return 0;
+    return int(std::lround(QFontMetricsF(f->qfont).horizontalAdvance(QString::fromUtf8(text))));
+}
+
+void container::draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text, litehtml::uint_ptr hFont,
+                          litehtml::web_color color, const litehtml::position& pos) {
+    QPainter* p = painter_of(hdc);
+    auto* f = reinterpret_cast<font*>(hFont);
+    if (!p || !f || !text) return;
+    // Glyphs are placed where the layout-size shaping puts them, to a fraction of a pixel,
+    // and drawn from fonts of their painted size on a whole-pixel baseline: hinted as the
+    // web engine hints them, not outlines scaled down from layout size.
+    const QTransform t = p->worldTransform();
+    const double scale = std::sqrt(t.m11() * t.m11() + t.m12() * t.m12());
+    if (scale != f->device_scale) {
+        f->words.clear();
+        f->device_scale = scale;
+    }
+    const QString word = QString::fromUtf8(text);
+    auto it = f->words.find(word);
+    if (it == f->words.end()) {
+        if (f->words.size() > 4096) f->words.clear();
+        QTextLayout layout(word, f->qfont);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(1e9);
+        line.setPosition(QPointF(0, 0));
+        layout.endLayout();
+        QList<QGlyphRun> runs = layout.glyphRuns();
+        for (QGlyphRun& run : runs) {
+            QRawFont raw = run.rawFont();
+            raw.setPixelSize(raw.pixelSize() * scale);
+            run.setRawFont(raw);
+            QList<QPointF> at = run.positions();
+            for (QPointF& g : at) g = QPointF(g.x() * scale, (g.y() - line.ascent()) * scale);
+            run.setPositions(at);
+        }
+        it = f->words.insert(word, runs);
+    }
+    QPointF origin = t.map(QPointF(pos.x, pos.bottom() - f->descent));
+    origin.setY(std::round(origin.y()));
+    p->save();
+    p->resetTransform();
+    p->setPen(to_qcolor(color));
+    for (const QGlyphRun& run : *it) p->drawGlyphRun(origin, run);
+    p->restore();
+}
+
+// Style sheets reach litehtml in layout units already (see page_text); this is only
+// for the points litehtml itself may use.
+int container::pt_to_px(int pt) const { return int(std::lround(pt * 4.0 / 3.0 * units_per_px)); }
+
+int container::get_default_font_size() const { return 16 * units_per_px; }
+
+const litehtml::tchar_t* container::get_default_font_name() const { return "Liberation Sans"; }
+
+void container::draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list_marker& marker) {
+    QPainter* p = painter_of(hdc);
+    if (!p) return;
+    p->setPen(Qt::NoPen);
+    p->setBrush(to_qcolor(marker.color));
+    p->drawEllipse(to_rect(marker.pos));
+}
+
+// No images and no outside style sheets: nothing is ever fetched.
+void container::load_image(const litehtml::tchar_t*, const litehtml::tchar_t*, bool) {}
+void container::get_image_size(const litehtml::tchar_t*, const litehtml::tchar_t*, litehtml::size& sz) {
+    sz.width = sz.height = 0;
+}
+void container::import_css(litehtml::tstring& text, const litehtml::tstring&, litehtml::tstring&) { text.clear(); }
+
+void container::draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) {
+    QPainter* p = painter_of(hdc);
+    if (!p || bg.color.alpha == 0) return;
+    // The root's background is the canvas's: it covers the whole view.
+    const QRectF r = bg.is_root ? p->worldTransform().inverted().mapRect(QRectF(p->viewport()))
+                                 : to_rect(bg.clip_box);
+    p->fillRect(r, to_qcolor(bg.color));
+}
+
+void container::draw_borders(litehtml::uint_ptr hdc, const litehtml::borders& b, const litehtml::position& at,
+                             bool) {
+    QPainter* p = painter_of(hdc);
+    if (!p) return;
+    const auto side = [p](const litehtml::border& s, const QRectF& r) {
+        if (s.width <= 0 || s.style == litehtml::border_style_none || s.style == litehtml::border_style_hidden) return;
+        p->fillRect(r, to_qcolor(s.color));
+    };
+    side(b.top, QRectF(at.x, at.y, at.width, b.top.width));
+    side(b.bottom, QRectF(at.x, at.bottom() - b.bottom.width, at.width, b.bottom.width));
+    side(b.left, QRectF(at.x, at.y, b.left.width, at.height));
+    side(b.right, QRectF(at.right() - b.right.width, at.y, b.right.width, at.height));
+}
+
+void container::set_caption(const litehtml::tchar_t*) {}
+void container::set_base_url(const litehtml::tchar_t*) {}
+void container::link(const std::shared_ptr<litehtml::document>&, const litehtml::element::ptr&) {}
+void container::on_anchor_click(const litehtml::tchar_t*, const litehtml::element::ptr&) {}
+void container::set_cursor(const litehtml::tchar_t*) {}
+
+void container::transform_text(litehtml::tstring& text, litehtml::text_transform tt) {
+    QString s = QString::fromUtf8(text.c_str());
+    switch (tt) {
+        case litehtml::text_transform_uppercase: s = s.toUpper(); break;
+        case litehtml::text_transform_lowercase: s = s.toLower(); break;
+        case litehtml::text_transform_capitalize:
+            if (!s.isEmpty()) s[0] = s[0].toUpper();
+            break;
+        default: break;
+    }
+    text = s.toStdString();
+}
+
+// The pages use no overflow clipping; nothing to clip.
+void container::set_clip(const litehtml::position&, const litehtml::border_radiuses&, bool, bool) {}
+void container::del_clip() {}
+
+void container::get_client_rect(litehtml::position& client) const {
+    client = litehtml::position(0, 0, width_, height_);
+}
+
+std::shared_ptr<litehtml::element> container::create_element(const litehtml::tchar_t* tag_name,
+                                                              const litehtml::string_map&,
+                                                              const std::shared_ptr<litehtml::document>& doc) {
+    // The elements that the pages make inline blocks; litehtml makes all others.
+    const std::string_view tag = tag_name ? tag_name : "";
+    if (tag == "div") return std::make_shared<true_baseline<litehtml::el_div>>(doc);
+    if (tag == "sup" || tag == "sub" || tag == "span") return std::make_shared<true_baseline<litehtml::html_tag>>(doc);
+    return nullptr;
+}
+
+void container::get_media_features(litehtml::media_features& media) const {
+    media.type = litehtml::media_type_screen;
+    media.width = media.device_width = width_ / units_per_px;
+    media.height = media.device_height = height_ / units_per_px;
+    media.color = 8;
+    media.monochrome = 0;
+    media.color_index = 256;
+    media.resolution = 96;
+}
+
+void container::get_language(litehtml::tstring& language, litehtml::tstring& culture) const {
+    language = "en";
+    culture.clear();
+}
+
+}  // namespace quotivo::platform::lite_html

@@ -1,0 +1,100 @@
+#include "page_text.hpp"
+
+#include <QRegularExpression>
+#include <cmath>
+
+#include "container.hpp"
+
+namespace quotivo::platform::lite_html {
+
+namespace {
+
+// "12px" and "9pt" -> "240px": litehtml takes px as they are, so they are written in layout
+// units, which keeps their fractions too.
+QString scaled_lengths(const QString& css) {
+    static const QRegularExpression length(QStringLiteral("(-?(?:\\d+\\.?\\d*|\\.\\d+))(px|pt)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    out.reserve(css.size());
+    qsizetype at = 0;
+    for (auto it = length.globalMatch(css); it.hasNext();) {
+        const auto m = it.next();
+        out += QStringView(css).mid(at, m.capturedStart() - at);
+        double v = m.captured(1).toDouble();
+        if (m.captured(2).compare(QLatin1String("pt"), Qt::CaseInsensitive) == 0) v = v * 4.0 / 3.0;
+        out += QString::number(std::lround(v * units_per_px)) + QLatin1String("px");
+        at = m.capturedEnd();
+    }
+    out += QStringView(css).mid(at);
+    return out;
+}
+
+// Applies f to the text of every <style> element and style="..." attribute.
+template <class F>
+QString in_style_text(const QString& doc, F f) {
+    static const QRegularExpression styles(
+        QStringLiteral("(<style\\b[^>]*>)(.*?)(</style>)|(\\sstyle\\s*=\\s*)(\"[^\"]*\"|'[^']*')"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    QString out;
+    out.reserve(doc.size() + doc.size() / 16);
+    qsizetype at = 0;
+    for (auto it = styles.globalMatch(doc); it.hasNext();) {
+        const auto m = it.next();
+        out += QStringView(doc).mid(at, m.capturedStart() - at);
+        if (m.capturedStart(1) >= 0)
+            out += m.captured(1) + f(m.captured(2)) + m.captured(3);
+        else
+            out += m.captured(4) + f(m.captured(5));
+        at = m.capturedEnd();
+    }
+    out += QStringView(doc).mid(at);
+    return out;
+}
+
+}  // namespace
+
+QString layout_text(const QString& document) {
+    static const QRegularExpression after_open(QStringLiteral("(<div\\b[^>]*>)[ \\t\\r\\n]+"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression before_close(QStringLiteral("[ \\t\\r\\n]+(</div>)"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression br(QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption);
+    QString text = document;
+    text.replace(after_open, QStringLiteral("\\1"));
+    text.replace(before_close, QStringLiteral("\\1"));
+    // A browser's <br> ends its line, and a line it ends that holds nothing else still
+    // has its height: "<br><br>" leaves an empty line. litehtml's <br> is a block here
+    // (see user_agent_css), so a zero-width space gives each one a line of its own when
+    // nothing else is on it, and is lost on a line that has text.
+    text.replace(br, QStringLiteral("\u200b<br>"));
+    return in_style_text(text, scaled_lengths);
+}
+
+const std::string& user_agent_css() {
+    static const std::string css = scaled_lengths(QString::fromLatin1(R"(
+html, body, div, p, address, blockquote, center, form, h1, h2, h3, h4, h5, h6, hr, ul, ol, li, pre { display: block; }
+head, style, script, title, meta, link { display: none; }
+br { display: block; }
+span, font, b, strong, i, em, u, a, sup, sub, small, big, code { display: inline; }
+body { margin: 8px; }
+p { margin-top: 1em; margin-bottom: 1em; }
+b, strong { font-weight: bold; }
+i, em { font-style: italic; }
+u { text-decoration: underline; }
+/* litehtml leaves super and sub on the baseline. A browser moves them by a third and a
+   fifth of the parent's whole pixel size, plus a pixel (6 and 4 px at 16 px), which these
+   shares of their own size come to within 0.2 px. The box the line makes room for moves
+   with them: padding on the side they move to, as much margin taken off the other. */
+sup, sub { font-size: smaller; vertical-align: baseline; position: relative; }
+sup { top: -0.47em; padding-top: 0.47em; margin-bottom: -0.47em; }
+sub { top: 0.31em; padding-bottom: 0.31em; margin-top: -0.31em; }
+h1 { font-size: 2em; margin-top: 0.67em; margin-bottom: 0.67em; font-weight: bold; }
+h2 { font-size: 1.5em; margin-top: 0.83em; margin-bottom: 0.83em; font-weight: bold; }
+center { text-align: center; }
+pre, code { font-family: monospace; }
+pre { white-space: pre; }
+)")).toStdString();
+    return css;
+}
+
+}  // namespace quotivo::platform::lite_html

@@ -1,0 +1,166 @@
+#include "view.hpp"
+
+#include <litehtml.h>
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <cmath>
+
+#include "container.hpp"
+#include "page_text.hpp"
+
+namespace quotivo::platform::lite_html {
+
+namespace {
+constexpr int line_step = 40;   // device pixels per arrow key or wheel notch
+}
+
+view::view(QWidget* parent)
+    : QAbstractScrollArea(parent), container_(std::make_unique<container>()),
+      context_(std::make_unique<litehtml::context>()) {
+    context_->load_master_stylesheet(user_agent_css().c_str());
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameShape(QFrame::NoFrame);
+    horizontalScrollBar()->setSingleStep(line_step);
+    verticalScrollBar()->setSingleStep(line_step);
+    viewport()->setAutoFillBackground(false);
+}
+
+view::~view() = default;
+
+void view::set_document(const QString& document) {
+    document_ = document;
+    doc_.reset();
+    if (!document_.isEmpty()) {
+        const QByteArray utf8 = layout_text(document_).toUtf8();
+        doc_ = litehtml::document::createFromUTF8(utf8.constData(), container_.get(), context_.get());
+    }
+    laid_out_width_ = -1;
+    layout();
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+    viewport()->update();
+}
+
+void view::set_zoom(double zoom) {
+    if (!(zoom > 0.0) || zoom == zoom_) return;
+    zoom_ = zoom;
+    laid_out_width_ = -1;
+    layout();
+    viewport()->update();
+}
+
+void view::layout() {
+    const QSize s = viewport()->size();
+    // The viewport's width in CSS pixels, in layout units.
+    const int width = int(std::lround(s.width() / zoom_ * units_per_px));
+    const int height = int(std::lround(s.height() / zoom_ * units_per_px));
+    container_->set_client_size(width, height);
+    if (doc_ && width != laid_out_width_) {
+        doc_->media_changed();
+        doc_->render(width);
+        laid_out_width_ = width;
+    }
+    update_ranges();
+}
+
+QSize view::content_size() const {
+    if (!doc_) return {};
+    const double f = zoom_ / units_per_px;
+    return QSize(int(std::ceil(doc_->width() * f)), int(std::ceil(doc_->height() * f)));
+}
+
+void view::update_ranges() {
+    const QSize c = content_size();
+    const QSize s = viewport()->size();
+    horizontalScrollBar()->setRange(0, std::max(0, c.width() - s.width()));
+    verticalScrollBar()->setRange(0, std::max(0, c.height() - s.height()));
+    horizontalScrollBar()->setPageStep(s.width());
+    verticalScrollBar()->setPageStep(s.height());
+}
+
+QPoint view::scroll_position() const {
+    return {horizontalScrollBar()->value(), verticalScrollBar()->value()};
+}
+
+void view::render_to(QPainter& p, const QRect& target) {
+    p.save();
+    p.setClipRect(target);
+    p.fillRect(target, Qt::white);
+    if (doc_) {
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        p.translate(target.topLeft() - scroll_position());
+        const double f = zoom_ / units_per_px;
+        p.scale(f, f);
+        const QRectF shown = p.worldTransform().inverted().mapRect(QRectF(target));
+        litehtml::position clip(int(std::floor(shown.x())), int(std::floor(shown.y())),
+                                int(std::ceil(shown.width())) + 1, int(std::ceil(shown.height())) + 1);
+        doc_->draw(reinterpret_cast<litehtml::uint_ptr>(&p), 0, 0, &clip);
+    }
+    p.restore();
+}
+
+void view::paintEvent(QPaintEvent*) {
+    QPainter p(viewport());
+    render_to(p, viewport()->rect());
+}
+
+void view::resizeEvent(QResizeEvent* e) {
+    QAbstractScrollArea::resizeEvent(e);
+    layout();
+}
+
+bool view::scroll_key(int key, Qt::KeyboardModifiers modifiers) {
+    QScrollBar* v = verticalScrollBar();
+    QScrollBar* h = horizontalScrollBar();
+    switch (key) {
+        case Qt::Key_Up: v->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
+        case Qt::Key_Down: v->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+        case Qt::Key_Left: h->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
+        case Qt::Key_Right: h->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+        case Qt::Key_PageUp: v->triggerAction(QAbstractSlider::SliderPageStepSub); break;
+        case Qt::Key_PageDown: v->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
+        case Qt::Key_Home: v->setValue(0); break;
+        case Qt::Key_End: v->setValue(v->maximum()); break;
+        case Qt::Key_Space:
+            v->triggerAction(modifiers & Qt::ShiftModifier ? QAbstractSlider::SliderPageStepSub
+                                                           : QAbstractSlider::SliderPageStepAdd);
+            break;
+        default: return false;
+    }
+    return true;
+}
+
+void view::keyPressEvent(QKeyEvent* e) {
+    if (scroll_key(e->key(), e->modifiers())) e->accept();
+    else QAbstractScrollArea::keyPressEvent(e);
+}
+
+// A touch drags the page along, as on a phone; Qt turns touches into these.
+void view::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(e);
+    dragging_ = true;
+    drag_from_ = e->position().toPoint();
+    drag_scroll_ = scroll_position();
+    e->accept();
+}
+
+void view::mouseMoveEvent(QMouseEvent* e) {
+    if (!dragging_) return QAbstractScrollArea::mouseMoveEvent(e);
+    const QPoint d = e->position().toPoint() - drag_from_;
+    horizontalScrollBar()->setValue(drag_scroll_.x() - d.x());
+    verticalScrollBar()->setValue(drag_scroll_.y() - d.y());
+    e->accept();
+}
+
+void view::mouseReleaseEvent(QMouseEvent* e) {
+    if (!dragging_) return QAbstractScrollArea::mouseReleaseEvent(e);
+    dragging_ = false;
+    e->accept();
+}
+
+}  // namespace quotivo::platform::lite_html
