@@ -5,8 +5,8 @@
 // element of our own over the result view, since the page reads fractions as two
 // separate numbers.
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QPointer>
 #include <QTextDocumentFragment>
 
@@ -44,14 +44,16 @@ QString spoken(int lang, const QString& text) {
     if (text.isEmpty()) return said(lang, word::empty);
     if (text.startsWith(QLatin1Char('-'))) {
         const QString rest = text.mid(1);
-        return rest.isEmpty() ? said(lang, word::minus_sign) : said(lang, word::minus_sign) + QLatin1Char(' ') + rest;
+        return rest.isEmpty() ? said(lang, word::minus_sign)
+                              : said(lang, word::minus_sign) + QLatin1Char(' ') + rest;
     }
     return text;
 }
 
 // What a keypad key is called; empty for the commands of other controls.
 QString key_name(int lang, const command_press& p) {
-    if (p.what == command::digit) return said(lang, word(int(word::zero) + std::clamp(p.value, 0, 9)));
+    if (p.what == command::digit)
+        return said(lang, word(int(word::zero) + std::clamp(p.value, 0, 9)));
     static constexpr std::pair<command, word> keys[] = {
         {command::backspace, word::backspace},     {command::clear, word::clear},
         {command::clear_entry, word::clear_entry}, {command::change_sign, word::change_sign},
@@ -141,7 +143,8 @@ public:
     int childCount() const override { return int(said_children().size()); }
     QAccessibleInterface* child(int index) const override {
         const QList<QWidget*> c = said_children();
-        return index >= 0 && index < c.size() ? QAccessible::queryAccessibleInterface(c[index]) : nullptr;
+        return index >= 0 && index < c.size() ? QAccessible::queryAccessibleInterface(c[index])
+                                              : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* c) const override {
         if (!c) return -1;
@@ -155,7 +158,8 @@ QAccessibleInterface* interface_factory(const QString& class_name, QObject* obje
         auto* w = qobject_cast<QWidget*>(object);
         return w ? new document_interface(w) : nullptr;
     }
-    if (class_name == QLatin1String("QWidget") && object && object->objectName() == QLatin1String("result_reader")) {
+    if (class_name == QLatin1String("QWidget") && object &&
+        object->objectName() == QLatin1String("result_reader")) {
         auto* w = qobject_cast<QWidget*>(object);
         return w ? new QAccessibleWidget(w, QAccessible::StaticText) : nullptr;
     }
@@ -171,14 +175,16 @@ void set_silent(QWidget* w) {
 // The focus moves without a reason that the settings screen's focus ring reads as
 // the keyboard's: a touch that moves the selection draws no ring.
 void move_focus(QWidget* w) {
-    if (w && w->isVisibleTo(w->window()) && QApplication::focusWidget() != w) w->setFocus(Qt::NoFocusReason);
+    if (w && w->isVisibleTo(w->window()) && QApplication::focusWidget() != w)
+        w->setFocus(Qt::NoFocusReason);
 }
 
 // A list built before the factory was known may hold Qt's interface: it is replaced.
 void own_interface(platform::drop_list* l) {
     if (!l) return;
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(l);
-    if (a && !dynamic_cast<list_interface*>(a)) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(a));
+    if (a && !dynamic_cast<list_interface*>(a))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(a));
 }
 
 }  // namespace
@@ -190,7 +196,8 @@ void document_class::update_accessibility() {
     }();
     (void)factory_installed;
     attach_keyboard();
-    if (QAccessibleInterface* a = QAccessible::queryAccessibleInterface(this); a && !dynamic_cast<document_interface*>(a))
+    if (QAccessibleInterface* a = QAccessible::queryAccessibleInterface(this);
+        a && !dynamic_cast<document_interface*>(a))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(a));
 
     auto text = [this](int n) { return QString::fromStdString(message(mg_language, n)).trimmed(); };
@@ -214,9 +221,9 @@ void document_class::update_accessibility() {
     name(btn_back, said(lang, word::previous_calculation), key_hint(lang, command::back));
     name(btn_forward, said(lang, word::next_calculation), key_hint(lang, command::forward));
     name(btn_undo, said(lang, word::undo), key_hint(lang, command::undo));
-    name(btn_email, said(lang, word::email), keys_text(key_action::email) + QStringLiteral("; ") +
-                                                 keys_text(key_action::copy) + QLatin1Char(' ') +
-                                                 said(lang, word::copy_page));
+    name(btn_email, said(lang, word::email),
+         keys_text(key_action::email) + QStringLiteral("; ") + keys_text(key_action::copy) +
+             QLatin1Char(' ') + said(lang, word::copy_page));
     name(btn_clearhistory, said(lang, word::clear_history), key_hint(lang, command::clear_history));
     name(btn_show_hide, said(lang, word::show_keypad));
     if (result_webview) name(result_webview->widget(), said(lang, word::result));
@@ -242,8 +249,13 @@ void document_class::update_accessibility() {
         platform::drop_list* l = ma_Operators[k];
         if (!l) continue;
         own_interface(l);
-        name(l, QStringLiteral("%1 %2: %3").arg(said(lang, word::operator_list)).arg(k + 1).arg(operator_word(lang, l->selected())),
-             operator_keys.join(QLatin1Char(' ')) + QLatin1Char(' ') + said(lang, word::then_next_operand));
+        name(l,
+             QStringLiteral("%1 %2: %3")
+                 .arg(said(lang, word::operator_list))
+                 .arg(k + 1)
+                 .arg(operator_word(lang, l->selected())),
+             operator_keys.join(QLatin1Char(' ')) + QLatin1Char(' ') +
+                 said(lang, word::then_next_operand));
         for (int i = 0; i < l->count(); ++i)
             if (l->itemData(i, Qt::AccessibleTextRole).toString() != operator_word(lang, i))
                 l->setItemData(i, operator_word(lang, i), Qt::AccessibleTextRole);
@@ -256,7 +268,8 @@ void document_class::update_accessibility() {
     name(btn_about, text(msg::about), mg_settings ? QString() : said(lang, word::page_shown));
     name(btn_settings, text(msg::settings), mg_settings ? said(lang, word::page_shown) : QString());
     if (m_legal) name(m_legal, plain_of_html(m_legal->text()));
-    for (platform::drop_list* l : {btn_language.data(), btn_DecimalPlaces.data(), btn_RoundFraction.data()}) {
+    for (platform::drop_list* l :
+         {btn_language.data(), btn_DecimalPlaces.data(), btn_RoundFraction.data()}) {
         own_interface(l);
         // Entries are said without the blanks some labels carry.
         for (int i = 0; l && i < l->count(); ++i)
@@ -351,8 +364,10 @@ void document_class::announce_result() {
 void document_class::focus_selection(bool force) {
     if (m_screen != screen_kind::calculator) return;
     QWidget* f = QApplication::focusWidget();
-    if (!force && f && f == m_result_reader && m_result_reader->isVisible()) return;   // the solution is being read
-    if (!force && f && f != this && f->window() == this && !qobject_cast<platform::text_field*>(f)) return;
+    if (!force && f && f == m_result_reader && m_result_reader->isVisible())
+        return;  // the solution is being read
+    if (!force && f && f != this && f->window() == this && !qobject_cast<platform::text_field*>(f))
+        return;
     const field_cell s = selected_field();
     platform::text_field* field = field_at(s.i, s.j);
     if (!field) return;

@@ -68,7 +68,8 @@ QRect document_class::result_view_rect() const {
     const auto& e = mgla_scene1[mg_orientation];
     const int W = mg_screen_width, H = mg_screen_height;
     const int top = e[scene1::result_view].y;
-    return QRect(mg_x, top, W - 2 * mg_x, H - top - e[scene1::bottom_bar].height - recalculate(2, 0, true));
+    return QRect(mg_x, top, W - 2 * mg_x,
+                 H - top - e[scene1::bottom_bar].height - recalculate(2, 0, true));
 }
 
 void document_class::dispose_result_view(bool at_once) {
@@ -76,10 +77,8 @@ void document_class::dispose_result_view(bool at_once) {
     result_webview->detach();
     result_webview->place(QRect());
     result_webview->dispose();
-    if (at_once)
-        delete result_webview.data();
-    else
-        result_webview->deleteLater();
+    if (at_once) delete result_webview.data();
+    else result_webview->deleteLater();
     result_webview = nullptr;
 }
 
@@ -91,7 +90,8 @@ void document_class::update_screen() {
     const scene_record& bar_r = e[scene1::bottom_bar];
     const int W = mg_screen_width, H = mg_screen_height;
     const color_theme& t = theme();
-    const QString bgcolor = QString::fromUtf8(t.bgcolor), screencolor = QString::fromUtf8(t.screencolor);
+    const QString bgcolor = QString::fromUtf8(t.bgcolor),
+                  screencolor = QString::fromUtf8(t.screencolor);
 
     // Background button.
     btn_bg = new platform::skinned_button(this);
@@ -146,10 +146,12 @@ void document_class::update_screen() {
     // The label stands inside the button at an offset, and the back button overlaps the
     // button in landscape: its text keeps 4 pixels clear of both, condensed if a word
     // is longer than that.
-    const int text_right = std::min(settings_r.width, back_r.x - settings_r.x) - 4;   // in the button
+    const int text_right =
+        std::min(settings_r.width, back_r.x - settings_r.x) - 4;  // in the button
     const int room = std::max(1, text_right - settings_r.x);
     btn_info_label->setContentsMargins(0, 0, std::max(0, settings_r.width - room), 0);
-    btn_info_label->setFont(platform::condensed(info.font(), platform::widest_word(info.font(), caption), room));
+    btn_info_label->setFont(
+        platform::condensed(info.font(), platform::widest_word(info.font(), caption), room));
     btn_info_label->show();
 
     // Toolbar glyph buttons, disabled until update_toolbar says otherwise.
@@ -191,7 +193,8 @@ void document_class::update_screen() {
     // Clear-history button, bottom-right.
     bottom_bar_looks(btn_clearhistory);
     btn_clearhistory->set_caption(btn_clearhistory->caption(), btns_clearhistoryFormat);
-    add_to_display(btn_clearhistory, QRect(W - bar_r.width - mg_x, H - bar_r.height - mg_y, bar_r.width, bar_r.height));
+    add_to_display(btn_clearhistory, QRect(W - bar_r.width - mg_x, H - bar_r.height - mg_y,
+                                           bar_r.width, bar_r.height));
 
     const bool result_shown = !mg_keyboard;
     for (auto* b : {btn_show_hide.data(), btn_email.data(), btn_clearhistory.data()}) {
@@ -226,7 +229,8 @@ void document_class::update_screen() {
     connect(btn_clearhistory, &platform::skinned_button::touch_end, this,
             [this, b = btn_clearhistory.data()] { btn_RollOut(b); });
     connect(btn_email, &QAbstractButton::pressed, this, &document_class::btn_emailClick);
-    connect(btn_email, &platform::skinned_button::touch_end, this, &document_class::btn_emailRollOut);
+    connect(btn_email, &platform::skinned_button::touch_end, this,
+            &document_class::btn_emailRollOut);
     connect(btn_show_hide, &QAbstractButton::pressed, this, &document_class::btn_ClickShowHide);
     connect(btn_show_hide, &platform::skinned_button::touch_end, this,
             &document_class::btn_ShowHideRollOut);
@@ -251,7 +255,7 @@ void document_class::clear_screen(bool dispose_view) {
     if (btn_show_hide) disconnect(btn_show_hide, nullptr, this, nullptr);
     for (auto& k : ma_btns)
         if (k) disconnect(k, nullptr, this, nullptr);
-    retire(btn_info);   // its label goes with it
+    retire(btn_info);  // its label goes with it
     btn_info_label = nullptr;
     for (auto* b : {btn_history.data(), btn_undo.data(), btn_back.data(), btn_forward.data(),
                     btn_email.data(), btn_clearhistory.data(), btn_show_hide.data()})

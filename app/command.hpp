@@ -7,19 +7,19 @@
 namespace quotivo {
 
 enum class command {
-    digit,           // value: the digit
-    backspace,       // "←"
-    clear,           // "C"
-    clear_entry,     // "CE"
-    change_sign,     // "+/-"
-    equals,          // "="
-    history_page,    // ":"
+    digit,         // value: the digit
+    backspace,     // "←"
+    clear,         // "C"
+    clear_entry,   // "CE"
+    change_sign,   // "+/-"
+    equals,        // "="
+    history_page,  // ":"
     back,
     forward,
     undo,
     clear_history,
     settings,
-    count,           // value: the operand count asked for
+    count,  // value: the operand count asked for
 };
 
 struct command_press {

@@ -35,15 +35,16 @@ int shown_operator(const document_class& d, int k) {
 std::optional<command_press> command_of(const QString& name, const QString& label) {
     // Glyph buttons are known by their names: their labels may equal digits.
     static const std::pair<const char*, command> by_name[] = {
-        {"btn_back", command::back},   {"btn_forward", command::forward},
-        {"btn_undo", command::undo},   {"btn_clearhistory", command::clear_history},
+        {"btn_back", command::back},     {"btn_forward", command::forward},
+        {"btn_undo", command::undo},     {"btn_clearhistory", command::clear_history},
         {"btn_info", command::settings},
     };
     for (const auto& [n, c] : by_name)
         if (name == QLatin1String(n)) return command_press{c};
-    if (name.contains(QLatin1String("btn_number"))) return command_press{command::count, label.toInt()};
-    for (command c : {command::backspace, command::clear, command::clear_entry, command::change_sign,
-                      command::equals, command::history_page})
+    if (name.contains(QLatin1String("btn_number")))
+        return command_press{command::count, label.toInt()};
+    for (command c : {command::backspace, command::clear, command::clear_entry,
+                      command::change_sign, command::equals, command::history_page})
         if (label == keypad_label(c)) return command_press{c};
     if (label.size() == 1 && label[0].isDigit() && label[0].unicode() < 128)
         return command_press{command::digit, label[0].digitValue()};
@@ -52,19 +53,27 @@ std::optional<command_press> command_of(const QString& name, const QString& labe
 
 QString keypad_label(command c, int value) {
     switch (c) {
-    case command::digit: return QString::number(value);
-    case command::backspace: return QStringLiteral("\u2190");
-    case command::clear: return QStringLiteral("C");
-    case command::clear_entry: return QStringLiteral("CE");
-    case command::change_sign: return QStringLiteral("+/-");
-    case command::equals: return QStringLiteral("=");
-    case command::history_page: return QStringLiteral(":");
+    case command::digit:
+        return QString::number(value);
+    case command::backspace:
+        return QStringLiteral("\u2190");
+    case command::clear:
+        return QStringLiteral("C");
+    case command::clear_entry:
+        return QStringLiteral("CE");
+    case command::change_sign:
+        return QStringLiteral("+/-");
+    case command::equals:
+        return QStringLiteral("=");
+    case command::history_page:
+        return QStringLiteral(":");
     case command::back:
     case command::forward:
     case command::undo:
     case command::clear_history:
     case command::settings:
-    case command::count: return {};
+    case command::count:
+        return {};
     }
     return {};
 }
@@ -225,9 +234,7 @@ void document_class::just_clear() {
     }
 }
 
-void document_class::btn_operatorChange() {
-    position_reset();
-}
+void document_class::btn_operatorChange() { position_reset(); }
 
 void document_class::operator_select() {
     if (!mg_keyboard) button_show();

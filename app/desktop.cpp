@@ -33,10 +33,14 @@ struct qt_option {
     bool value;
 };
 constexpr qt_option kQtOptions[] = {
-    {"platform", true}, {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
-    {"display", true},  {"name", true},               {"style", true},         {"stylesheet", true},
-    {"qwindowgeometry", true}, {"qwindowicon", true}, {"qwindowtitle", true},  {"session", true},
-    {"reverse", false}, {"widgetcount", false},       {"nograb", false},       {"dograb", false},
+    {"platform", true},        {"platformpluginpath", true},
+    {"platformtheme", true},   {"plugin", true},
+    {"display", true},         {"name", true},
+    {"style", true},           {"stylesheet", true},
+    {"qwindowgeometry", true}, {"qwindowicon", true},
+    {"qwindowtitle", true},    {"session", true},
+    {"reverse", false},        {"widgetcount", false},
+    {"nograb", false},         {"dograb", false},
     {"sync", false},
 };
 
@@ -68,10 +72,12 @@ command_line parse_command_line(const QStringList& args) {
                        "for the next start, as a choice in Settings would be.")
             .arg(language_codes().join(QLatin1Char(' '))),
         QStringLiteral("code"));
-    const QCommandLineOption portrait(QStringLiteral("portrait"),
-                                      QStringLiteral("Start in portrait: a window taller than wide."));
-    const QCommandLineOption landscape(QStringLiteral("landscape"),
-                                       QStringLiteral("Start in landscape: a window wider than tall."));
+    const QCommandLineOption portrait(
+        QStringLiteral("portrait"),
+        QStringLiteral("Start in portrait: a window taller than wide."));
+    const QCommandLineOption landscape(
+        QStringLiteral("landscape"),
+        QStringLiteral("Start in landscape: a window wider than tall."));
     const QCommandLineOption storage(
         QStringLiteral("storage"),
         QStringLiteral("Keep the settings file and the window's place in this directory."),
@@ -110,7 +116,8 @@ command_line parse_command_line(const QStringList& args) {
         return result;
     }
     if (!parser.positionalArguments().isEmpty())
-        return fail(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+        return fail(
+            QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
     if (parser.isSet(portrait) && parser.isSet(landscape))
         return fail(QStringLiteral("--portrait and --landscape exclude each other"));
     if (parser.isSet(lang)) {
@@ -138,13 +145,15 @@ void set_identity() {
     // The installed icon when the theme has it, else the same picture carried in the binary.
     init_icon_resources();
     QIcon icon = QIcon::fromTheme(QString::fromLatin1(app_id));
-    if (icon.isNull()) icon = QIcon(QStringLiteral(":/icons/%1.svg").arg(QString::fromLatin1(app_id)));
+    if (icon.isNull())
+        icon = QIcon(QStringLiteral(":/icons/%1.svg").arg(QString::fromLatin1(app_id)));
     QApplication::setWindowIcon(icon);
 }
 
 QSize minimum_size() { return {kMinimumSide, kMinimumSide}; }
 
-QRect start_geometry(const QList<QRect>& screens, orientation turn, std::optional<QRect> remembered) {
+QRect start_geometry(const QList<QRect>& screens, orientation turn,
+                     std::optional<QRect> remembered) {
     const QSize min = minimum_size();
     if (remembered && turn != orientation::remembered) {
         const bool wide = remembered->width() > remembered->height();
@@ -205,7 +214,8 @@ void save_window_geometry(const QString& file, const QRect& g) {
 
 void prepare_window(QWidget& top, const launch_options& options) {
     QList<QRect> screens;
-    if (QScreen* primary = QGuiApplication::primaryScreen()) screens << primary->availableGeometry();
+    if (QScreen* primary = QGuiApplication::primaryScreen())
+        screens << primary->availableGeometry();
     for (QScreen* s : QGuiApplication::screens())
         if (s != QGuiApplication::primaryScreen()) screens << s->availableGeometry();
 
@@ -227,9 +237,10 @@ void prepare_window(QWidget& top, const launch_options& options) {
 
     QPointer<QWidget> window(&top);
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, &top, [window, file] {
-        if (window) save_window_geometry(file, window->isMaximized() || window->isFullScreen()
-                                                   ? window->normalGeometry()
-                                                   : window->geometry());
+        if (window)
+            save_window_geometry(file, window->isMaximized() || window->isFullScreen()
+                                           ? window->normalGeometry()
+                                           : window->geometry());
     });
 }
 
@@ -255,10 +266,8 @@ void turn_window(QWidget& top) {
     if (next.bottom() > inner.bottom()) next.moveBottom(inner.bottom());
     if (next.left() < inner.left()) next.moveLeft(inner.left());
     if (next.top() < inner.top()) next.moveTop(inner.top());
-    if (next.topLeft() == client.topLeft())
-        top.resize(next.size());
-    else
-        top.setGeometry(next);
+    if (next.topLeft() == client.topLeft()) top.resize(next.size());
+    else top.setGeometry(next);
 }
 
 }  // namespace quotivo::desktop

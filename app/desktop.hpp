@@ -18,9 +18,9 @@ inline constexpr const char* app_id = "example.quotivo.Quotivo";
 enum class orientation { remembered, portrait, landscape };
 
 struct launch_options {
-    QString lang;        // a system language code, empty: the system's
+    QString lang;  // a system language code, empty: the system's
     orientation turn = orientation::remembered;
-    QString storage;     // empty: the platform's storage directory
+    QString storage;  // empty: the platform's storage directory
 };
 
 // The parsed command line. When exit_code is set, the app prints `out` (to stdout) or
@@ -43,12 +43,13 @@ QSize minimum_size();
 // areas (`screens`, the primary first) and is no smaller than the minimum; else the design
 // proportions of the orientation, as large as fit on the primary screen, centred there.
 // A forced orientation turns a remembered window of the other one.
-QRect start_geometry(const QList<QRect>& screens, orientation turn, std::optional<QRect> remembered);
+QRect start_geometry(const QList<QRect>& screens, orientation turn,
+                     std::optional<QRect> remembered);
 
 // The small window file: beside the settings file when a storage directory is given,
 // else in the user's configuration directory. Never the settings file itself.
 QString window_file(const QString& storage);
-std::optional<QRect> load_window_geometry(const QString& file);   // nullopt when absent or damaged
+std::optional<QRect> load_window_geometry(const QString& file);  // nullopt when absent or damaged
 void save_window_geometry(const QString& file, const QRect& geometry);
 
 // Before the first show: size and place the window, and make its native surface one that

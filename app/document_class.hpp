@@ -21,7 +21,7 @@
 
 namespace quotivo {
 
-struct color_theme;   // settings/themes.hpp
+struct color_theme;  // settings/themes.hpp
 
 
 // What a key is; types 4, 7 and 8 are never enabled, and the key table holds none.
@@ -42,7 +42,7 @@ enum : int {
 
 struct key_record {
     QString label;
-    QString data;      // index as text; also the key's element name
+    QString data;  // index as text; also the key's element name
     int type = key_type::empty;
     int enable = 0;
     int width = 0, height = 0;
@@ -57,15 +57,15 @@ struct buttons_number {
 // and 8 are read by nothing.
 namespace scene1 {
 enum : std::size_t {
-    count_label = 0,       // its height is the count band's
+    count_label = 0,  // its height is the count band's
     settings_button = 2,
     history_button = 3,
-    back_button = 4,       // the forward button: its size, two widths to the right
+    back_button = 4,  // the forward button: its size, two widths to the right
     undo_button = 5,
-    bottom_bar = 6,        // size of every bottom-bar item
-    result_view = 7,       // its top edge
-    whole_field_few = 9,   // whole-part field with 2 or 3 operands
-    whole_field_many = 10, // with 4 to 6
+    bottom_bar = 6,         // size of every bottom-bar item
+    result_view = 7,        // its top edge
+    whole_field_few = 9,    // whole-part field with 2 or 3 operands
+    whole_field_many = 10,  // with 4 to 6
     count_buttons = 11,
 };
 }  // namespace scene1
@@ -75,7 +75,7 @@ enum class screen_kind { none, calculator, settings };
 class document_class : public QWidget {
     Q_OBJECT
 public:
-    explicit document_class(QWidget* parent = nullptr);   // startup.cpp
+    explicit document_class(QWidget* parent = nullptr);  // startup.cpp
     ~document_class() override;
 
     // ---- start-up (app/startup.cpp) --------------------------------------
@@ -88,7 +88,7 @@ public:
     void resize_elements();
     int recalculate(int value, int axis, bool orientation_aware) const;
     static void sleep(int ms);
-    void register_resize(bool on);   // (un)register handleResize for the resize event
+    void register_resize(bool on);  // (un)register handleResize for the resize event
     bool resize_registered() const { return m_resize_registered; }
 
     // ---- calculator screen (app/calculator_screen.cpp) --------------------
@@ -140,7 +140,7 @@ public:
     void btn_operatorChange();
     void operator_select();
     void btn_infoClick();
-    void calculate();   // runs the engine on the operand row and applies the result
+    void calculate();  // runs the engine on the operand row and applies the result
 
     // ---- results page and e-mail (app/results.cpp) ------------------------
     void update_header_font();
@@ -149,7 +149,7 @@ public:
 
     // ---- history and undo (app/history.cpp) -------------------------------
     void append_history(const QString& line, const history_entry& entry);
-    void show_history_page();     // ":"
+    void show_history_page();  // ":"
     void history_back();
     void history_forward();
     void show_instance();
@@ -157,7 +157,7 @@ public:
     void capture_undo_CE();
     void undo();
     void clear_history();
-    void position_reset();        // after a field or operator change
+    void position_reset();  // after a field or operator change
     void update_toolbar();
     static history_entry empty_entry() { return history_entry{}; }
 
@@ -190,23 +190,23 @@ public:
     void onAppDeactivate();
     void onAppActivate();
     void onAppExit();
-    void attach_lifecycle_handlers();   // deactivate and exit, once
+    void attach_lifecycle_handlers();  // deactivate and exit, once
     QString settings_path() const;
 
     // ---- keyboard and accessibility (app/keyboard.cpp, app/accessibility.cpp) --
     // Keys act through the same handlers as touches; names follow every change.
-    void attach_keyboard();               // the key map, once per document
-    bool keyboard_press(QKeyEvent* e);    // false when the key is not one of ours
-    void copy_result();                   // the shown page as the e-mail's plain text
-    QString keyboard_help() const;        // the key list, one line per key
-    void update_accessibility();          // names of every control shown; attaches the keys
-    void update_result_reader();          // the solution's plain text, over the result view
-    void announce_result();               // after "=": the focus goes to the solution, when it is heard
-    void focus_selection(bool force);     // the selected field takes the focus
-    void paste_expression();              // the clipboard's expression into the row
-    QPointer<QObject> m_keyboard;         // the key filter
-    QPointer<QWidget> m_result_reader;    // focusable, says the solution
-    bool m_by_key = false;                // the press being handled came from the keyboard
+    void attach_keyboard();             // the key map, once per document
+    bool keyboard_press(QKeyEvent* e);  // false when the key is not one of ours
+    void copy_result();                 // the shown page as the e-mail's plain text
+    QString keyboard_help() const;      // the key list, one line per key
+    void update_accessibility();        // names of every control shown; attaches the keys
+    void update_result_reader();        // the solution's plain text, over the result view
+    void announce_result();  // after "=": the focus goes to the solution, when it is heard
+    void focus_selection(bool force);   // the selected field takes the focus
+    void paste_expression();            // the clipboard's expression into the row
+    QPointer<QObject> m_keyboard;       // the key filter
+    QPointer<QWidget> m_result_reader;  // focusable, says the solution
+    bool m_by_key = false;              // the press being handled came from the keyboard
 
     // ---- fields --------------------------------------------------------------
     // Screen, device and rebuild control
@@ -221,7 +221,7 @@ public:
     int m_returned = 0;
     bool mg_need_rotate = false;
     bool mg_settings = false;
-    screen_kind m_screen = screen_kind::none;   // the screen shown
+    screen_kind m_screen = screen_kind::none;  // the screen shown
     QSize m_built_size;                        // the size the shown screen was built for
 
     // Operands and selection
@@ -288,7 +288,7 @@ public:
     QPointer<platform::skinned_button> btn_email, btn_clearhistory, btn_show_hide;
     QPointer<platform::html_view> result_webview;
     QPointer<platform::text_field> m_number_txt;
-    QVector<QPointer<platform::skinned_button>> ma_buttons;   // count n at n - 2
+    QVector<QPointer<platform::skinned_button>> ma_buttons;  // count n at n - 2
     QVector<QVector<QPointer<platform::text_field>>> ma_textFields;
     QVector<QVector<QPointer<platform::shape>>> ma_Rect;
     QVector<QPointer<platform::shape>> ma_line;
@@ -301,8 +301,8 @@ public:
     QPointer<platform::text_field> m_legal;
     QPointer<platform::text_field> m_LanguageTxt, m_DecimalPlaces, m_RoundFraction;
     QPointer<platform::drop_list> btn_language, btn_DecimalPlaces, btn_RoundFraction;
-    QPointer<platform::shape> m_Triangle21, m_Triangle22, m_Triangle31, m_Triangle32,
-        m_Triangle41, m_Triangle42;
+    QPointer<platform::shape> m_Triangle21, m_Triangle22, m_Triangle31, m_Triangle32, m_Triangle41,
+        m_Triangle42;
     QPointer<platform::text_field> m_colors;
     QPointer<platform::text_field> m_app_version;
     QPointer<platform::skinned_button> mb_app_version;
@@ -320,14 +320,14 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    void fill_tables();   // geometry, keys (startup.cpp)
+    void fill_tables();  // geometry, keys (startup.cpp)
     markup_style current_style() const;
 
     // calculator screen helpers (app/resize.cpp, app/calculator_screen.cpp)
-    QSize measure_screen() const;        // the display's size, as processResize reads it
-    void serve_pending_resizes();        // a size that changed while a rebuild was served
-    bool m_start_polling = false;        // the start sequence waits for a usable size
-    const color_theme& theme() const;   // theme_at(mg_bgcolor)
+    QSize measure_screen() const;      // the display's size, as processResize reads it
+    void serve_pending_resizes();      // a size that changed while a rebuild was served
+    bool m_start_polling = false;      // the start sequence waits for a usable size
+    const color_theme& theme() const;  // theme_at(mg_bgcolor)
     // An element leaves the display and every look-up at once, and is deleted later.
     static void retire(QWidget* w);
     template <class W>

@@ -8,7 +8,8 @@
 namespace quotivo {
 
 const QString& rotate_request_text() {
-    static const QString text = QStringLiteral("&#8635; - Please rotate your device to landscape mode");
+    static const QString text =
+        QStringLiteral("&#8635; - Please rotate your device to landscape mode");
     return text;
 }
 
@@ -24,10 +25,10 @@ history_entry snapshot(const document_class& d) {
         QVector<QString> row;
         for (int f = 0; f < mg_num; ++f) {
             QString t;
-            if (k < d.ma_textFields.size() && f < d.ma_textFields[k].size() && d.ma_textFields[k][f])
+            if (k < d.ma_textFields.size() && f < d.ma_textFields[k].size() &&
+                d.ma_textFields[k][f])
                 t = d.ma_textFields[k][f]->plain();
-            else if (k < int(d.ma_mg_Coefficients.size()))
-                t = d.ma_mg_Coefficients[k][f];
+            else if (k < int(d.ma_mg_Coefficients.size())) t = d.ma_mg_Coefficients[k][f];
             row.push_back(t);
         }
         e.ma_fields.push_back(row);
@@ -52,8 +53,9 @@ bool any_text(const history_entry& e) {
 void load_store(document_class& d, const history_entry& e) {
     for (int k = 0; k < d.mg_fractions_num && k < int(d.ma_mg_Coefficients.size()); ++k)
         for (int f = 0; f < mg_num; ++f)
-            d.ma_mg_Coefficients[k][f] =
-                (k < e.ma_fields.size() && f < e.ma_fields[k].size()) ? e.ma_fields[k][f] : QString();
+            d.ma_mg_Coefficients[k][f] = (k < e.ma_fields.size() && f < e.ma_fields[k].size())
+                                             ? e.ma_fields[k][f]
+                                             : QString();
     for (int k = 0; k < d.mg_fractions_num - 1 && k < int(d.mg_selected_operator.size()); ++k)
         d.mg_selected_operator[k] = k < e.ma_operators.size() ? e.ma_operators[k] : 0;
 }
@@ -135,7 +137,7 @@ void document_class::show_instance() {
 
 void document_class::capture_undo_C() {
     const history_entry now = snapshot(*this);
-    if (!any_text(now)) return;   // a second "C" keeps what the first one cleared
+    if (!any_text(now)) return;  // a second "C" keeps what the first one cleared
     mg_undo.fractions_number = now.fractions_number;
     mg_undo.ma_fields = now.ma_fields;
     mg_undo.ma_operators = now.ma_operators;
@@ -153,7 +155,8 @@ void document_class::undo() {
     clear_fields();
     mg_ishistory = false;
     const int count = std::clamp(mg_undo.fractions_number, 2, int(mg_fractions_max));
-    if (count != mg_fractions_num && mg_orientation == 1) mg_fractions_num = mg_fractions_l_num = count;
+    if (count != mg_fractions_num && mg_orientation == 1)
+        mg_fractions_num = mg_fractions_l_num = count;
     // Fewer operands than before: the selection must stay on one that is shown.
     if (mg_selected_index1 > mg_fractions_num - 1) mg_selected_index1 = 0;
     load_store(*this, mg_undo);
@@ -189,7 +192,7 @@ void document_class::update_toolbar() {
     set_glyph_state(btn_back, back, btns_back_forward_Format, btns_back_forward_d_Format);
     set_glyph_state(btn_forward, forward, btns_back_forward_Format, btns_back_forward_d_Format);
     set_glyph_state(btn_undo, mg_undo.fractions_number > 0, btns_undo_Format, btns_undo_d_Format);
-    update_accessibility();   // every press and rebuild ends here: names follow the texts
+    update_accessibility();  // every press and rebuild ends here: names follow the texts
 }
 
 }  // namespace quotivo

@@ -10,10 +10,10 @@ const QString& rotate_request_text();
 
 // One saved set of operands: a history entry or the undo entry.
 struct history_entry {
-    int fractions_number = 0;                 // 0 marks an empty entry
-    QVector<QVector<QString>> ma_fields;      // [operand][W, N, D]
-    QVector<int> ma_operators;                // [gap] index into mg_operations
-    fraction m_result;                        // reduced result (history entries)
+    int fractions_number = 0;             // 0 marks an empty entry
+    QVector<QVector<QString>> ma_fields;  // [operand][W, N, D]
+    QVector<int> ma_operators;            // [gap] index into mg_operations
+    fraction m_result;                    // reduced result (history entries)
 };
 
 }  // namespace quotivo

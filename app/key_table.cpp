@@ -28,61 +28,72 @@ std::vector<key_binding> build() {
     using C = command;
     using W = word;
     std::vector<key_binding> t;
-    auto row = [&t](QList<QKeySequence> keys, QString chars, A a, C c, int value, std::vector<W> words,
-                    int message = -1) {
-        t.push_back(key_binding{std::move(keys), std::move(chars), a, c, value, std::move(words), message});
+    auto row = [&t](QList<QKeySequence> keys, QString chars, A a, C c, int value,
+                    std::vector<W> words, int message = -1) {
+        t.push_back(
+            key_binding{std::move(keys), std::move(chars), a, c, value, std::move(words), message});
     };
     // Combinations with Ctrl or Alt first; a plain key below also matches with Shift held.
     row(standard(QKeySequence::Undo), {}, A::command, C::undo, 0, {W::undo});
     row(seqs({alt | Qt::Key_Left, QKeyCombination(Qt::Key_Back)}), {}, A::command, C::back, 0,
         {W::previous_calculation});
-    row(seqs({alt | Qt::Key_Right, QKeyCombination(Qt::Key_Forward)}), {}, A::command, C::forward, 0,
-        {W::next_calculation});
+    row(seqs({alt | Qt::Key_Right, QKeyCombination(Qt::Key_Forward)}), {}, A::command, C::forward,
+        0, {W::next_calculation});
     row(seqs({ctrl | Qt::Key_H}), {}, A::command, C::history_page, 0, {W::history});
     row(seqs({ctrl | Qt::Key_E}), {}, A::email, C::digit, 0, {W::email});
     row(standard(QKeySequence::Copy), {}, A::copy, C::digit, 0, {W::copy_page});
     row(seqs({ctrl | shift | Qt::Key_Delete, ctrl | shift | Qt::Key_Backspace}), {}, A::command,
         C::clear_history, 0, {W::clear_history});
     // The count is the key's place in the list, from 2.
-    row(seqs({ctrl | Qt::Key_2, ctrl | Qt::Key_3, ctrl | Qt::Key_4, ctrl | Qt::Key_5, ctrl | Qt::Key_6}), {},
-        A::command, C::count, 2, {}, msg::fractions_number);
-    row(standard(QKeySequence::Preferences, seqs({ctrl | Qt::Key_Comma})), {}, A::command, C::settings, 0, {}, msg::settings);
-    row(seqs({QKeyCombination(Qt::Key_F9), alt | Qt::Key_Minus, alt | Qt::Key_Underscore}), {}, A::command,
-        C::change_sign, 0, {W::change_sign});
+    row(seqs({ctrl | Qt::Key_2, ctrl | Qt::Key_3, ctrl | Qt::Key_4, ctrl | Qt::Key_5,
+              ctrl | Qt::Key_6}),
+        {}, A::command, C::count, 2, {}, msg::fractions_number);
+    row(standard(QKeySequence::Preferences, seqs({ctrl | Qt::Key_Comma})), {}, A::command,
+        C::settings, 0, {}, msg::settings);
+    row(seqs({QKeyCombination(Qt::Key_F9), alt | Qt::Key_Minus, alt | Qt::Key_Underscore}), {},
+        A::command, C::change_sign, 0, {W::change_sign});
     row(seqs({QKeyCombination(Qt::Key_F1)}), {}, A::help, C::digit, 0, {W::these_keys});
     row(standard(QKeySequence::Paste), {}, A::paste, C::digit, 0, {W::paste});
     row(seqs({ctrl | Qt::Key_Q, ctrl | Qt::Key_W}), {}, A::quit, C::digit, 0, {W::quit});
 
-    row(seqs({shift | Qt::Key_Tab, QKeyCombination(Qt::Key_Backtab)}), {}, A::previous_field, C::digit, 0,
-        {W::previous_field});
+    row(seqs({shift | Qt::Key_Tab, QKeyCombination(Qt::Key_Backtab)}), {}, A::previous_field,
+        C::digit, 0, {W::previous_field});
     row(seqs({QKeyCombination(Qt::Key_Tab)}), {}, A::next_field, C::digit, 0, {W::next_field});
-    row(seqs({QKeyCombination(Qt::Key_Backspace)}), {}, A::command, C::backspace, 0, {W::backspace});
-    row(seqs({QKeyCombination(Qt::Key_Delete)}), {}, A::command, C::clear_entry, 0, {W::clear_entry});
+    row(seqs({QKeyCombination(Qt::Key_Backspace)}), {}, A::command, C::backspace, 0,
+        {W::backspace});
+    row(seqs({QKeyCombination(Qt::Key_Delete)}), {}, A::command, C::clear_entry, 0,
+        {W::clear_entry});
     row(seqs({QKeyCombination(Qt::Key_Escape)}), {}, A::command, C::clear, 0, {W::clear});
-    row(seqs({QKeyCombination(Qt::Key_Return), QKeyCombination(Qt::Key_Enter)}), QStringLiteral("="), A::command,
-        C::equals, 0, {W::equals});
-    row(seqs({QKeyCombination(Qt::Key_Space)}), {}, A::to_numerator, C::digit, 0, {W::to_numerator});
+    row(seqs({QKeyCombination(Qt::Key_Return), QKeyCombination(Qt::Key_Enter)}),
+        QStringLiteral("="), A::command, C::equals, 0, {W::equals});
+    row(seqs({QKeyCombination(Qt::Key_Space)}), {}, A::to_numerator, C::digit, 0,
+        {W::to_numerator});
     // The digit is the character typed.
     row({}, QStringLiteral("0123456789"), A::command, C::digit, 0, {W::digits_help});
     row({}, QStringLiteral("+"), A::choose_operator, C::digit, 0, {W::plus, W::then_next_operand});
-    row({}, QStringLiteral("-\u2212"), A::choose_operator, C::digit, 1, {W::minus, W::then_next_operand});
-    row(seqs({QKeyCombination(Qt::Key_multiply)}), QStringLiteral("*xX\u00d7"), A::choose_operator, C::digit, 2,
-        {W::times, W::then_next_operand});
+    row({}, QStringLiteral("-\u2212"), A::choose_operator, C::digit, 1,
+        {W::minus, W::then_next_operand});
+    row(seqs({QKeyCombination(Qt::Key_multiply)}), QStringLiteral("*xX\u00d7"), A::choose_operator,
+        C::digit, 2, {W::times, W::then_next_operand});
     // The colon is how many countries write a division.
-    row(seqs({QKeyCombination(Qt::Key_division)}), QStringLiteral(":\u00f7"), A::choose_operator, C::digit, 3,
-        {W::divided_by, W::then_next_operand});
+    row(seqs({QKeyCombination(Qt::Key_division)}), QStringLiteral(":\u00f7"), A::choose_operator,
+        C::digit, 3, {W::divided_by, W::then_next_operand});
     row({}, QStringLiteral("/"), A::slash, C::digit, 0, {W::to_denominator});
     return t;
 }
 
-bool takes_value_from_key(const key_binding& b) { return b.action == key_action::command && b.cmd == command::count; }
-bool takes_value_from_char(const key_binding& b) { return b.action == key_action::command && b.cmd == command::digit; }
+bool takes_value_from_key(const key_binding& b) {
+    return b.action == key_action::command && b.cmd == command::count;
+}
+bool takes_value_from_char(const key_binding& b) {
+    return b.action == key_action::command && b.cmd == command::digit;
+}
 
 QString chars_text(const QString& chars) {
     if (chars == QLatin1String("0123456789")) return QStringLiteral("0\u20139");
     QStringList out;
     for (const QChar c : chars)
-        if (!(c.isLetter() && c.isUpper())) out << QString(c);   // x stands for X too
+        if (!(c.isLetter() && c.isUpper())) out << QString(c);  // x stands for X too
     return out.join(QLatin1Char(' '));
 }
 
@@ -97,8 +108,10 @@ bool listed(QKeyCombination k) {
     case Qt::Key_Paste:
     case Qt::Key_Enter:
     case Qt::Key_multiply:
-    case Qt::Key_division: return false;
-    default: return k.key() < Qt::Key_F13 || k.key() > Qt::Key_F35;
+    case Qt::Key_division:
+        return false;
+    default:
+        return k.key() < Qt::Key_F13 || k.key() > Qt::Key_F35;
     }
 }
 
@@ -134,15 +147,17 @@ const std::vector<key_binding>& calculator_keys() {
 }
 
 std::optional<key_match> match_key(const QKeyEvent& e) {
-    const Qt::KeyboardModifiers mods = e.modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    const Qt::KeyboardModifiers mods =
+        e.modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
     const int key = e.key();
     const bool plain = !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     const QString text = e.text();
     for (const key_binding& b : calculator_keys()) {
         for (int i = 0; i < b.keys.size(); ++i) {
             const QKeyCombination k = b.keys[i][0];
-            const bool same = k.key() == key && (k.keyboardModifiers() == mods ||
-                                                 (k.keyboardModifiers() == Qt::NoModifier && plain));
+            const bool same =
+                k.key() == key && (k.keyboardModifiers() == mods ||
+                                   (k.keyboardModifiers() == Qt::NoModifier && plain));
             if (same) return key_match{&b, takes_value_from_key(b) ? b.value + i : b.value};
         }
         if (plain && text.size() == 1 && b.chars.contains(text[0]))

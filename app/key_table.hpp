@@ -16,27 +16,27 @@ class QKeyEvent;
 namespace quotivo {
 
 enum class key_action {
-    command,           // the control that sends the command is pressed
-    email,             // the e-mail button
-    copy,              // the shown page as plain text to the clipboard
-    help,              // the key list
-    quit,              // the window closes, as by its close button
-    paste,             // an expression from the clipboard into the row
+    command,  // the control that sends the command is pressed
+    email,    // the e-mail button
+    copy,     // the shown page as plain text to the clipboard
+    help,     // the key list
+    quit,     // the window closes, as by its close button
+    paste,    // an expression from the clipboard into the row
     next_field,
     previous_field,
-    to_numerator,      // Space
-    slash,             // "/"
-    choose_operator,   // value: the operator's index
+    to_numerator,     // Space
+    slash,            // "/"
+    choose_operator,  // value: the operator's index
 };
 
 struct key_binding {
-    QList<QKeySequence> keys;   // key combinations, as pressed
-    QString chars;              // typed characters that act alike, whatever the shift state
+    QList<QKeySequence> keys;  // key combinations, as pressed
+    QString chars;             // typed characters that act alike, whatever the shift state
     key_action action = key_action::command;
     command cmd = command::digit;
-    int value = 0;              // digit and count: taken from the key or character matched
-    std::vector<word> words;    // what it does, for the key list
-    int message = -1;           // or a message of the text table that names it
+    int value = 0;            // digit and count: taken from the key or character matched
+    std::vector<word> words;  // what it does, for the key list
+    int message = -1;         // or a message of the text table that names it
 };
 
 const std::vector<key_binding>& calculator_keys();

@@ -47,7 +47,8 @@ public:
         hide();
     }
     void around(const QWidget* w) {
-        setGeometry(QRect(w->mapTo(parentWidget(), QPoint(0, 0)), w->size()).adjusted(-4, -4, 4, 4));
+        setGeometry(
+            QRect(w->mapTo(parentWidget(), QPoint(0, 0)), w->size()).adjusted(-4, -4, 4, 4));
         raise();
         show();
     }
@@ -71,8 +72,8 @@ public:
 
     void place_ring() {
         QWidget* f = doc_->focusWidget();
-        const bool show = keyboard_focus_ && doc_->m_screen == screen_kind::settings && f && f != doc_ &&
-                          f->isVisible() && f->window() == doc_;
+        const bool show = keyboard_focus_ && doc_->m_screen == screen_kind::settings && f &&
+                          f != doc_ && f->isVisible() && f->window() == doc_;
         if (!show) {
             if (ring_) ring_->hide();
             return;
@@ -89,8 +90,8 @@ protected:
         // own objects, whose classes carry no type information to cast with.
         QWidget* focus = QApplication::focusWidget();
         QWidget* w = focus && static_cast<QObject*>(focus) == o ? focus
-                     : static_cast<QObject*>(doc_) == o       ? static_cast<QWidget*>(doc_)
-                                                               : nullptr;
+                     : static_cast<QObject*>(doc_) == o         ? static_cast<QWidget*>(doc_)
+                                                                : nullptr;
         if (t == QEvent::KeyPress) {
             if (!w || w->window() != doc_) return false;
             return doc_->keyboard_press(static_cast<QKeyEvent*>(e));
@@ -104,7 +105,8 @@ protected:
                                   r == Qt::ShortcutFocusReason || r == Qt::OtherFocusReason;
         }
         // After the event, when the focus has settled.
-        QMetaObject::invokeMethod(this, [this] { place_ring(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { place_ring(); }, Qt::QueuedConnection);
         return false;
     }
 
@@ -154,12 +156,18 @@ bool press_key(document_class& d, command c, int value = 0) {
 // The control a finger presses for a command: a toolbar or count button, or a key.
 bool press_command(document_class& d, command c, int value) {
     switch (c) {
-    case command::undo: return press(d.btn_undo);
-    case command::back: return press(d.btn_back);
-    case command::forward: return press(d.btn_forward);
-    case command::history_page: return press(d.btn_history);
-    case command::clear_history: return press(d.btn_clearhistory);
-    case command::settings: return press(d.btn_info);
+    case command::undo:
+        return press(d.btn_undo);
+    case command::back:
+        return press(d.btn_back);
+    case command::forward:
+        return press(d.btn_forward);
+    case command::history_page:
+        return press(d.btn_history);
+    case command::clear_history:
+        return press(d.btn_clearhistory);
+    case command::settings:
+        return press(d.btn_info);
     case command::count:
         return value - 2 >= 0 && value - 2 < d.ma_buttons.size() && press(d.ma_buttons[value - 2]);
     case command::digit:
@@ -167,7 +175,8 @@ bool press_command(document_class& d, command c, int value) {
     case command::clear:
     case command::clear_entry:
     case command::change_sign:
-    case command::equals: return press_key(d, c, value);
+    case command::equals:
+        return press_key(d, c, value);
     }
     return false;
 }
@@ -185,8 +194,8 @@ void choose_operator(document_class& d, int index) {
     if (i >= d.ma_Operators.size()) return;
     drop_list* list = d.ma_Operators[i];
     if (!usable(list)) return;
-    d.operator_select();   // the press on the list
-    list->choose(index);   // the choice; its change handler runs when it differs
+    d.operator_select();  // the press on the list
+    list->choose(index);  // the choice; its change handler runs when it differs
     select_field(d, i + 1, 0);
 }
 
@@ -203,7 +212,8 @@ void slash(document_class& d) {
     if (s.j == 0) {
         static const QRegularExpression whole_number(QStringLiteral("^-?[0-9]+$"));
         const QString w = text_of(d, s.i, 0);
-        if (whole_number.match(w).hasMatch() && text_of(d, s.i, 1).isEmpty() && text_of(d, s.i, 2).isEmpty()) {
+        if (whole_number.match(w).hasMatch() && text_of(d, s.i, 1).isEmpty() &&
+            text_of(d, s.i, 2).isEmpty()) {
             const QString digits = w.startsWith(QLatin1Char('-')) ? w.mid(1) : w;
             for (int n = 0; n < digits.size(); ++n) press_key(d, command::backspace);
             select_field(d, s.i, 1);
@@ -236,29 +246,47 @@ bool calculator_key(document_class& d, QKeyEvent* e) {
             if (press_command(d, b.cmd, m->value)) select_field(d, 0, 0);
             return true;
         }
-        if (press_command(d, b.cmd, m->value) && b.cmd == command::settings && d.m_screen == screen_kind::settings) {
+        if (press_command(d, b.cmd, m->value) && b.cmd == command::settings &&
+            d.m_screen == screen_kind::settings) {
             // Arriving by key, the focus starts on the tab of the page shown.
-            if (skinned_button* tab = d.mg_settings ? d.btn_settings : d.btn_about) tab->setFocus(Qt::TabFocusReason);
+            if (skinned_button* tab = d.mg_settings ? d.btn_settings : d.btn_about)
+                tab->setFocus(Qt::TabFocusReason);
         }
         return true;
-    case key_action::email: press(d.btn_email); return true;
-    case key_action::paste: d.paste_expression(); return true;
-    case key_action::quit: d.close(); return true;
-    case key_action::copy: d.copy_result(); return true;
+    case key_action::email:
+        press(d.btn_email);
+        return true;
+    case key_action::paste:
+        d.paste_expression();
+        return true;
+    case key_action::quit:
+        d.close();
+        return true;
+    case key_action::copy:
+        d.copy_result();
+        return true;
     case key_action::help: {
         QWidget* at = d.btn_info ? static_cast<QWidget*>(d.btn_info) : static_cast<QWidget*>(&d);
         QWhatsThis::showText(at->mapToGlobal(at->rect().bottomLeft()), d.keyboard_help(), &d);
         return true;
     }
-    case key_action::next_field: step_field(d, 1); return true;
-    case key_action::previous_field: step_field(d, -1); return true;
+    case key_action::next_field:
+        step_field(d, 1);
+        return true;
+    case key_action::previous_field:
+        step_field(d, -1);
+        return true;
     case key_action::to_numerator: {
         const auto s = d.selected_field();
         if (s.j == 0 && !text_of(d, s.i, 0).isEmpty()) select_field(d, s.i, 1);
         return true;
     }
-    case key_action::slash: slash(d); return true;
-    case key_action::choose_operator: choose_operator(d, m->value); return true;
+    case key_action::slash:
+        slash(d);
+        return true;
+    case key_action::choose_operator:
+        choose_operator(d, m->value);
+        return true;
     }
     return false;
 }
@@ -289,16 +317,21 @@ bool activate_focused(document_class& d) {
 }
 
 bool settings_key(document_class& d, QKeyEvent* e) {
-    for (drop_list* l : {d.btn_language.data(), d.btn_DecimalPlaces.data(), d.btn_RoundFraction.data()})
-        if (l && l->is_open()) return false;   // the opened list has the keys
+    for (drop_list* l :
+         {d.btn_language.data(), d.btn_DecimalPlaces.data(), d.btn_RoundFraction.data()})
+        if (l && l->is_open()) return false;  // the opened list has the keys
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
     if (mods != Qt::NoModifier) return false;
     switch (e->key()) {
-    case Qt::Key_Escape: press(d.btn_ok); return true;
+    case Qt::Key_Escape:
+        press(d.btn_ok);
+        return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Space: return activate_focused(d);
-    default: return false;
+    case Qt::Key_Space:
+        return activate_focused(d);
+    default:
+        return false;
     }
 }
 
@@ -316,8 +349,8 @@ void document_class::attach_keyboard() {
     // order of reading, whichever page is shown (hidden controls are passed over).
     for (drop_list* l : {btn_language.data(), btn_DecimalPlaces.data(), btn_RoundFraction.data()})
         if (l) l->setFocusPolicy(Qt::StrongFocus);
-    QList<QWidget*> order{btn_about, btn_settings, btn_terms, m_OtherBtn, m_HelpBtn,
-                          btn_language, btn_DecimalPlaces, btn_RoundFraction};
+    QList<QWidget*> order{btn_about, btn_settings, btn_terms,         m_OtherBtn,
+                          m_HelpBtn, btn_language, btn_DecimalPlaces, btn_RoundFraction};
     for (const auto& b : ma_btn_colors) order.push_back(b);
     order.push_back(btn_ok);
     order.removeAll(nullptr);
@@ -348,8 +381,7 @@ void document_class::paste_expression() {
     const QString text = QGuiApplication::clipboard()->text();
     const parsed_expression p = parse_expression_text(text.toStdString(), quoted);
     const std::string_view not_pasted = accessible_word(mg_language, word::not_pasted);
-    const QString refused_prefix =
-        QString::fromUtf8(not_pasted) + QStringLiteral(": ");
+    const QString refused_prefix = QString::fromUtf8(not_pasted) + QStringLiteral(": ");
     auto refuse = [&](const QString& why) { platform::show_notice(this, refused_prefix + why); };
     if (!p.input) {
         refuse(QString::fromStdString(p.error));
@@ -368,7 +400,9 @@ void document_class::paste_expression() {
         const auto& f = in.fields[std::size_t(k)];
         if (f[0].empty() && f[1].empty() && f[2].empty()) continue;
         if (!check_fraction(f[0], f[1], f[2])) {
-            QString why = QString::fromStdString(email_text(message(mg_language, msg::error), nullptr)).trimmed();
+            QString why =
+                QString::fromStdString(email_text(message(mg_language, msg::error), nullptr))
+                    .trimmed();
             refuse(QStringLiteral("operand %1 %2: %3")
                        .arg(k + 1)
                        .arg(QString::fromStdString(quoted(f[0] + "," + f[1] + "," + f[2])), why));
@@ -396,7 +430,8 @@ void document_class::paste_expression() {
         for (int f = 0; f < mg_num; ++f)
             ma_mg_Coefficients[std::size_t(k)][std::size_t(f)] =
                 QString::fromStdString(in.fields[std::size_t(k)][std::size_t(f)]);
-    for (int k = 0; k < in.rows - 1; ++k) mg_selected_operator[std::size_t(k)] = in.operators[std::size_t(k)];
+    for (int k = 0; k < in.rows - 1; ++k)
+        mg_selected_operator[std::size_t(k)] = in.operators[std::size_t(k)];
     mg_fractions_num = mg_fractions_l_num = in.rows;
     mg_selected_index1 = mg_selected_index2 = 0;
     update_fields(true);
@@ -409,7 +444,8 @@ void document_class::copy_result() {
     if (!usable(btn_email)) return;
     const QString& body = mg_ishistory ? mg_history : mg_result;
     if (body.isEmpty()) return;
-    QGuiApplication::clipboard()->setText(QString::fromStdString(email_text(body.toStdString(), nullptr)));
+    QGuiApplication::clipboard()->setText(
+        QString::fromStdString(email_text(body.toStdString(), nullptr)));
 }
 
 QString document_class::keyboard_help() const { return key_help(mg_language); }

@@ -52,10 +52,8 @@ void document_class::build_keypad() {
                     w = W - (mg_x + (sw + 2) * c);
                 } else {
                     const int n = sw > 0 ? int(std::trunc(double(w) / sw)) : 0;
-                    if (n > 1)
-                        w = n * sw + 2 * (n - 1);
-                    else
-                        w = w > sw + 10 ? 2 * sw + 2 : sw;
+                    if (n > 1) w = n * sw + 2 * (n - 1);
+                    else w = w > sw + 10 ? 2 * sw + 2 : sw;
                 }
                 h = h > sh + 10 ? 2 * sh + 2 : sh;
             }
@@ -105,11 +103,15 @@ void document_class::update_buttons_view() {
         key_record& key = keys[std::size_t(k)];
         key.enable = 0;
         switch (key.type) {
-        case key_type::sign: key.enable = mg_selected_index2 == 0 ? 1 : 0; break;
+        case key_type::sign:
+            key.enable = mg_selected_index2 == 0 ? 1 : 0;
+            break;
         case key_type::reserved4:
         case key_type::reserved7:
-        case key_type::reserved8: break;
-        default: key.enable = 1;
+        case key_type::reserved8:
+            break;
+        default:
+            key.enable = 1;
         }
         if (k < ma_btns.size() && ma_btns[k]) ma_btns[k]->setEnabled(key.enable == 1);
     }

@@ -1,4 +1,6 @@
 // The settings file and the application's lifecycle events.
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -7,8 +9,6 @@
 #include <QSaveFile>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "app/document_class.hpp"
 #include "platform/system_services.hpp"
@@ -28,8 +28,8 @@ bool in_range(int v, int lo, int hi) { return v >= lo && v <= hi; }
 }  // namespace
 
 QString document_class::settings_path() const {
-    return platform::system::storage_dir() + QLatin1Char('/') + QString::fromLatin1(settings_file_name.data(),
-                                                                                   settings_file_name.size());
+    return platform::system::storage_dir() + QLatin1Char('/') +
+           QString::fromLatin1(settings_file_name.data(), settings_file_name.size());
 }
 
 void document_class::save_dat() {
@@ -92,7 +92,7 @@ void document_class::load_dat() {
     s.textcolor = mg_textcolor;
     s.language = mg_language;
     s.dp_max = mg_DP_max;
-    s.fractions_num = 0;   // out of range: tells a record that set nothing
+    s.fractions_num = 0;  // out of range: tells a record that set nothing
     const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     read_settings_text(text, s);
 

@@ -40,14 +40,16 @@ int main(int argc, char** argv) {
     quotivo::document_class doc;
     doc.setWindowTitle(QStringLiteral("Quotivo"));
     // Asked for on the command line: wins over the settings file, and is kept like a choice.
-    if (!opts.lang.isEmpty()) doc.mg_language = quotivo::language_from_code(opts.lang.toStdString());
+    if (!opts.lang.isEmpty())
+        doc.mg_language = quotivo::language_from_code(opts.lang.toStdString());
 
     // On a desktop the window is the device: turning it swaps its sides, and the
     // resize that follows rebuilds the screen as a real rotation would.
     auto* rotate = new QAction(QStringLiteral("Rotate"), &doc);
     rotate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     rotate->setShortcutContext(Qt::WindowShortcut);
-    QObject::connect(rotate, &QAction::triggered, &doc, [&doc] { quotivo::desktop::turn_window(doc); });
+    QObject::connect(rotate, &QAction::triggered, &doc,
+                     [&doc] { quotivo::desktop::turn_window(doc); });
     doc.addAction(rotate);
     doc.setContextMenuPolicy(Qt::ActionsContextMenu);
 

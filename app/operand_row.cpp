@@ -28,14 +28,15 @@ look fill(const QString& colour) {
 struct operand_geometry {
     double x[3], y[3], w[3], h[3];
     double pitch;
-    double q;   // operator list width
+    double q;  // operator list width
 };
 
 // The type sizes of the fields assume a narrow face; where a long text in a narrow
 // field would still run past its edges (and a whole part would lose its minus sign
 // on the left), the face is condensed to fit, keeping its size.
 void fit_text(platform::text_field* field) {
-    field->setFont(platform::condensed(field->format().font(), field->plain(), field->contentsRect().width()));
+    field->setFont(
+        platform::condensed(field->format().font(), field->plain(), field->contentsRect().width()));
 }
 
 // The platform's default face by the family it really resolves to: asking for an
@@ -90,7 +91,8 @@ void document_class::update_fields(bool refresh) {
     const int floor = font_floor(W, mg_screen_height);
     if (needed > right - left) {
         left = std::max(mg_x, right - needed);
-        while (label.size > floor && QFontMetrics(label.font()).horizontalAdvance(count_text) > right - left)
+        while (label.size > floor &&
+               QFontMetrics(label.font()).horizontalAdvance(count_text) > right - left)
             --label.size;
     }
     m_number_txt->set_format(label);
@@ -123,7 +125,8 @@ void document_class::update_fields(bool refresh) {
         b->set_caption(QString::number(count), f);
         b->set_disabled_format(f);
         b->setEnabled(!current);
-        b->setGeometry(S + (count_r.width + 10) * (count - 2), count_r.y, count_r.width, count_r.height);
+        b->setGeometry(S + (count_r.width + 10) * (count - 2), count_r.y, count_r.width,
+                       count_r.height);
         b->raise();
         b->show();
         connect(b, &platform::skinned_button::touch_end, this, [this, b] { btn_RollOut(b); });
@@ -132,23 +135,56 @@ void document_class::update_fields(bool refresh) {
     }
 
     // Operand geometry: the first operand's fields, then a pitch to the next.
-    const scene_record& g = (n == 2 || n == 3) ? e[scene1::whole_field_few] : e[scene1::whole_field_many];
+    const scene_record& g =
+        (n == 2 || n == 3) ? e[scene1::whole_field_few] : e[scene1::whole_field_many];
     operand_geometry a{};
     a.y[0] = g.y;
     a.h[0] = g.height;
     if (o == 0) {
         switch (n) {
-        case 2: a.x[0] = g.x; a.w[0] = g.width * 1.5; a.q = R(60, 1); break;
-        case 3: a.x[0] = g.x - R(46, 1); a.w[0] = g.width; a.q = R(60, 1); break;
-        default: a.x[0] = 5 + mg_x; a.w[0] = g.width; a.q = R(55, 1); break;
+        case 2:
+            a.x[0] = g.x;
+            a.w[0] = g.width * 1.5;
+            a.q = R(60, 1);
+            break;
+        case 3:
+            a.x[0] = g.x - R(46, 1);
+            a.w[0] = g.width;
+            a.q = R(60, 1);
+            break;
+        default:
+            a.x[0] = 5 + mg_x;
+            a.w[0] = g.width;
+            a.q = R(55, 1);
+            break;
         }
     } else {
         switch (n) {
-        case 2: a.x[0] = g.x; a.w[0] = g.width; a.q = R(70, 1); break;
-        case 3: a.x[0] = g.x - R(50, 1); a.w[0] = g.width - R(40, 1); a.q = R(70, 1); break;
-        case 4: a.x[0] = 10; a.w[0] = g.width; a.q = R(65, 1); break;
-        case 5: a.x[0] = 3; a.w[0] = g.width * 0.74; a.q = R(60, 1); break;
-        default: a.x[0] = 3; a.w[0] = g.width * 0.54; a.q = R(55, 1); break;
+        case 2:
+            a.x[0] = g.x;
+            a.w[0] = g.width;
+            a.q = R(70, 1);
+            break;
+        case 3:
+            a.x[0] = g.x - R(50, 1);
+            a.w[0] = g.width - R(40, 1);
+            a.q = R(70, 1);
+            break;
+        case 4:
+            a.x[0] = 10;
+            a.w[0] = g.width;
+            a.q = R(65, 1);
+            break;
+        case 5:
+            a.x[0] = 3;
+            a.w[0] = g.width * 0.74;
+            a.q = R(60, 1);
+            break;
+        default:
+            a.x[0] = 3;
+            a.w[0] = g.width * 0.54;
+            a.q = R(55, 1);
+            break;
         }
     }
     a.x[1] = a.x[0] + a.w[0] + (n > 2 ? R(8, 1) : R(12, 1));
@@ -161,7 +197,8 @@ void document_class::update_fields(bool refresh) {
     a.h[2] = a.h[1];
     a.pitch = std::trunc((a.x[1] - a.x[0]) + a.w[1] + a.q + (n > 3 ? R(14, 1) : R(30, 1)));
 
-    const QString bar = QString::fromUtf8(t.textcolor2), frame_fill = QString::fromUtf8(t.btncolor), frame_line = QString::fromUtf8(t.btnovercolor);
+    const QString bar = QString::fromUtf8(t.textcolor2), frame_fill = QString::fromUtf8(t.btncolor),
+                  frame_line = QString::fromUtf8(t.btnovercolor);
     const QString field_colour = QString::fromUtf8(t.textcolor3);
 
     ma_textFields.clear();
@@ -202,13 +239,16 @@ void document_class::update_fields(bool refresh) {
             field->setFocusPolicy(Qt::NoFocus);
             field->setTextInteractionFlags(Qt::NoTextInteraction);
             field->set_max_chars(mg_maxChars);
-            field->set_allowed(j == 0 ? QStringLiteral("0123456789-") : QStringLiteral("0123456789"));
-            const QString text = i < int(ma_mg_Coefficients.size()) ? ma_mg_Coefficients[i][j] : QString();
+            field->set_allowed(j == 0 ? QStringLiteral("0123456789-")
+                                      : QStringLiteral("0123456789"));
+            const QString text =
+                i < int(ma_mg_Coefficients.size()) ? ma_mg_Coefficients[i][j] : QString();
             platform::text_format f;
             f.family = platform::fonts::sans();
             f.color = field_colour;
             f.align = (j == 0 ? Qt::AlignRight : Qt::AlignHCenter) | Qt::AlignVCenter;
-            f.size = j == 0 ? update_field0_font(int(text.size())) : update_field1_font(int(text.size()));
+            f.size = j == 0 ? update_field0_font(int(text.size()))
+                            : update_field1_font(int(text.size()));
             field->set_format(f);
             field->set_plain(text);
             field->set_pressable(true);
@@ -219,11 +259,14 @@ void document_class::update_fields(bool refresh) {
             fit_text(field);
             field->raise();
             field->show();
-            connect(field, &platform::text_field::pressed, this, [this, field] { field_select(field); });
+            connect(field, &platform::text_field::pressed, this,
+                    [this, field] { field_select(field); });
             if (j == 0)
-                connect(field, &platform::text_field::changed, this, [this, field] { field_changed0(field); });
+                connect(field, &platform::text_field::changed, this,
+                        [this, field] { field_changed0(field); });
             else
-                connect(field, &platform::text_field::changed, this, [this, field] { field_changed1(field); });
+                connect(field, &platform::text_field::changed, this,
+                        [this, field] { field_changed1(field); });
             fields.push_back(field);
         }
         ma_textFields.push_back(fields);
@@ -344,12 +387,13 @@ void document_class::field_select(platform::text_field* field) {
 
     // The keys follow the selected part.
     update_buttons_view();
-    focus_selection(true);   // a screen reader follows where typing goes
+    focus_selection(true);  // a screen reader follows where typing goes
 }
 
 void document_class::update_frames() {
     const color_theme& t = theme();
-    const QString frame_fill = QString::fromUtf8(t.btncolor), frame_line = QString::fromUtf8(t.btnovercolor);
+    const QString frame_fill = QString::fromUtf8(t.btncolor),
+                  frame_line = QString::fromUtf8(t.btnovercolor);
     for (int i = 0; i < ma_Rect.size(); ++i) {
         for (int j = 0; j < ma_Rect[i].size(); ++j) {
             platform::shape* frame = ma_Rect[i][j];
@@ -376,7 +420,8 @@ int fraction_part_size(int B, int length, int n);
 int document_class::update_field0_font(int length) const {
     const auto& e = mgla_scene1[mg_orientation];
     const int n = mg_fractions_num;
-    const int B = (n == 3 ? e[scene1::whole_field_many] : e[scene1::whole_field_few]).font + recalculate(6, 2, false);
+    const int B = (n == 3 ? e[scene1::whole_field_many] : e[scene1::whole_field_few]).font +
+                  recalculate(6, 2, false);
     return std::max(whole_part_size(B, length, n, mg_orientation == 0),
                     font_floor(mg_screen_width, mg_screen_height));
 }
@@ -385,7 +430,8 @@ int document_class::update_field1_font(int length) const {
     const auto& e = mgla_scene1[mg_orientation];
     const int n = mg_fractions_num;
     const int B = (n == 3 ? e[scene1::whole_field_many] : e[scene1::whole_field_few]).font;
-    return std::max(fraction_part_size(B, length, n), font_floor(mg_screen_width, mg_screen_height));
+    return std::max(fraction_part_size(B, length, n),
+                    font_floor(mg_screen_width, mg_screen_height));
 }
 
 namespace {
@@ -394,19 +440,31 @@ int whole_part_size(int B, int length, int n, bool portrait) {
     if (length <= 3) return B;
     if (n >= 5) {
         switch (length) {
-        case 4: return B - 10;
-        case 5: return B - 12;
-        case 6: return int(std::trunc(B / 2.0 + 4));
-        case 7: case 8: return int(std::trunc(B / 2.0 - 1));
-        default: return int(std::trunc(B / 2.0 - 1));
+        case 4:
+            return B - 10;
+        case 5:
+            return B - 12;
+        case 6:
+            return int(std::trunc(B / 2.0 + 4));
+        case 7:
+        case 8:
+            return int(std::trunc(B / 2.0 - 1));
+        default:
+            return int(std::trunc(B / 2.0 - 1));
         }
     }
     switch (length) {
-    case 4: return B;
-    case 5: return portrait ? B - 6 : B - 2;
-    case 6: return portrait ? B - 12 : B - 6;
-    case 7: case 8: return portrait ? B - 16 : B - 10;
-    default: return int(std::trunc(B / 2.0 - 1));
+    case 4:
+        return B;
+    case 5:
+        return portrait ? B - 6 : B - 2;
+    case 6:
+        return portrait ? B - 12 : B - 6;
+    case 7:
+    case 8:
+        return portrait ? B - 16 : B - 10;
+    default:
+        return int(std::trunc(B / 2.0 - 1));
     }
 }
 
@@ -414,18 +472,30 @@ int fraction_part_size(int B, int length, int n) {
     if (length <= 3) return B;
     if (n >= 5) {
         switch (length) {
-        case 4: return B - 2;
-        case 5: return B - 6;
-        case 6: return B - 10;
-        case 7: case 8: return int(std::trunc(B / 2.0 + 2));
-        default: return int(std::trunc(B / 2.0 + 2));
+        case 4:
+            return B - 2;
+        case 5:
+            return B - 6;
+        case 6:
+            return B - 10;
+        case 7:
+        case 8:
+            return int(std::trunc(B / 2.0 + 2));
+        default:
+            return int(std::trunc(B / 2.0 + 2));
         }
     }
     switch (length) {
-    case 4: return B;
-    case 5: case 6: return B - 2;
-    case 7: case 8: return B - 6;
-    default: return int(std::trunc(B / 2.0 + 2));
+    case 4:
+        return B;
+    case 5:
+    case 6:
+        return B - 2;
+    case 7:
+    case 8:
+        return B - 6;
+    default:
+        return int(std::trunc(B / 2.0 + 2));
     }
 }
 

@@ -49,7 +49,8 @@ QSize document_class::measure_screen() const {
         const QString android = QStringLiteral("Android");
         if (platform::system::os_description().contains(android) ||
             platform::system::manufacturer().contains(android)) {
-            if (const QScreen* s = QGuiApplication::primaryScreen()) h = s->availableGeometry().height();
+            if (const QScreen* s = QGuiApplication::primaryScreen())
+                h = s->availableGeometry().height();
         }
     }
     return {w, h};
@@ -139,7 +140,7 @@ int document_class::processResize(double t) {
         init_app2();
         m_built_size = QSize(w, h);
     } else if (m_screen != screen_kind::none && !changed) {
-        m_built_size = QSize(w, h);   // the shown screen already has this size
+        m_built_size = QSize(w, h);  // the shown screen already has this size
     }
 
     // Served: listening again.
@@ -157,18 +158,21 @@ int document_class::recalculate(int value, int axis, bool orientation_aware) con
     const fraction hf = ratio(mg_screen_width, portrait ? 768 : 1024);
     const fraction vf = ratio(mg_screen_height, portrait ? 1024 : 768);
     switch (axis) {
-    case 0: return scaled(value, vf);
-    case 1: return scaled(value, hf);
-    case 2: return scaled(value, division(summa(hf, vf, true), fraction{2, 1}, true));
-    default: return value;
+    case 0:
+        return scaled(value, vf);
+    case 1:
+        return scaled(value, hf);
+    case 2:
+        return scaled(value, division(summa(hf, vf, true), fraction{2, 1}, true));
+    default:
+        return value;
     }
 }
 
 void document_class::sleep(int ms) {
     // A busy wait: nothing else runs meanwhile.
     const double start = platform::system::clock_ms();
-    while (platform::system::clock_ms() - start < ms) {
-    }
+    while (platform::system::clock_ms() - start < ms) {}
 }
 
 void document_class::register_resize(bool on) { m_resize_registered = on; }

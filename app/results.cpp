@@ -13,7 +13,8 @@
 namespace quotivo {
 
 void document_class::update_header_font() {
-    const page_head head = quotivo::update_header_font(std::string(theme().btnovercolor), mg_resFormat);
+    const page_head head =
+        quotivo::update_header_font(std::string(theme().btnovercolor), mg_resFormat);
     m_header = QString::fromStdString(head.m_header);
     m_header1 = QString::fromStdString(head.m_header1);
     m_footter1 = QString::fromStdString(head.m_footter1);
@@ -42,7 +43,8 @@ void document_class::btn_emailClick() {
     QGuiApplication::clipboard()->setText(QString::fromStdString(plain));
     QWidget* over = result_webview ? result_webview->widget() : nullptr;
     if (!over || !over->isVisible()) over = this;
-    platform::show_notice(over, QStringLiteral("No e-mail program found: the message is on the clipboard"));
+    platform::show_notice(
+        over, QStringLiteral("No e-mail program found: the message is on the clipboard"));
 }
 
 }  // namespace quotivo

@@ -38,8 +38,8 @@ int font_floor(int width, int height);
 // the screen with equal margins; a design y of -1 sits on the bottom edge. A font is
 // never scaled below the floor.
 template <std::size_t N>
-void scale_scene(const std::array<scene_record, N>& design, std::array<scene_record, N>& out, int width,
-                 int height, int orientation) {
+void scale_scene(const std::array<scene_record, N>& design, std::array<scene_record, N>& out,
+                 int width, int height, int orientation) {
     const scale_factors f = design_factors(width, height, orientation);
     const int floor = font_floor(width, height);
     for (std::size_t i = 0; i < N; ++i) {

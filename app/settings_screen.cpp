@@ -61,7 +61,8 @@ template <std::size_t N>
 std::vector<drop_list::entry> entries_of(const std::array<list_entry, N>& table) {
     std::vector<drop_list::entry> e;
     e.reserve(N);
-    for (const list_entry& le : table) e.push_back({QString::fromUtf8(le.label), QString::fromUtf8(le.data)});
+    for (const list_entry& le : table)
+        e.push_back({QString::fromUtf8(le.label), QString::fromUtf8(le.data)});
     return e;
 }
 
@@ -80,9 +81,10 @@ text_format type_of(int size, std::string_view color) {
 // the floor and below that the face is condensed.
 void fit_one_line(text_field* t, QRect box, int screen_width, int floor) {
     if (t->sizeHint().width() <= box.width()) return;
-    const int centre2 = 2 * box.x() + box.width();   // twice the centre, kept exact
-    const int half = std::max(box.width() / 2, std::min({(t->sizeHint().width() + 1) / 2, centre2 / 2,
-                                                         (2 * screen_width - centre2) / 2}));
+    const int centre2 = 2 * box.x() + box.width();  // twice the centre, kept exact
+    const int half = std::max(
+        box.width() / 2,
+        std::min({(t->sizeHint().width() + 1) / 2, centre2 / 2, (2 * screen_width - centre2) / 2}));
     box = QRect(centre2 / 2 - half, box.y(), 2 * half, box.height());
     text_format f = t->format();
     while (t->sizeHint().width() > box.width() && f.size > floor) {
@@ -116,7 +118,8 @@ void document_class::init_app2() {
     const auto& g = mgla_scene2[o];
     const int sw = mg_screen_width, sh = mg_screen_height;
     const color_theme& th = theme();
-    const QString bg = QString::fromUtf8(th.bgcolor), btn = QString::fromUtf8(th.btncolor), over = QString::fromUtf8(th.btnovercolor),
+    const QString bg = QString::fromUtf8(th.bgcolor), btn = QString::fromUtf8(th.btncolor),
+                  over = QString::fromUtf8(th.btnovercolor),
                   text2 = QString::fromUtf8(th.textcolor2);
     const bool about = !mg_settings;
     auto text = [this](int n) { return QString::fromUtf8(message(mg_language, n)); };
@@ -130,7 +133,8 @@ void document_class::init_app2() {
         b->setObjectName(name);
         b->setFocusPolicy(Qt::StrongFocus);
     };
-    auto make_rect = [this](QPointer<shape>& s, const QString& name, const QRect& r, const QString& fill) {
+    auto make_rect = [this](QPointer<shape>& s, const QString& name, const QRect& r,
+                            const QString& fill) {
         s = new shape(this);
         s->setObjectName(name);
         s->set_rect(r);
@@ -171,7 +175,8 @@ void document_class::init_app2() {
         // within the 2-pixel border: there it grows downwards just enough.
         const QFontMetrics m(type.font());
         int ink = 0;
-        for (const drop_list::entry& e : entries) ink = std::max(ink, m.tightBoundingRect(e.label).height());
+        for (const drop_list::entry& e : entries)
+            ink = std::max(ink, m.tightBoundingRect(e.label).height());
         l->setGeometry(r.x(), r.y(), r.width(), std::max(r.height(), ink + 2 * 2));
         l->set_look({btn, bg, 2, false});
         l->set_text_format(type);
@@ -214,24 +219,25 @@ void document_class::init_app2() {
     // Tabs: the page in force is filled, the other one outlined.
     const int floor = font_floor(sw, sh);
     int tab_font = tb.font;
-    if (mg_language == greek && portrait) tab_font = std::max(floor, tab_font - recalculate(2, 2, false));
+    if (mg_language == greek && portrait)
+        tab_font = std::max(floor, tab_font - recalculate(2, 2, false));
     auto make_tab = [&](QPointer<skinned_button>& b, const QString& name, const QRect& r,
                         const QString& caption, bool current) {
         make_button(b, name);
         b->setGeometry(r);
         const text_format f = type_of(tab_font, current ? th.btncolor : th.bgcolor);
-        if (current)
-            b->set_all_looks({bg, 1.0, QString(), 0});
-        else
-            b->set_all_looks({btn, 1.0, bg, 2});
+        if (current) b->set_all_looks({bg, 1.0, QString(), 0});
+        else b->set_all_looks({btn, 1.0, bg, 2});
         b->set_caption(caption, f);
         b->set_disabled_format(f);
         b->show();
     };
     const int about_w = tb.width / 2;
-    make_tab(btn_about, QStringLiteral("btn_about"), QRect(tb.x, tb.y, about_w, tb.height), text(msg::about), about);
+    make_tab(btn_about, QStringLiteral("btn_about"), QRect(tb.x, tb.y, about_w, tb.height),
+             text(msg::about), about);
     make_tab(btn_settings, QStringLiteral("btn_settings"),
-             QRect(tb.x + about_w, tb.y, sw - (tb.x + about_w), tb.height), text(msg::settings), !about);
+             QRect(tb.x + about_w, tb.y, sw - (tb.x + about_w), tb.height), text(msg::settings),
+             !about);
     connect(btn_about, &QAbstractButton::clicked, this, [this] { btn_aboutClick(); });
     connect(btn_settings, &QAbstractButton::clicked, this, [this] { btn_settingsClick(); });
 
@@ -266,38 +272,42 @@ void document_class::init_app2() {
         t->setGeometry(row.x(), top, row.width(), row.bottom() + 1 - top);
         t->setContentsMargins(0, 0, 0, std::max(0, row.bottom() + 1 - (list_top - 2)));
     };
-    make_label(m_LanguageTxt, QStringLiteral("m_LanguageTxt"), lr.rect(),
-               label_type, text(msg::language), !about);
+    make_label(m_LanguageTxt, QStringLiteral("m_LanguageTxt"), lr.rect(), label_type,
+               text(msg::language), !about);
     make_list(btn_language, QStringLiteral("btn_language"), lr.rect().translated(0, drop),
               entries_of(mg_lang_data()), mg_language, portrait ? 19 : 18);
-    make_triangles(m_Triangle21, QStringLiteral("m_Triangle21"), m_Triangle22, QStringLiteral("m_Triangle22"),
-                   g[row_tri_language]);
+    make_triangles(m_Triangle21, QStringLiteral("m_Triangle21"), m_Triangle22,
+                   QStringLiteral("m_Triangle22"), g[row_tri_language]);
 
     // Decimal places.
     const scene_record& dr = g[row_dp];
-    const QRect dp_label = portrait ? QRect(50, dr.y, sw - 100, dr.height)
-                                    : QRect(sw / 2, dr.y, sw / 2, dr.height);
-    make_label(m_DecimalPlaces, QStringLiteral("m_DecimalPlaces"), dp_label, label_type, text(msg::decimal_places), !about);
+    const QRect dp_label =
+        portrait ? QRect(50, dr.y, sw - 100, dr.height) : QRect(sw / 2, dr.y, sw / 2, dr.height);
+    make_label(m_DecimalPlaces, QStringLiteral("m_DecimalPlaces"), dp_label, label_type,
+               text(msg::decimal_places), !about);
     make_list(btn_DecimalPlaces, QStringLiteral("btn_DecimalPlaces"),
               QRect(dr.x, dr.y + drop, dr.width, dr.height), mg_dp_data(), mg_DP_max, 9);
-    make_triangles(m_Triangle31, QStringLiteral("m_Triangle31"), m_Triangle32, QStringLiteral("m_Triangle32"),
-                   g[row_tri_dp]);
+    make_triangles(m_Triangle31, QStringLiteral("m_Triangle31"), m_Triangle32,
+                   QStringLiteral("m_Triangle32"), g[row_tri_dp]);
 
     // Rounding to a nearest fraction.
     const scene_record& rr = g[row_rf];
     const QRect rf_label = portrait ? QRect(0, rr.y, sw, rr.height) : rr.rect();
-    make_label(m_RoundFraction, QStringLiteral("m_RoundFraction"), rf_label, label_type, text(msg::round_fraction), !about);
+    make_label(m_RoundFraction, QStringLiteral("m_RoundFraction"), rf_label, label_type,
+               text(msg::round_fraction), !about);
     make_list(btn_RoundFraction, QStringLiteral("btn_RoundFraction"),
-              QRect(rr.x, rr.y + drop, rr.width, rr.height), entries_of(mg_rf_data()), mg_RF_max, 10);
-    make_triangles(m_Triangle41, QStringLiteral("m_Triangle41"), m_Triangle42, QStringLiteral("m_Triangle42"),
-                   g[row_tri_rf]);
+              QRect(rr.x, rr.y + drop, rr.width, rr.height), entries_of(mg_rf_data()), mg_RF_max,
+              10);
+    make_triangles(m_Triangle41, QStringLiteral("m_Triangle41"), m_Triangle42,
+                   QStringLiteral("m_Triangle42"), g[row_tri_rf]);
 
     // Appearance title above the colour buttons.
     const scene_record& cr = g[row_colors];
     make_label(m_colors, QStringLiteral("m_colors"), QRect(0, cr.y - lr.height, sw, lr.height),
                type_of(lr.font, th.bgcolor), text(msg::appearance), !about);
 
-    for (QPointer<text_field>* t : {&m_LanguageTxt, &m_DecimalPlaces, &m_RoundFraction}) above_list(*t);
+    for (QPointer<text_field>* t : {&m_LanguageTxt, &m_DecimalPlaces, &m_RoundFraction})
+        above_list(*t);
     for (QPointer<text_field>* t : {&m_LanguageTxt, &m_DecimalPlaces, &m_RoundFraction, &m_colors})
         fit_one_line(*t, (*t)->geometry(), sw, floor);
 
@@ -313,8 +323,8 @@ void document_class::init_app2() {
     m_app_version->set_format(type_of(vr.font, th.bgcolor));
     m_app_version->setTextInteractionFlags(Qt::NoTextInteraction);
     m_app_version->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_app_version->set_html(QStringLiteral("Quotivo - ") + text(msg::title) + QStringLiteral("<br>Version ") +
-                            platform::system::version());
+    m_app_version->set_html(QStringLiteral("Quotivo - ") + text(msg::title) +
+                            QStringLiteral("<br>Version ") + platform::system::version());
     m_app_version->show();
     mb_app_version->setEnabled(about);
     mb_app_version->setVisible(about);
@@ -345,8 +355,8 @@ void document_class::init_app2() {
     connect(m_HelpBtn, &QAbstractButton::clicked, this, [this] { m_HelpBtnClick(); });
 
     const scene_record& orr = g[row_other];
-    framed_button(m_OtherBtn, QStringLiteral("m_OtherBtn"), orr.rect(),
-                  text(msg::other_apps), type_of(orr.font, th.textcolor2), about);
+    framed_button(m_OtherBtn, QStringLiteral("m_OtherBtn"), orr.rect(), text(msg::other_apps),
+                  type_of(orr.font, th.textcolor2), about);
     connect(m_OtherBtn, &QAbstractButton::clicked, this, [this] { m_OtherBtnClick(); });
 
     // Colour buttons, spread with equal gaps; they act as soon as a touch begins.
@@ -361,9 +371,11 @@ void document_class::init_app2() {
         make_button(b, QStringLiteral("btncolor_%1_0").arg(i));
         b->setGeometry(gap + 4 + (w + 4 + gap) * i, cr.y, w, h);
         const QString fill = QString::fromUtf8(mga_color[static_cast<std::size_t>(i)].bgcolor);
-        const QString border = QString::fromLatin1(i == mg_bgcolor ? color_selected : color_unselected);
+        const QString border =
+            QString::fromLatin1(i == mg_bgcolor ? color_selected : color_unselected);
         b->set_all_looks({fill, 1.0, border, 2});
-        b->set_look(skinned_button::state::down, {fill, 0.95, QString::fromLatin1(color_selected), 3});
+        b->set_look(skinned_button::state::down,
+                    {fill, 0.95, QString::fromLatin1(color_selected), 3});
         b->setEnabled(!about);
         b->setVisible(!about);
         connect(b, &QAbstractButton::pressed, this, [this, b] {
@@ -536,17 +548,24 @@ void document_class::btn_RFDeactivate() {
     btn_RFClick();
 }
 
-void document_class::btn_languageClick() { list_value(btn_language, 0, mg_language_number - 1, mg_language); }
+void document_class::btn_languageClick() {
+    list_value(btn_language, 0, mg_language_number - 1, mg_language);
+}
 void document_class::btn_DPClick() { list_value(btn_DecimalPlaces, 0, 8, mg_DP_max); }
 void document_class::btn_RFClick() { list_value(btn_RoundFraction, 0, 9, mg_RF_max); }
 
-void document_class::btn_termsClick() { platform::system::open_url(QString::fromUtf8(message(mg_language, msg::terms_address))); }
-
-void document_class::m_HelpBtnClick() {
-    platform::system::open_url(QString::fromUtf8(message(mg_language, msg::maker_site)) + QString::fromUtf8(maker::help_path));
+void document_class::btn_termsClick() {
+    platform::system::open_url(QString::fromUtf8(message(mg_language, msg::terms_address)));
 }
 
-void document_class::m_OtherBtnClick() { platform::system::open_url(QString::fromUtf8(message(mg_language, msg::maker_site))); }
+void document_class::m_HelpBtnClick() {
+    platform::system::open_url(QString::fromUtf8(message(mg_language, msg::maker_site)) +
+                               QString::fromUtf8(maker::help_path));
+}
+
+void document_class::m_OtherBtnClick() {
+    platform::system::open_url(QString::fromUtf8(message(mg_language, msg::maker_site)));
+}
 
 // The version text leads to the help pages.
 void document_class::mb_app_versionClick() { m_HelpBtnClick(); }

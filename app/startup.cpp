@@ -18,10 +18,10 @@ namespace quotivo {
 namespace {
 
 // Unicode stand-ins for the symbol-font glyphs of the toolbar and the bottom bar.
-const QString kGlyphHistory = QStringLiteral("\u2630");      // ☰
-const QString kGlyphBack = QStringLiteral("\u25C0");         // ◀
-const QString kGlyphForward = QStringLiteral("\u25B6");      // ▶
-const QString kGlyphUndo = QStringLiteral("\u21B6");         // ↶
+const QString kGlyphHistory = QStringLiteral("\u2630");  // ☰
+const QString kGlyphBack = QStringLiteral("\u25C0");     // ◀
+const QString kGlyphForward = QStringLiteral("\u25B6");  // ▶
+const QString kGlyphUndo = QStringLiteral("\u21B6");     // ↶
 
 platform::text_format make_format(const QString& family, int size, const QString& colour,
                                   bool bold = false) {
@@ -57,7 +57,8 @@ document_class::document_class(QWidget* parent) : QWidget(parent) {
 
     // Operators and operand texts: the example -1 4/5 + 3/4 - 1/2.
     const solve_input example = start_example();
-    for (std::size_t k = 0; k < mg_selected_operator.size(); ++k) mg_selected_operator[k] = example.operators[k];
+    for (std::size_t k = 0; k < mg_selected_operator.size(); ++k)
+        mg_selected_operator[k] = example.operators[k];
     for (std::size_t k = 0; k < ma_mg_Coefficients.size(); ++k)
         for (std::size_t f = 0; f < ma_mg_Coefficients[k].size(); ++f) {
             const std::string& text = example.fields[k][f];
@@ -83,14 +84,10 @@ document_class::document_class(QWidget* parent) : QWidget(parent) {
 
     // Device class, in this order of tests.
     const QString os = platform::system::os_description();
-    if (os.contains(QLatin1String("iPad")))
-        mg_device = 2;
-    else if (os.contains(QLatin1String("iPod")))
-        mg_device = 1;
-    else if (os.contains(QLatin1String("iPhone")))
-        mg_device = 0;
-    else
-        mg_device = 3;
+    if (os.contains(QLatin1String("iPad"))) mg_device = 2;
+    else if (os.contains(QLatin1String("iPod"))) mg_device = 1;
+    else if (os.contains(QLatin1String("iPhone"))) mg_device = 0;
+    else mg_device = 3;
 
     // Interface language from the system's language code.
     mg_language = language_from_code(platform::system::language_code().toStdString());
@@ -309,8 +306,8 @@ void document_class::init_app() {
     result_webview->setObjectName(QStringLiteral("result_webview"));
 
     // Show/hide bar and e-mail button.
-    btn_show_hide = make_glyph_button(this, "show_hide", QStringLiteral("\u25B2"), "5");   // ▲
-    btn_email = make_glyph_button(this, "email", QStringLiteral("\u2709"), "*");            // ✉
+    btn_show_hide = make_glyph_button(this, "show_hide", QStringLiteral("\u25B2"), "5");  // ▲
+    btn_email = make_glyph_button(this, "email", QStringLiteral("\u2709"), "*");          // ✉
 
     // Keypad size and the standard key height.
     m_row = mga_buttons_number[o].r_n;
@@ -327,7 +324,8 @@ void document_class::init_app() {
     const color_theme& t = theme();
     const QString sans = platform::fonts::sans();
     const QString glyphs = platform::fonts::symbols();
-    const QString text = QString::fromUtf8(t.textcolor), disabled = QString::fromUtf8(t.disabledtextcolor);
+    const QString text = QString::fromUtf8(t.textcolor),
+                  disabled = QString::fromUtf8(t.disabledtextcolor);
     style0_Format = make_format(sans, mgl_style1_size, QString::fromUtf8(mg_enable_color));
     style1_Format = make_format(sans, 32, QStringLiteral("0x5a5b5b"));
     style2_Format = make_format(sans, 32, QStringLiteral("0x434343"));
@@ -338,14 +336,17 @@ void document_class::init_app() {
     btns_back_forward_d_Format = make_format(glyphs, e[scene1::back_button].font, disabled);
     btns_undo_Format = make_format(glyphs, e[scene1::back_button].font, text);
     btns_undo_d_Format = make_format(glyphs, e[scene1::back_button].font, disabled);
-    btns_eFormat = make_format(glyphs, e[scene1::bottom_bar].font, QStringLiteral("0x252525"), true);
+    btns_eFormat =
+        make_format(glyphs, e[scene1::bottom_bar].font, QStringLiteral("0x252525"), true);
     btns_clearhistoryFormat =
-        make_format(glyphs, e[scene1::bottom_bar].font + recalculate(4, 2, true), QStringLiteral("0x252525"), true);
+        make_format(glyphs, e[scene1::bottom_bar].font + recalculate(4, 2, true),
+                    QStringLiteral("0x252525"), true);
     btns_shFormat = make_format(glyphs, 32, QStringLiteral("0x252525"));
     btns_fdFormat = make_format(sans, 32, QStringLiteral("0xff0000"));
 
     // Clear-history, settings and toolbar buttons.
-    btn_clearhistory = make_glyph_button(this, "btn_clearhistory", QStringLiteral("\u2716"), "3");  // ✖
+    btn_clearhistory =
+        make_glyph_button(this, "btn_clearhistory", QStringLiteral("\u2716"), "3");  // ✖
     btn_info = make_glyph_button(this, "btn_info", QString(), "");
     btn_info_label = new platform::text_field(btn_info);
     btn_info_label->setObjectName(QStringLiteral("btn_info_label"));

@@ -8,17 +8,16 @@ namespace {
 
 using i128 = __int128;
 
-constexpr int internal_places = 8;    // one more than mg_decimal_max
-constexpr int most_places = 15;       // mg_max_round is 10^15
+constexpr int internal_places = 8;  // one more than mg_decimal_max
+constexpr int most_places = 15;     // mg_max_round is 10^15
 
-i128 power_of_ten_128(int p)
-{
+i128 power_of_ten_128(int p) {
     i128 r = 1;
     for (int i = 0; i < p; ++i) r *= 10;
     return r;
 }
 
-i128 floor_div(i128 a, i128 b)   // b > 0
+i128 floor_div(i128 a, i128 b)  // b > 0
 {
     i128 q = a / b;
     if (a % b != 0 && a < 0) --q;
@@ -26,16 +25,17 @@ i128 floor_div(i128 a, i128 b)   // b > 0
 }
 
 // n·10^p / d to the nearest integer, halves toward +infinity.
-i128 round_half_up(i128 n, i128 d, int p) { return floor_div(2 * n * power_of_ten_128(p) + d, 2 * d); }
+i128 round_half_up(i128 n, i128 d, int p) {
+    return floor_div(2 * n * power_of_ten_128(p) + d, 2 * d);
+}
 
 // The same with the magnitude rounded and the sign put back: halves away from zero.
-i128 round_half_away(i128 n, i128 d, int p)
-{
+i128 round_half_away(i128 n, i128 d, int p) {
     const i128 q = round_half_up(n < 0 ? -n : n, d, p);
     return n < 0 ? -q : q;
 }
 
-std::string digits_of(i128 v)   // v >= 0
+std::string digits_of(i128 v)  // v >= 0
 {
     if (v == 0) return "0";
     std::string s;
@@ -48,18 +48,17 @@ std::string digits_of(i128 v)   // v >= 0
 }
 
 // q / 10^p with exactly p decimals; a zero has no sign.
-std::string fixed_digits(i128 q, int p)
-{
+std::string fixed_digits(i128 q, int p) {
     std::string out = q < 0 ? "-" : "";
     std::string d = digits_of(q < 0 ? -q : q);
-    if (static_cast<int>(d.size()) <= p) d.insert(0, static_cast<std::size_t>(p + 1) - d.size(), '0');
+    if (static_cast<int>(d.size()) <= p)
+        d.insert(0, static_cast<std::size_t>(p + 1) - d.size(), '0');
     if (p > 0) d.insert(d.size() - static_cast<std::size_t>(p), ".");
     return out + d;
 }
 
 // q / 10^p as a number text: no trailing zeros, the exponent form below 10^-6.
-std::string number_digits(i128 q, int p)
-{
+std::string number_digits(i128 q, int p) {
     if (q == 0) return "0";
     while (p > 0 && q % 10 == 0) {
         q /= 10;
@@ -78,8 +77,7 @@ std::string number_digits(i128 q, int p)
 }
 
 // Two decimals q1/10^p1 and q2/10^p2, equal by value.
-bool same_value(i128 q1, int p1, i128 q2, int p2)
-{
+bool same_value(i128 q1, int p1, i128 q2, int p2) {
     while (p1 < p2) q1 *= 10, ++p1;
     while (p2 < p1) q2 *= 10, ++p2;
     return q1 == q2;
@@ -87,8 +85,7 @@ bool same_value(i128 q1, int p1, i128 q2, int p2)
 
 }  // namespace
 
-decimal_texts decimal_line(double numerator, double denominator, int dp_max)
-{
+decimal_texts decimal_line(double numerator, double denominator, int dp_max) {
     const i128 n = static_cast<i128>(static_cast<long long>(numerator));
     const i128 d = static_cast<i128>(static_cast<long long>(denominator));
     decimal_texts out;

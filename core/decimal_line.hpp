@@ -5,10 +5,10 @@
 namespace quotivo {
 
 struct decimal_texts {
-    std::string value;          // V: 8 places, or more (up to 15) until a digit shows; number-text form
-    std::string rounded;        // W: `places` decimals, zero-padded
-    int places = 0;             // the places W is printed with (m_DP_max after the call)
-    bool approximate = false;   // W differs from V and is not zero: the block reads "V ≈ W"
+    std::string value;    // V: 8 places, or more (up to 15) until a digit shows; number-text form
+    std::string rounded;  // W: `places` decimals, zero-padded
+    int places = 0;       // the places W is printed with (m_DP_max after the call)
+    bool approximate = false;  // W differs from V and is not zero: the block reads "V ≈ W"
 };
 
 // numerator / denominator: integral, |numerator| and denominator below 2^53, denominator > 0.

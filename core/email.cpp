@@ -40,7 +40,7 @@ std::string remove_tags(std::string_view t) {
         const std::size_t at = t.find('<', i);
         if (at == std::string_view::npos) break;
         const std::size_t end = t.find('>', at + 2 > t.size() ? t.size() : at + 2);
-        if (end == std::string_view::npos) break;   // no later "<" can close either
+        if (end == std::string_view::npos) break;  // no later "<" can close either
         out.append(t.substr(i, at - i));
         i = end + 1;
     }
@@ -57,7 +57,8 @@ std::size_t block_end(std::string_view t, std::size_t from) {
         if (t.compare(i, 6, "</div>") == 0) {
             if (depth == 0) return i;
             --depth;
-        } else if (t.compare(i, 4, "<div") == 0 && i + 4 < t.size() && (t[i + 4] == ' ' || t[i + 4] == '>')) {
+        } else if (t.compare(i, 4, "<div") == 0 && i + 4 < t.size() &&
+                   (t[i + 4] == ' ' || t[i + 4] == '>')) {
             ++depth;
         }
     }
@@ -134,7 +135,7 @@ std::string readable(std::string_view t, int depth) {
                 if (end == std::string_view::npos) break;
                 out.append(open);
                 out += grouped(t.substr(from, end - from), depth);
-                i = end;   // the closing tag is copied below
+                i = end;  // the closing tag is copied below
                 done = true;
                 break;
             }
@@ -155,11 +156,13 @@ std::string readable(std::string_view t, int depth) {
                 for (;;) {
                     while (!out.empty() && out.back() == ' ') out.pop_back();
                     if (out.size() < empty_box.size() ||
-                        out.compare(out.size() - empty_box.size(), empty_box.size(), empty_box) != 0)
+                        out.compare(out.size() - empty_box.size(), empty_box.size(), empty_box) !=
+                            0)
                         break;
                     out.resize(out.size() - empty_box.size());
                 }
-                if (!out.empty() && !(out.size() >= 4 && out.compare(out.size() - 4, 4, "<br>") == 0))
+                if (!out.empty() &&
+                    !(out.size() >= 4 && out.compare(out.size() - 4, 4, "<br>") == 0))
                     out += "<br>";
                 out.append(grey_open);
                 i += grey_open.size();
@@ -206,9 +209,9 @@ std::string uri_component(const std::string& text) {
     std::string out;
     out.reserve(text.size() * 3);
     for (unsigned char c : text) {
-        const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                          c == '-' || c == '_' || c == '.' || c == '!' || c == '~' || c == '*' ||
-                          c == '\'' || c == '(' || c == ')';
+        const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                          (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' || c == '!' ||
+                          c == '~' || c == '*' || c == '\'' || c == '(' || c == ')';
         if (keep) {
             out += static_cast<char>(c);
         } else {

@@ -5,7 +5,7 @@
 namespace quotivo {
 
 struct signature {
-    std::string site;      // host name without scheme
+    std::string site;  // host name without scheme
     std::string tagline;
 };
 

@@ -10,21 +10,26 @@ using fields = std::array<std::string, mg_num>;
 
 // The keypad types digits into every field and a minus only at the front of the whole part,
 // at most 7 characters a field. An empty text is fine; the reason otherwise.
-std::string check_field(const std::string& text, int field, int operand, const std::string& arg, quote_fn quote) {
+std::string check_field(const std::string& text, int field, int operand, const std::string& arg,
+                        quote_fn quote) {
     static constexpr const char* names[] = {"whole part", "numerator", "denominator"};
-    const std::string where = "operand " + std::to_string(operand) + " " + quote(arg) + ": the " + names[field];
+    const std::string where =
+        "operand " + std::to_string(operand) + " " + quote(arg) + ": the " + names[field];
     if (text.size() > 7) return where + " has more than 7 characters";
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c >= '0' && c <= '9') continue;
         if (c == '-' && field == 0 && i == 0) continue;
-        if (c == '-') return where + " holds a minus sign, which may stand only at the front of the whole part";
+        if (c == '-')
+            return where +
+                   " holds a minus sign, which may stand only at the front of the whole part";
         return where + " holds a character other than a digit";
     }
     return {};
 }
 
-std::optional<fields> parse_operand(const std::string& arg, int operand, quote_fn quote, std::string& error) {
+std::optional<fields> parse_operand(const std::string& arg, int operand, quote_fn quote,
+                                    std::string& error) {
     fields f;
     const auto fail = [&](const std::string& why) {
         error = "operand " + std::to_string(operand) + " " + quote(arg) + ": " + why;
@@ -54,7 +59,7 @@ std::optional<fields> parse_operand(const std::string& arg, int operand, quote_f
             if (fraction_part.find('/') == std::string::npos) return fail("expected \"W N/D\"");
         } else if (words[0].find('/') != std::string::npos) {
             fraction_part = words[0];
-            if (fraction_part[0] == '-') {   // -3/4: the sign goes to the whole part
+            if (fraction_part[0] == '-') {  // -3/4: the sign goes to the whole part
                 f[0] = "-";
                 fraction_part.erase(0, 1);
             }
@@ -63,7 +68,8 @@ std::optional<fields> parse_operand(const std::string& arg, int operand, quote_f
         }
         if (!fraction_part.empty()) {
             const std::size_t slash = fraction_part.find('/');
-            if (fraction_part.find('/', slash + 1) != std::string::npos) return fail("more than one \"/\"");
+            if (fraction_part.find('/', slash + 1) != std::string::npos)
+                return fail("more than one \"/\"");
             f[1] = fraction_part.substr(0, slash);
             f[2] = fraction_part.substr(slash + 1);
         }
@@ -89,7 +95,9 @@ parsed_expression refused(std::string why) {
     return p;
 }
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 }  // namespace
 
@@ -99,11 +107,13 @@ parsed_expression parse_expression_terms(const std::vector<std::string>& terms, 
     if (terms.size() % 2 == 0) return refused("an operand is missing after " + quote(terms.back()));
     const std::size_t count = (terms.size() + 1) / 2;
     if (count < 2) return refused("at least 2 operands are needed");
-    if (count > static_cast<std::size_t>(mg_fractions_max)) return refused("at most 6 operands are possible");
+    if (count > static_cast<std::size_t>(mg_fractions_max))
+        return refused("at most 6 operands are possible");
     in.rows = static_cast<int>(count);
     for (std::size_t k = 0; k < count; ++k) {
         std::string error;
-        const std::optional<fields> f = parse_operand(terms[2 * k], static_cast<int>(k + 1), quote, error);
+        const std::optional<fields> f =
+            parse_operand(terms[2 * k], static_cast<int>(k + 1), quote, error);
         if (!f) return refused(error);
         in.fields[k] = *f;
         if (k + 1 < count) {
@@ -143,7 +153,7 @@ parsed_expression parse_expression_text(std::string_view text, quote_fn quote) {
     // An operand is one word, or two for a mixed number ("1 1/2"); then an operator.
     std::vector<std::string> terms;
     bool want_operand = true;
-    bool may_continue = false;   // the operand so far is one word without "/"
+    bool may_continue = false;  // the operand so far is one word without "/"
     for (std::string& w : words) {
         if (w == "*") w = "x";
         if (want_operand) {

@@ -16,9 +16,9 @@ namespace quotivo {
 using quote_fn = std::string (*)(std::string_view);
 
 struct parsed_expression {
-    std::optional<solve_input> input;   // empty when the text was refused
-    std::string error;                  // then one line saying why, naming the operand or operator
-    bool solve = false;                 // the text ended with "="
+    std::optional<solve_input> input;  // empty when the text was refused
+    std::string error;                 // then one line saying why, naming the operand or operator
+    bool solve = false;                // the text ended with "="
 };
 
 // Operands and operators alternating, as separate terms.

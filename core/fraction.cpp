@@ -6,8 +6,7 @@
 
 namespace quotivo {
 
-double rounded(double x)
-{
+double rounded(double x) {
     // floor(x + 0.5) misrounds 0.49999999999999994; compare the fractional part instead.
     const double f = std::floor(x);
     return (x - f >= 0.5) ? f + 1.0 : f + 0.0;
@@ -15,8 +14,7 @@ double rounded(double x)
 
 double remainder_of(double x, double y) { return std::fmod(x, y); }
 
-bool too_large(double x)
-{
+bool too_large(double x) {
     const double m = std::fabs(x);
     if (m > mg_nMax) return true;
     // Integers within fifteen digits (plus a sign) never exceed sixteen characters.
@@ -24,8 +22,7 @@ bool too_large(double x)
     return number_text(x).size() > 16;
 }
 
-double NOD(double a, double b)
-{
+double NOD(double a, double b) {
     // Infinite values would turn the remainder into NaN and never end the loop.
     if (std::isnan(a) || std::isnan(b) || std::isinf(a) || std::isinf(b)) return 0;
     if (a == 0 || b == 0) return rounded(std::fabs(a + b));
@@ -41,16 +38,14 @@ double NOD(double a, double b)
     return std::fabs(y);
 }
 
-double NOK(double a, double b)
-{
+double NOK(double a, double b) {
     if (std::isnan(a) || std::isnan(b)) return 0;
     const double g = NOD(a, b);
     if (g == 0 || a <= 0 || b <= 0) return 0;
     return rounded((a * b) / g);
 }
 
-fraction& reduce(fraction& f)
-{
+fraction& reduce(fraction& f) {
     const double g = NOD(std::fabs(f.numerator), std::fabs(f.denominator));
     if (g != 0) {
         f.numerator = rounded(f.numerator / g);
@@ -62,8 +57,7 @@ fraction& reduce(fraction& f)
 namespace {
 
 // Steps shared by multiplication and division once the cross pairs are formed.
-fraction multiply_pairs(fraction p, fraction q, bool reduce_flag, bool sign_to_numerator)
-{
+fraction multiply_pairs(fraction p, fraction q, bool reduce_flag, bool sign_to_numerator) {
     if (reduce_flag) {
         reduce(p);
         reduce(q);
@@ -81,18 +75,17 @@ fraction multiply_pairs(fraction p, fraction q, bool reduce_flag, bool sign_to_n
 
 }  // namespace
 
-fraction multiplication(const fraction& a, const fraction& b, bool reduce_flag)
-{
-    return multiply_pairs({a.numerator, b.denominator}, {b.numerator, a.denominator}, reduce_flag, false);
+fraction multiplication(const fraction& a, const fraction& b, bool reduce_flag) {
+    return multiply_pairs({a.numerator, b.denominator}, {b.numerator, a.denominator}, reduce_flag,
+                          false);
 }
 
-fraction division(const fraction& a, const fraction& b, bool reduce_flag)
-{
-    return multiply_pairs({a.numerator, b.numerator}, {b.denominator, a.denominator}, reduce_flag, true);
+fraction division(const fraction& a, const fraction& b, bool reduce_flag) {
+    return multiply_pairs({a.numerator, b.numerator}, {b.denominator, a.denominator}, reduce_flag,
+                          true);
 }
 
-fraction summa(const fraction& a, const fraction& b, bool reduce_flag)
-{
+fraction summa(const fraction& a, const fraction& b, bool reduce_flag) {
     fraction result;
     if (a.numerator == 0) {
         result = b;
@@ -119,8 +112,7 @@ fraction summa(const fraction& a, const fraction& b, bool reduce_flag)
     return result;
 }
 
-double m_round_check(double x, int mg_round)
-{
+double m_round_check(double x, int mg_round) {
     if (x == 0) return 0;
     double p = mg_round;
     double r = 0;
@@ -131,8 +123,7 @@ double m_round_check(double x, int mg_round)
     return r;
 }
 
-double m_DP_round_check(double x, int mg_DP_round, int& m_DP_max)
-{
+double m_DP_round_check(double x, int mg_DP_round, int& m_DP_max) {
     if (x == 0) return 0;
     // Halves go away from zero: the magnitude is rounded and the sign put back.
     auto at = [x](double p) {
@@ -149,8 +140,7 @@ double m_DP_round_check(double x, int mg_DP_round, int& m_DP_max)
     return r;
 }
 
-int power_of_ten(int n)
-{
+int power_of_ten(int n) {
     // Beyond 10^9 a 32-bit scale would overflow.
     if (n > 9) n = 9;
     int p = 1;

@@ -9,11 +9,14 @@ struct fraction {
     double numerator = 0;
     double denominator = 1;
 
-    void eq(const fraction& other) { numerator = other.numerator; denominator = other.denominator; }
+    void eq(const fraction& other) {
+        numerator = other.numerator;
+        denominator = other.denominator;
+    }
     bool invalid() const { return std::isnan(denominator); }
 };
 
-inline constexpr double mg_nMax = 999999999999999.0;   // fifteen nines
+inline constexpr double mg_nMax = 999999999999999.0;  // fifteen nines
 inline constexpr int mg_decimal_max = 7;
 inline constexpr double mg_max_round = 1e15;
 

@@ -8,8 +8,7 @@ namespace quotivo {
 
 namespace {
 
-fragment_table make_table()
-{
+fragment_table make_table() {
     fragment_table t{};  // every cell starts empty
     auto all = [&t](int row, const char* text) { t[row] = {text, text, text}; };
     t[0][2] = "<div class=\"math\">";
@@ -38,21 +37,18 @@ fragment_table make_table()
 
 }  // namespace
 
-const fragment_table& ma_mg_resFormat()
-{
+const fragment_table& ma_mg_resFormat() {
     static const fragment_table table = make_table();
     return table;
 }
 
 std::string markup_style::minus_box() const { return operator_box(minus); }
 
-std::string markup_style::operator_box(const std::string& symbol) const
-{
+std::string markup_style::operator_box(const std::string& symbol) const {
     return frag(14) + symbol + frag(15);
 }
 
-std::string markup_style::fraction_markup(const std::string& n, const std::string& d) const
-{
+std::string markup_style::fraction_markup(const std::string& n, const std::string& d) const {
     std::string s;
     s.reserve(96 + n.size() + d.size());
     s += frag(4);
@@ -67,8 +63,8 @@ std::string markup_style::fraction_markup(const std::string& n, const std::strin
 
 std::string markup_style::whole_box(const std::string& w) const { return frag(10) + w + frag(11); }
 
-std::string display_value1(const fraction& value, int bracket_mode, bool mixed, const markup_style& style)
-{
+std::string display_value1(const fraction& value, int bracket_mode, bool mixed,
+                           const markup_style& style) {
     const double n = value.numerator;
     const double d = value.denominator;
     if (n == 0) return "0";

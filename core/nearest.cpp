@@ -4,29 +4,34 @@
 
 namespace quotivo {
 
-const std::array<list_entry, 10>& mg_rf_data()
-{
+const std::array<list_entry, 10>& mg_rf_data() {
     static const std::array<list_entry, 10> data{{
-        {"-", "0"}, {"1/2", "1"}, {"1/4", "2"}, {"1/8", "3"}, {"1/12", "4"},
-        {"1/16", "5"}, {"1/32", "6"}, {"1/64", "7"}, {"1/128", "8"}, {"1/256", "9"},
+        {"-", "0"},
+        {"1/2", "1"},
+        {"1/4", "2"},
+        {"1/8", "3"},
+        {"1/12", "4"},
+        {"1/16", "5"},
+        {"1/32", "6"},
+        {"1/64", "7"},
+        {"1/128", "8"},
+        {"1/256", "9"},
     }};
     return data;
 }
 
-int prepare_RF(int mg_RF_max)
-{
+int prepare_RF(int mg_RF_max) {
     static constexpr int denominators[10] = {0, 2, 4, 8, 12, 16, 32, 64, 128, 256};
     // An index outside the list switches the line off rather than reading past it.
     if (mg_RF_max < 0 || mg_RF_max > 9) return 0;
     return denominators[mg_RF_max];
 }
 
-fraction m_RF_round_check_f(const fraction& f, int mg_RF_round)
-{
+fraction m_RF_round_check_f(const fraction& f, int mg_RF_round) {
     if (f.denominator == mg_RF_round) return f;
     // In integers when the fields hold exact integers: the scaled numerator may pass 2^53,
     // where a double's product and quotient would round twice.
-    constexpr double exact = 9007199254740992.0;   // 2^53
+    constexpr double exact = 9007199254740992.0;  // 2^53
     const double n = f.numerator, d = f.denominator;
     if (std::fabs(n) <= exact && d > 0 && d <= exact && n == std::floor(n) && d == std::floor(d)) {
         using i128 = __int128;
@@ -34,16 +39,16 @@ fraction m_RF_round_check_f(const fraction& f, int mg_RF_round)
                        static_cast<long long>(d);
         const i128 b = 2 * static_cast<i128>(static_cast<long long>(d));
         i128 q = a / b;
-        if (a % b != 0 && a < 0) --q;   // floor: halves toward +infinity
-        if (q > static_cast<i128>(exact) || -q > static_cast<i128>(exact)) return invalid_fraction();
+        if (a % b != 0 && a < 0) --q;  // floor: halves toward +infinity
+        if (q > static_cast<i128>(exact) || -q > static_cast<i128>(exact))
+            return invalid_fraction();
         return {static_cast<double>(static_cast<long long>(q)), static_cast<double>(mg_RF_round)};
     }
     return {rounded((n * mg_RF_round) / d), static_cast<double>(mg_RF_round)};
 }
 
 nearest_text nearest_fraction_text(const fraction& r, const std::string& r2, int mg_RF_round,
-                                   const markup_style& style)
-{
+                                   const markup_style& style) {
     nearest_text out;
     if (mg_RF_round == 0 || r.denominator == mg_RF_round || r.numerator == 0) return out;
     fraction q = m_RF_round_check_f(r, mg_RF_round);

@@ -22,7 +22,7 @@ int prepare_RF(int mg_RF_max);
 fraction m_RF_round_check_f(const fraction& f, int mg_RF_round);
 
 struct nearest_text {
-    std::string text;          // "" when there is no rounding line
+    std::string text;  // "" when there is no rounding line
     std::string m_rnd_result;
     std::string m_rnd_result2;
 };

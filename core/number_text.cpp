@@ -6,8 +6,7 @@
 
 namespace quotivo {
 
-std::string number_text(double x)
-{
+std::string number_text(double x) {
     if (std::isnan(x)) return "NaN";
     if (std::isinf(x)) return x < 0 ? "-Infinity" : "Infinity";
     if (x == 0) return "0";  // also -0
@@ -63,8 +62,7 @@ std::string number_text(double x)
     return out;
 }
 
-std::string fixed_text(double x, int places)
-{
+std::string fixed_text(double x, int places) {
     if (places < 0) places = 0;
     if (!std::isfinite(x)) return number_text(x);
     char buf[400];

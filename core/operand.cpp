@@ -11,8 +11,7 @@ namespace {
 
 // The text read as a whole number: optional sign, then digits up to the first other
 // character; empty text and a lone sign read as 0, leading zeros are ignored.
-double integer_value(std::string_view t)
-{
+double integer_value(std::string_view t) {
     size_t i = 0;
     while (i < t.size() && std::isspace(static_cast<unsigned char>(t[i]))) ++i;
     bool negative = false;
@@ -26,8 +25,7 @@ double integer_value(std::string_view t)
 }
 
 // The text read as a decimal number; empty reads as 0, anything unreadable as NaN.
-double numeric_value(std::string_view t)
-{
+double numeric_value(std::string_view t) {
     size_t b = 0;
     size_t e = t.size();
     while (b < e && std::isspace(static_cast<unsigned char>(t[b]))) ++b;
@@ -47,7 +45,8 @@ double numeric_value(std::string_view t)
     while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, ++mantissa_digits;
     if (i < t.size() && t[i] == '.') {
         ++i;
-        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, ++mantissa_digits;
+        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])))
+            ++i, ++mantissa_digits;
     }
     if (mantissa_digits == 0) return nan;
     if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
@@ -70,20 +69,19 @@ bool present(std::string_view w) { return !w.empty() && w != "-"; }
 
 }  // namespace
 
-bool check_fraction(std::string_view w, std::string_view n, std::string_view d)
-{
+bool check_fraction(std::string_view w, std::string_view n, std::string_view d) {
     if (n == "-" || d == "-") return false;
     if (present(w) && is_nan(numeric_value(w))) return false;
     if (!n.empty() && is_nan(numeric_value(n))) return false;
     if (!d.empty() && is_nan(numeric_value(d))) return false;
     if (n.empty() && !d.empty()) return false;
     if (!d.empty() && integer_value(d) == 0) return false;
-    if (present(w) && ((!n.empty() && integer_value(n) == 0) || (!n.empty() && d.empty()))) return false;
+    if (present(w) && ((!n.empty() && integer_value(n) == 0) || (!n.empty() && d.empty())))
+        return false;
     return true;
 }
 
-fraction prepare(std::string_view w, std::string_view n, std::string_view d)
-{
+fraction prepare(std::string_view w, std::string_view n, std::string_view d) {
     if (n.empty()) n = "0";
     if (d.empty()) d = "1";
     const double den = integer_value(d);

@@ -6,9 +6,9 @@
 namespace quotivo {
 
 struct page_head {
-    std::string m_header;     // doctype, head and the style sheet
-    std::string m_header1;    // body tag and wrapper opening tag
-    std::string m_footter1;   // "<br><br></div></body>"
+    std::string m_header;    // doctype, head and the style sheet
+    std::string m_header1;   // body tag and wrapper opening tag
+    std::string m_footter1;  // "<br><br></div></body>"
 };
 
 // A stored colour text for the style sheet: every "0x" (any case) becomes "#".

@@ -6,8 +6,7 @@ namespace {
 
 // Length of the well-formed UTF-8 sequence at the start of `s`, 0 if it is none
 // (overlong forms, surrogates and values past U+10FFFF included).
-std::size_t utf8_length(std::string_view s)
-{
+std::size_t utf8_length(std::string_view s) {
     const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
     const unsigned char c = b(0);
     if (c < 0x80) return 1;
@@ -32,8 +31,7 @@ std::size_t utf8_length(std::string_view s)
     return n;
 }
 
-void hex_escape(std::string& out, unsigned char c)
-{
+void hex_escape(std::string& out, unsigned char c) {
     static constexpr char hex[] = "0123456789abcdef";
     out += "\\x";
     out += hex[c >> 4];
@@ -42,8 +40,7 @@ void hex_escape(std::string& out, unsigned char c)
 
 }  // namespace
 
-std::string quoted_text(std::string_view text, std::size_t limit)
-{
+std::string quoted_text(std::string_view text, std::size_t limit) {
     std::string out = "\"";
     std::size_t i = 0;
     while (i < text.size()) {

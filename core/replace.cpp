@@ -6,7 +6,8 @@ namespace {
 
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool matches_at(std::string_view text, std::size_t at, std::string_view pattern, letter_case cases) {
+bool matches_at(std::string_view text, std::size_t at, std::string_view pattern,
+                letter_case cases) {
     if (text.size() - at < pattern.size()) return false;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         const char a = text[at + i], b = pattern[i];
@@ -17,14 +18,15 @@ bool matches_at(std::string_view text, std::size_t at, std::string_view pattern,
 
 }  // namespace
 
-std::string replace_all(std::string_view t, std::string_view pattern, std::string_view by, letter_case cases,
-                        std::size_t (*resume)(std::string_view, std::size_t)) {
+std::string replace_all(std::string_view t, std::string_view pattern, std::string_view by,
+                        letter_case cases, std::size_t (*resume)(std::string_view, std::size_t)) {
     std::string out;
     out.reserve(t.size() + 16);
     std::size_t i = 0;
     while (i < t.size()) {
         std::size_t at = t.find(pattern[0], i);
-        while (at != std::string_view::npos && !matches_at(t, at, pattern, cases)) at = t.find(pattern[0], at + 1);
+        while (at != std::string_view::npos && !matches_at(t, at, pattern, cases))
+            at = t.find(pattern[0], at + 1);
         if (at == std::string_view::npos) {
             out.append(t.substr(i));
             break;

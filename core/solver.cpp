@@ -18,7 +18,9 @@ const std::string_view k_division_by_zero = "ERROR: DIVISION BY ZERO<br>";
 bool is_absent(const fraction& f) { return std::isnan(f.numerator); }
 bool is_zero_over_zero(const fraction& f) { return f.numerator == 0 && f.denominator == 0; }
 bool is_product(std::string_view op) { return op == "×" || op == "÷"; }
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 // The working lists of one solve: operands and the operators between them, shrinking together.
 struct working {
@@ -26,17 +28,14 @@ struct working {
     std::array<std::string_view, mg_fractions_max - 1> op{};
     int n = 0;
 
-    void erase_operand(int k)
-    {
+    void erase_operand(int k) {
         for (int i = k; i + 1 < n; ++i) f[i] = f[i + 1];
     }
-    void erase_operator(int k)
-    {
+    void erase_operator(int k) {
         for (int i = k; i + 2 < n; ++i) op[i] = op[i + 1];
     }
     // Operand k together with the operator at index op_k; n shrinks by one.
-    void erase(int k, int op_k)
-    {
+    void erase(int k, int op_k) {
         erase_operand(k);
         erase_operator(op_k);
         --n;
@@ -45,8 +44,7 @@ struct working {
 
 class solver {
 public:
-    solver(const solve_input& in, const solve_settings& s) : in_(in), set_(s)
-    {
+    solver(const solve_input& in, const solve_settings& s) : in_(in), set_(s) {
         style_.res_format = (s.res_format >= 0 && s.res_format < mg_res_styles) ? s.res_format : 2;
         style_.minus = s.minus;
         eq_box_.assign(1, ' ');
@@ -58,8 +56,7 @@ public:
 
 private:
     const std::string& frag(int k) const { return style_.frag(k); }
-    std::string op_piece(std::string_view s) const
-    {
+    std::string op_piece(std::string_view s) const {
         std::string r = "  ";
         r += frag(14);
         r += s;
@@ -82,8 +79,7 @@ private:
     std::string mg_result_;
 };
 
-solve_result solver::fail(std::string text)
-{
+solve_result solver::fail(std::string text) {
     solve_result r;
     r.outcome = solve_outcome::refused;
     r.mg_result = std::move(text);
@@ -92,8 +88,7 @@ solve_result solver::fail(std::string text)
 }
 
 // Brackets for a negative operand next to × or ÷, over the working lists.
-int solver::bracket_mode(int k, int n) const
-{
+int solver::bracket_mode(int k, int n) const {
     if (n <= 1) return 0;
     const bool before = k > 0 && is_product(w_.op[k - 1]);
     const bool after = k < n - 1 && is_product(w_.op[k]);
@@ -101,8 +96,7 @@ int solver::bracket_mode(int k, int n) const
 }
 
 // A negative operand after + or - takes its sign into the operator.
-void solver::fold(int k)
-{
+void solver::fold(int k) {
     fraction& f = w_.f[k];
     if (!(f.numerator < 0)) return;
     if (w_.op[k - 1] == "-") {
@@ -114,8 +108,7 @@ void solver::fold(int k)
     }
 }
 
-std::string solver::typed_form(int row) const
-{
+std::string solver::typed_form(int row) const {
     const auto& t = in_.fields[row];
     std::string s;
     // The magnitude of a text's whole-number reading: digits after an optional sign, up to
@@ -123,7 +116,8 @@ std::string solver::typed_form(int row) const
     auto int_value = [](const std::string& text) {
         size_t i = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
         double v = 0;
-        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) v = v * 10 + (text[i] - '0');
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+            v = v * 10 + (text[i] - '0');
         return v;
     };
     if (!t[0].empty() && t[0] != "-") {
@@ -134,8 +128,7 @@ std::string solver::typed_form(int row) const
     return s;
 }
 
-std::string solver::show_original()
-{
+std::string solver::show_original() {
     std::string s;
     const int rows = w_.n;
     auto forces_brackets = [&](int k) {
@@ -189,8 +182,7 @@ std::string solver::show_original()
     return s;
 }
 
-void solver::print_details(int n)
-{
+void solver::print_details(int n) {
     if (n <= 1) return;
     std::string line;
     line.reserve(256 * static_cast<size_t>(n));
@@ -206,8 +198,7 @@ void solver::print_details(int n)
 }
 
 // Drops markup tags and white space so the typed expression and the first line compare by content.
-std::string stripped(std::string_view s)
-{
+std::string stripped(std::string_view s) {
     std::string out;
     out.reserve(s.size());
     size_t i = 0;
@@ -237,8 +228,7 @@ std::string stripped(std::string_view s)
     return out;
 }
 
-solve_result solver::run()
-{
+solve_result solver::run() {
     const int rows = in_.rows < 0 ? 0 : (in_.rows > mg_fractions_max ? mg_fractions_max : in_.rows);
     w_.n = rows;
     for (int k = 0; k + 1 < rows; ++k) {
@@ -258,8 +248,7 @@ solve_result solver::run()
         if (f.invalid()) return fail(set_.error_text);
         if (f.numerator == 0 && t[0].empty() && t[1].empty() && t[2].empty())
             f.numerator = std::nan("");
-        else
-            any_present = true;
+        else any_present = true;
         w_.f[k] = f;
     }
     if (!any_present) {
@@ -538,8 +527,8 @@ solve_result solver::run()
     }
 
     std::string page;
-    page.reserve(mg_result_.size() + 2 * original.size() + result_lines.size() + decimal_block.size() +
-                 nearest.text.size() + 4 * r2.size() + 160);
+    page.reserve(mg_result_.size() + 2 * original.size() + result_lines.size() +
+                 decimal_block.size() + nearest.text.size() + 4 * r2.size() + 160);
     page += frag(18);
     page += original;
     page += eq_box_;
@@ -564,14 +553,12 @@ solve_result solver::run()
 
 }  // namespace
 
-solve_result calculate(const solve_input& input, const solve_settings& settings)
-{
+solve_result calculate(const solve_input& input, const solve_settings& settings) {
     solver s(input, settings);
     return s.run();
 }
 
-solve_input start_example()
-{
+solve_input start_example() {
     solve_input in;
     in.rows = 3;
     in.fields[0] = {"-1", "4", "5"};

@@ -6,14 +6,14 @@
 #include <string>
 #include <string_view>
 
-#define FUZZ_CHECK(cond, ...)                                                  \
-    do {                                                                       \
-        if (!(cond)) {                                                         \
-            std::fprintf(stderr, "property failed: %s\n  ", #cond);           \
-            std::fprintf(stderr, __VA_ARGS__);                                 \
-            std::fprintf(stderr, "\n");                                        \
-            std::abort();                                                      \
-        }                                                                      \
+#define FUZZ_CHECK(cond, ...)                                       \
+    do {                                                            \
+        if (!(cond)) {                                              \
+            std::fprintf(stderr, "property failed: %s\n  ", #cond); \
+            std::fprintf(stderr, __VA_ARGS__);                      \
+            std::fprintf(stderr, "\n");                             \
+            std::abort();                                           \
+        }                                                           \
     } while (0)
 
 namespace fuzz {

@@ -92,7 +92,8 @@ void check_mailto(const std::string& plain, const std::string& expr) {
             decoded += static_cast<char>(hi * 16 + lo);
             i += 2;
         } else {
-            FUZZ_CHECK(unreserved(c), "%s: unencoded byte 0x%02x in the mailto body", expr.c_str(), c);
+            FUZZ_CHECK(unreserved(c), "%s: unencoded byte 0x%02x in the mailto body", expr.c_str(),
+                       c);
             decoded += static_cast<char>(c);
         }
     }
@@ -104,14 +105,18 @@ void check_page(const std::string& text, const quotivo::page_head& head, const s
     const std::string page = quotivo::page_document(text, head);
     const std::string start = head.m_header + head.m_header1;
     const std::string end = "<br><br><br><br><br>" + head.m_footter1;
-    FUZZ_CHECK(page.size() >= start.size() + end.size() && page.compare(0, start.size(), start) == 0 &&
+    FUZZ_CHECK(page.size() >= start.size() + end.size() &&
+                   page.compare(0, start.size(), start) == 0 &&
                    page.compare(page.size() - end.size(), end.size(), end) == 0,
                "%s: page is not head + content + foot", expr.c_str());
-    const std::string_view content(page.data() + start.size(), page.size() - start.size() - end.size());
-    FUZZ_CHECK(content.find('\n') == std::string_view::npos, "%s: line feed left in page content %s",
-               expr.c_str(), fuzz::quoted(content).c_str());
-    FUZZ_CHECK(content.find("   ") == std::string_view::npos, "%s: three blanks left in page content %s",
-               expr.c_str(), fuzz::quoted(content).c_str());
+    const std::string_view content(page.data() + start.size(),
+                                   page.size() - start.size() - end.size());
+    FUZZ_CHECK(content.find('\n') == std::string_view::npos,
+               "%s: line feed left in page content %s", expr.c_str(),
+               fuzz::quoted(content).c_str());
+    FUZZ_CHECK(content.find("   ") == std::string_view::npos,
+               "%s: three blanks left in page content %s", expr.c_str(),
+               fuzz::quoted(content).c_str());
 }
 
 }  // namespace
@@ -122,19 +127,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     in.rows = 2 + data[0] % 5;
     const int theme = (data[3] / 3) % quotivo::mg_theme_number;
     const int language = data[4] % quotivo::mg_language_number;
-    const quotivo::solve_settings settings =
-        quotivo::solve_settings_for(language, data[1] % 9, quotivo::prepare_RF(data[2] % 10), data[3] % 3);
+    const quotivo::solve_settings settings = quotivo::solve_settings_for(
+        language, data[1] % 9, quotivo::prepare_RF(data[2] % 10), data[3] % 3);
 
     const auto tokens =
         split(std::string_view(reinterpret_cast<const char*>(data + 5), size - 5), ' ');
     reference::row rows[quotivo::mg_fractions_max];
     for (int k = 0; k < in.rows; ++k) {
         const std::size_t t = 2 * static_cast<std::size_t>(k);
-        const auto fields = t < tokens.size() ? split(tokens[t], ',') : std::vector<std::string_view>{};
+        const auto fields =
+            t < tokens.size() ? split(tokens[t], ',') : std::vector<std::string_view>{};
         for (int f = 0; f < quotivo::mg_num; ++f)
-            in.fields[k][f] = keypad_field(f < static_cast<int>(fields.size()) ? fields[f] : "", f == 0);
+            in.fields[k][f] =
+                keypad_field(f < static_cast<int>(fields.size()) ? fields[f] : "", f == 0);
         rows[k] = {in.fields[k][0], in.fields[k][1], in.fields[k][2]};
-        if (k + 1 < in.rows) in.operators[k] = t + 1 < tokens.size() ? operator_index(tokens[t + 1]) : 0;
+        if (k + 1 < in.rows)
+            in.operators[k] = t + 1 < tokens.size() ? operator_index(tokens[t + 1]) : 0;
     }
 
     std::string expr;
@@ -149,8 +157,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using reference::verdict;
 
     if (res.outcome != solve_outcome::solved)
-        FUZZ_CHECK(res.history_line.empty(), "%s: no solution, yet the history line %s", expr.c_str(),
-                   fuzz::quoted(res.history_line).c_str());
+        FUZZ_CHECK(res.history_line.empty(), "%s: no solution, yet the history line %s",
+                   expr.c_str(), fuzz::quoted(res.history_line).c_str());
 
     switch (want.kind) {
     case verdict::refused:
@@ -177,60 +185,69 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (res.outcome == solve_outcome::refused) {
         const std::string& err = settings.error_text;
-        FUZZ_CHECK(res.mg_result.size() >= err.size() &&
-                       res.mg_result.compare(res.mg_result.size() - err.size(), err.size(), err) == 0,
-                   "%s: refused without the error text: %s", expr.c_str(),
-                   fuzz::quoted(res.mg_result).c_str());
+        FUZZ_CHECK(
+            res.mg_result.size() >= err.size() &&
+                res.mg_result.compare(res.mg_result.size() - err.size(), err.size(), err) == 0,
+            "%s: refused without the error text: %s", expr.c_str(),
+            fuzz::quoted(res.mg_result).c_str());
     }
 
     if (res.outcome == solve_outcome::solved) {
         const double n = res.result.numerator, d = res.result.denominator;
         FUZZ_CHECK(fuzz::integral(n) && fuzz::integral(d) && d > 0,
-                   "%s: result %.17g/%.17g is no fraction with a positive denominator", expr.c_str(), n, d);
+                   "%s: result %.17g/%.17g is no fraction with a positive denominator",
+                   expr.c_str(), n, d);
         // Six extended numerators within fifteen digits sum below 2^53: the result is exact.
         FUZZ_CHECK(std::fabs(n) <= 9007199254740992.0 && d <= quotivo::mg_nMax,
                    "%s: result %.17g/%.17g beyond what is exact", expr.c_str(), n, d);
         FUZZ_CHECK(gcd_ll(static_cast<long long>(n), static_cast<long long>(d)) == 1,
                    "%s: result %.17g/%.17g not reduced", expr.c_str(), n, d);
         if (want.kind == verdict::value)
-            FUZZ_CHECK(n == static_cast<double>(want.value.num) && d == static_cast<double>(want.value.den),
+            FUZZ_CHECK(n == static_cast<double>(want.value.num) &&
+                           d == static_cast<double>(want.value.den),
                        "%s: result %.17g/%.17g, exact value %lld/%lld", expr.c_str(), n, d,
-                       static_cast<long long>(want.value.num), static_cast<long long>(want.value.den));
+                       static_cast<long long>(want.value.num),
+                       static_cast<long long>(want.value.den));
         FUZZ_CHECK(!res.history_line.empty() && !res.mg_result.empty(),
                    "%s: solved without a solution or a history line", expr.c_str());
 
         // The decimal value, rounded once from the exact fraction, ends the history line.
         if (d > 1) {
-            const auto want_dec = plain_reference::decimal_expected(static_cast<std::int64_t>(n),
-                                                                    static_cast<std::int64_t>(d), settings.dp_max);
-            const std::string suffix = want_dec.approximate ? " ≈ " + want_dec.w : " = " + want_dec.v;
+            const auto want_dec = plain_reference::decimal_expected(
+                static_cast<std::int64_t>(n), static_cast<std::int64_t>(d), settings.dp_max);
+            const std::string suffix =
+                want_dec.approximate ? " ≈ " + want_dec.w : " = " + want_dec.v;
             const std::string& h = res.history_line;
-            FUZZ_CHECK(h.size() >= suffix.size() && h.compare(h.size() - suffix.size(), suffix.size(), suffix) == 0,
-                       "%s: history line %s, the decimal value is %s", expr.c_str(), fuzz::quoted(h).c_str(),
-                       fuzz::quoted(suffix).c_str());
-            FUZZ_CHECK(res.m_DP_max == want_dec.places, "%s: %d places, %d expected", expr.c_str(), res.m_DP_max,
-                       want_dec.places);
+            FUZZ_CHECK(h.size() >= suffix.size() &&
+                           h.compare(h.size() - suffix.size(), suffix.size(), suffix) == 0,
+                       "%s: history line %s, the decimal value is %s", expr.c_str(),
+                       fuzz::quoted(h).c_str(), fuzz::quoted(suffix).c_str());
+            FUZZ_CHECK(res.m_DP_max == want_dec.places, "%s: %d places, %d expected", expr.c_str(),
+                       res.m_DP_max, want_dec.places);
         }
         // The plain text says what the page shows: every side of every equation is the result.
         if (settings.res_format == 2) {
-            const plain_reference::q exact{static_cast<plain_reference::i128>(n), static_cast<plain_reference::i128>(d)};
-            for (const auto& [text, history] : {std::pair{&res.mg_result, false}, std::pair{&res.history_line, true}}) {
-                const auto wrong = plain_reference::false_side(quotivo::email_text(*text, nullptr), exact, history);
+            const plain_reference::q exact{static_cast<plain_reference::i128>(n),
+                                           static_cast<plain_reference::i128>(d)};
+            for (const auto& [text, history] :
+                 {std::pair{&res.mg_result, false}, std::pair{&res.history_line, true}}) {
+                const auto wrong = plain_reference::false_side(quotivo::email_text(*text, nullptr),
+                                                               exact, history);
                 FUZZ_CHECK(!wrong, "%s: %s", expr.c_str(), wrong.value_or("").c_str());
             }
         }
     }
 
     // What the screen and the e-mail hand-off do with the text.
-    const quotivo::page_head head =
-        quotivo::update_header_font(std::string(quotivo::mga_color[theme].btnovercolor), settings.res_format);
+    const quotivo::page_head head = quotivo::update_header_font(
+        std::string(quotivo::mga_color[theme].btnovercolor), settings.res_format);
     const quotivo::signature sig{"quotivo.example", "Quotivo - fractions, step by step"};
     for (const std::string* text : {&res.mg_result, &res.history_line}) {
         if (text->empty()) continue;
         check_page(*text, head, expr);
         const std::string plain = quotivo::email_text(*text, &sig);
-        FUZZ_CHECK(plain.find_first_of("<>") == std::string::npos, "%s: tag left in the e-mail text %s",
-                   expr.c_str(), fuzz::quoted(plain).c_str());
+        FUZZ_CHECK(plain.find_first_of("<>") == std::string::npos,
+                   "%s: tag left in the e-mail text %s", expr.c_str(), fuzz::quoted(plain).c_str());
         check_mailto(plain, expr);
     }
     return 0;

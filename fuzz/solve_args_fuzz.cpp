@@ -125,8 +125,8 @@ int operator_index(std::string_view op) {
 
 // The exit status and result line the terms must give; nullopt where no reading is documented.
 struct expectation {
-    int status;                        // -1: 0 or 1 (an intermediate may go beyond 15 digits)
-    std::optional<std::string> line;   // the result line when status 0 is given
+    int status;                       // -1: 0 or 1 (an intermediate may go beyond 15 digits)
+    std::optional<std::string> line;  // the result line when status 0 is given
 };
 std::optional<expectation> expected(const std::vector<std::string>& terms) {
     if (terms.size() % 2 == 0 || terms.size() < 3 || terms.size() > 11) return expectation{2, {}};
@@ -144,13 +144,18 @@ std::optional<expectation> expected(const std::vector<std::string>& terms) {
     if (!usable) return expectation{2, {}};
     const auto want = reference::evaluate(rows, count, ops);
     switch (want.kind) {
-    case reference::verdict::nothing: return expectation{2, {}};
-    case reference::verdict::refused: return expectation{1, {}};
-    case reference::verdict::bare_zero: return expectation{0, "0\n"};
-    case reference::verdict::unknown: return expectation{-1, {}};
+    case reference::verdict::nothing:
+        return expectation{2, {}};
+    case reference::verdict::refused:
+        return expectation{1, {}};
+    case reference::verdict::bare_zero:
+        return expectation{0, "0\n"};
+    case reference::verdict::unknown:
+        return expectation{-1, {}};
     case reference::verdict::value: {
         std::string line = std::to_string(static_cast<long long>(want.value.num));
-        if (want.value.den != 1) line += "/" + std::to_string(static_cast<long long>(want.value.den));
+        if (want.value.den != 1)
+            line += "/" + std::to_string(static_cast<long long>(want.value.den));
         return expectation{-1, line + "\n"};
     }
     }
@@ -166,23 +171,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (terms_only) args.insert(args.end(), {"--format", "result", "--"});
     const std::size_t fixed = args.size();
     if (size > 1)
-        for (auto a : split(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1), '\0'))
+        for (auto a :
+             split(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1), '\0'))
             args.emplace_back(a);
 
     const run_result r = run(args);
     const std::string cmd = shown(args);
     FUZZ_CHECK(r.status >= 0 && r.status <= 2, "%s: exit status %d", cmd.c_str(), r.status);
     if (r.status == 2) {
-        FUZZ_CHECK(r.out.empty(), "%s: usage error, yet printed %s", cmd.c_str(), fuzz::quoted(r.out).c_str());
+        FUZZ_CHECK(r.out.empty(), "%s: usage error, yet printed %s", cmd.c_str(),
+                   fuzz::quoted(r.out).c_str());
         FUZZ_CHECK(r.err.rfind("quotivo-solve: ", 0) == 0 && r.err.size() > 16 &&
                        r.err.find('\n') == r.err.size() - 1,
-                   "%s: usage message is not one line: %s", cmd.c_str(), fuzz::quoted(r.err).c_str());
+                   "%s: usage message is not one line: %s", cmd.c_str(),
+                   fuzz::quoted(r.err).c_str());
         // Arguments shown back are escaped: nothing in the message acts on a terminal.
         for (std::size_t i = 0; i + 1 < r.err.size(); ++i) {
             const unsigned char c = static_cast<unsigned char>(r.err[i]);
-            const bool c1 = c == 0xc2 && i + 1 < r.err.size() && static_cast<unsigned char>(r.err[i + 1]) < 0xa0;
-            FUZZ_CHECK(c >= 0x20 && c != 0x7f && !c1, "%s: control byte 0x%02x in the message %s", cmd.c_str(), c,
-                       fuzz::quoted(r.err).c_str());
+            const bool c1 = c == 0xc2 && i + 1 < r.err.size() &&
+                            static_cast<unsigned char>(r.err[i + 1]) < 0xa0;
+            FUZZ_CHECK(c >= 0x20 && c != 0x7f && !c1, "%s: control byte 0x%02x in the message %s",
+                       cmd.c_str(), c, fuzz::quoted(r.err).c_str());
         }
     } else {
         FUZZ_CHECK(r.err.empty() && !r.out.empty(), "%s: exit %d with output %s and errors %s",
@@ -193,11 +202,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto want = expected(std::vector<std::string>(args.begin() + fixed, args.end()));
     if (!want) return 0;
     if (want->status == -1)
-        FUZZ_CHECK(r.status == 0 || r.status == 1, "%s: expected a result or an error text, exit %d",
-                   cmd.c_str(), r.status);
+        FUZZ_CHECK(r.status == 0 || r.status == 1,
+                   "%s: expected a result or an error text, exit %d", cmd.c_str(), r.status);
     else
         FUZZ_CHECK(r.status == want->status, "%s: expected exit %d, got %d (%s%s)", cmd.c_str(),
-                   want->status, r.status, fuzz::quoted(r.out).c_str(), fuzz::quoted(r.err).c_str());
+                   want->status, r.status, fuzz::quoted(r.out).c_str(),
+                   fuzz::quoted(r.err).c_str());
     if (r.status == 0 && want->line)
         FUZZ_CHECK(r.out == *want->line, "%s: printed %s, exact result %s", cmd.c_str(),
                    fuzz::quoted(r.out).c_str(), fuzz::quoted(*want->line).c_str());

@@ -18,7 +18,7 @@ struct start_options {
     display where = display::as_named;
     QString name = QString();     // the application name, when not empty
     QString version = QString();  // the application version, when not empty
-    bool fonts = false;  // register the embedded fonts
+    bool fonts = false;           // register the embedded fonts
 };
 
 // Before the QApplication: the web engine's sandbox off when running as root (it refuses to
@@ -37,7 +37,7 @@ private:
     struct prepared {
         prepared(display where, QTemporaryFile& screen_config);
     };
-    QTemporaryFile screen_config_;   // read when the QApplication starts
+    QTemporaryFile screen_config_;  // read when the QApplication starts
     prepared prepared_;
     QApplication app_;
 };

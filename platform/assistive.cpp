@@ -12,11 +12,12 @@ namespace {
 
 bool bus_property(const char* name) {
     QDBusInterface status(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-                          QStringLiteral("org.freedesktop.DBus.Properties"), QDBusConnection::sessionBus());
+                          QStringLiteral("org.freedesktop.DBus.Properties"),
+                          QDBusConnection::sessionBus());
     if (!status.isValid()) return false;
-    status.setTimeout(500);   // a missing bus must not hold up the start
-    const QDBusReply<QDBusVariant> r =
-        status.call(QStringLiteral("Get"), QStringLiteral("org.a11y.Status"), QString::fromLatin1(name));
+    status.setTimeout(500);  // a missing bus must not hold up the start
+    const QDBusReply<QDBusVariant> r = status.call(
+        QStringLiteral("Get"), QStringLiteral("org.a11y.Status"), QString::fromLatin1(name));
     return r.isValid() && r.value().variant().toBool();
 }
 

@@ -2,15 +2,15 @@
 
 #include <QAbstractItemView>
 #include <QFontMetrics>
-#include <QStyle>
-#include <algorithm>
-#include <cmath>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 
 namespace quotivo::platform {
 
@@ -83,7 +83,7 @@ void drop_list::user_chose(int index) {
     QPointer<drop_list> self(this);
     const int before = open_ ? index_at_open_ : currentIndex();
     setCurrentIndex(index);
-    if (open_) hidePopup();   // closed(): its handler sees the new selection
+    if (open_) hidePopup();  // closed(): its handler sees the new selection
     if (!self) return;
     index_at_open_ = index;
     if (index != before) emit changed();
@@ -102,7 +102,8 @@ void drop_list::showPopup() {
     if (QWidget* frame = view()->parentWidget()) {
         // At least as wide as its widest label, so no row is cut to "…"; a list wider
         // than its field keeps within the window.
-        const int width = std::max(list_width_ > 0 ? list_width_ : frame->width(), popup_width_needed());
+        const int width =
+            std::max(list_width_ > 0 ? list_width_ : frame->width(), popup_width_needed());
         if (width != frame->width()) {
             QRect r = frame->geometry();
             r.setWidth(width);
@@ -122,13 +123,15 @@ void drop_list::showPopup() {
 int drop_list::popup_width_needed() const {
     const QFontMetricsF m(format_.font());
     int widest = 0;
-    for (int i = 0; i < count(); ++i) widest = std::max(widest, int(std::ceil(m.horizontalAdvance(itemText(i)))));
+    for (int i = 0; i < count(); ++i)
+        widest = std::max(widest, int(std::ceil(m.horizontalAdvance(itemText(i)))));
     // A row's text keeps the item view's margin on each side; the popup's frame and
     // border take theirs, and a scroll bar takes its width when not every row shows.
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
     const int border = look_.border.isEmpty() ? 0 : look_.border_width;
     int width = widest + 2 * margin + 2 * border + 4;
-    if (count() > maxVisibleItems()) width += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    if (count() > maxVisibleItems())
+        width += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     return width;
 }
 
@@ -205,17 +208,18 @@ QFont drop_list::drawn_font() const {
 
 void drop_list::restyle() {
     const QString fill = look_.fill.isEmpty() ? QStringLiteral("#ffffff") : css(look_.fill);
-    const QString border = look_.border.isEmpty() || look_.border_width <= 0
-                               ? QStringLiteral("none")
-                               : QStringLiteral("%1px solid %2").arg(look_.border_width).arg(css(look_.border));
+    const QString border =
+        look_.border.isEmpty() || look_.border_width <= 0
+            ? QStringLiteral("none")
+            : QStringLiteral("%1px solid %2").arg(look_.border_width).arg(css(look_.border));
     // combobox-popup: 0 keeps the plain list popup, which honours the visible rows.
     // The sheet only styles the popup, and setting one re-polishes the widget (most of a
     // row rebuild's time), so it is kept here and applied when the list opens.
     sheet_ = (QStringLiteral("QComboBox { combobox-popup: 0; }"
-                                 "QComboBox QAbstractItemView { background: %1; color: %2; border: %3;"
-                                 " outline: 0; padding: 0; margin: 0;"
-                                 " selection-background-color: #d3d3cb; selection-color: %2; }")
-                      .arg(fill, css(format_.color), border));
+                             "QComboBox QAbstractItemView { background: %1; color: %2; border: %3;"
+                             " outline: 0; padding: 0; margin: 0;"
+                             " selection-background-color: #d3d3cb; selection-color: %2; }")
+                  .arg(fill, css(format_.color), border));
     auto* m = qobject_cast<QStandardItemModel*>(model());
     if (!m) return;
     const QFont f = format_.font();
@@ -226,7 +230,8 @@ void drop_list::restyle() {
         it->setData(f, Qt::FontRole);
         it->setData(fg, Qt::ForegroundRole);
         it->setData(QVariant::fromValue(int(format_.align)), Qt::TextAlignmentRole);
-        it->setData(row_height_ > 0 ? QVariant(QSize(0, row_height_)) : QVariant(), Qt::SizeHintRole);
+        it->setData(row_height_ > 0 ? QVariant(QSize(0, row_height_)) : QVariant(),
+                    Qt::SizeHintRole);
     }
 }
 

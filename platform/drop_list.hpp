@@ -15,25 +15,25 @@ public:
     };
     struct look {
         QString fill = QStringLiteral("0xffffff");
-        QString border;          // empty: none
+        QString border;  // empty: none
         int border_width = 0;
-        bool arrow = false;      // the lists of this app draw no arrow button
+        bool arrow = false;  // the lists of this app draw no arrow button
     };
 
     explicit drop_list(QWidget* parent = nullptr);
 
     void set_entries(const std::vector<entry>& entries);
-    void set_selected(int index);          // no change notice
+    void set_selected(int index);  // no change notice
     int selected() const { return currentIndex(); }
     QString selected_data() const;
-    void set_text_format(const text_format& f);   // field and rows alike
+    void set_text_format(const text_format& f);  // field and rows alike
     void set_look(const look& l);
     void set_visible_rows(int n);
     void set_row_height(int px);
     void set_list_width(int px);
     bool is_open() const { return open_; }
-    void open();                            // programmatic open
-    void close_list();                      // programmatic close (sends closed())
+    void open();        // programmatic open
+    void close_list();  // programmatic close (sends closed())
     // An entry chosen as the user would in the opened list: selects it, closes the
     // list (closed()), then changed() when the selection differs from before.
     void choose(int index);
@@ -49,8 +49,8 @@ public:
 signals:
     void opened();
     void closed();
-    void changed();          // the user chose an entry, or a close asked the handler to run
-    void pressed();          // a press on the closed field
+    void changed();  // the user chose an entry, or a close asked the handler to run
+    void pressed();  // a press on the closed field
 
 protected:
     void showPopup() override;
@@ -69,7 +69,7 @@ private:
     int list_width_ = 0;
     text_format format_;
     look look_;
-    QString sheet_;   // the popup's style sheet, applied when the list first opens
+    QString sheet_;  // the popup's style sheet, applied when the list first opens
     void restyle();
 };
 

@@ -5,14 +5,14 @@
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
-#include <QWebEngineLoadingInfo>
-#include <QWebEngineScript>
 #include <QUrl>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
-#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 #include <QWidget>
 
@@ -89,7 +89,7 @@ void add_scroll_keys(QWebEngineView* v) {
     for (const key_scroll& k : keys) {
         auto* a = new QAction(v);
         a->setShortcut(k.key);
-        a->setShortcutContext(Qt::WindowShortcut);   // only while the view is visible
+        a->setShortcutContext(Qt::WindowShortcut);  // only while the view is visible
         const QString script = QString::fromLatin1(k.script);
         QObject::connect(a, &QAction::triggered, v, [v, script] {
             // The pages run no scripts of their own; this runs beside them, in its own world.
@@ -122,7 +122,8 @@ protected:
         display_->removeEventFilter(this);
         QTimer::singleShot(0, display_, [d = display_] {
             // Not when a view is already there (a page was asked for first).
-            if (spare() || d->findChild<QWebEngineView*>(QString(), Qt::FindDirectChildrenOnly)) return;
+            if (spare() || d->findChild<QWebEngineView*>(QString(), Qt::FindDirectChildrenOnly))
+                return;
             QWebEngineView* v = make_view(d);
             spare() = v;
             // A load starts the renderer process now instead of at the first page; the
@@ -164,11 +165,15 @@ void html_view::show_document() {
     // A rebuild hands the kept view the page it already shows: nothing to load again
     // (and the reader keeps the place scrolled to). Announced as a load would be.
     if (view_->property(shown_document).toString() == document_) {
-        QMetaObject::invokeMethod(this, [this] {
-            if (!view_ || finished_ || view_->property(shown_document).toString() != document_) return;
-            finished_ = true;
-            emit loaded(true);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!view_ || finished_ || view_->property(shown_document).toString() != document_)
+                    return;
+                finished_ = true;
+                emit loaded(true);
+            },
+            Qt::QueuedConnection);
         return;
     }
     view_->setProperty(shown_document, QVariant());
@@ -203,15 +208,16 @@ void html_view::adopt(QWidget* w) {
     connect(v, &QObject::destroyed, this, [this] { view_ = nullptr; });
     // Only a load that ran to its end counts: one stopped (by a newer load, or by
     // the owner before) says nothing about the document now asked for.
-    connect(v->page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
-        if (info.status() != QWebEngineLoadingInfo::LoadSucceededStatus &&
-            info.status() != QWebEngineLoadingInfo::LoadFailedStatus)
-            return;
-        const bool ok = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
-        if (ok && view_) view_->setProperty(shown_document, document_);
-        finished_ = true;
-        emit loaded(ok);
-    });
+    connect(v->page(), &QWebEnginePage::loadingChanged, this,
+            [this](const QWebEngineLoadingInfo& info) {
+                if (info.status() != QWebEngineLoadingInfo::LoadSucceededStatus &&
+                    info.status() != QWebEngineLoadingInfo::LoadFailedStatus)
+                    return;
+                const bool ok = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
+                if (ok && view_) view_->setProperty(shown_document, document_);
+                finished_ = true;
+                emit loaded(ok);
+            });
     v->setZoomFactor(zoom_);
     v->setGeometry(rect_);
     if (!document_.isEmpty()) show_document();
@@ -260,7 +266,9 @@ bool html_view::attached() const { return view_ && !view_->isHidden(); }
 
 QWidget* html_view::widget() const { return view_; }
 
-bool html_view::is_view(const QObject* o) { return qobject_cast<const QWebEngineView*>(o) != nullptr; }
+bool html_view::is_view(const QObject* o) {
+    return qobject_cast<const QWebEngineView*>(o) != nullptr;
+}
 
 int html_view::views_in(const QObject* root) {
     return root ? int(root->findChildren<QWebEngineView*>().size()) : 0;

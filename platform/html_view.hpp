@@ -23,15 +23,15 @@ public:
     explicit html_view(QObject* parent = nullptr);
     ~html_view() override;
 
-    void load(const QString& document);   // refused above 2 MB
+    void load(const QString& document);  // refused above 2 MB
     void place(const QRect& r);
-    void attach(QWidget* display);        // shown on the display
-    void detach();                        // off the display, kept
-    void dispose();                       // gone; the object may be deleted after
+    void attach(QWidget* display);  // shown on the display
+    void detach();                  // off the display, kept
+    void dispose();                 // gone; the object may be deleted after
     bool attached() const;
     QRect rect() const { return rect_; }
-    QString document() const { return document_; }   // the last document loaded
-    QWidget* widget() const;              // the view widget, nullptr when none
+    QString document() const { return document_; }  // the last document loaded
+    QWidget* widget() const;                        // the view widget, nullptr when none
     bool load_finished() const { return finished_; }
 
     // Page zoom: the factor that scales the design screen to this one, so the
@@ -58,7 +58,7 @@ private:
     void adopt(QWidget* v);
     void show_document();
 
-    QWidget* view_ = nullptr;   // the engine's view widget
+    QWidget* view_ = nullptr;  // the engine's view widget
     QRect rect_;
     QString document_;
     double zoom_ = 1.0;

@@ -29,11 +29,12 @@ QPointer<lite_html::view>& spare() {
 // The view never takes the focus (the app's keyboard keeps it); while it is shown the
 // reader's keys scroll it, as they do the web engine's.
 void add_scroll_keys(lite_html::view* v) {
-    for (const int key : {int(Qt::Key_Up), int(Qt::Key_Down), int(Qt::Key_Left), int(Qt::Key_Right),
-                          int(Qt::Key_PageUp), int(Qt::Key_PageDown), int(Qt::Key_Home), int(Qt::Key_End)}) {
+    for (const int key :
+         {int(Qt::Key_Up), int(Qt::Key_Down), int(Qt::Key_Left), int(Qt::Key_Right),
+          int(Qt::Key_PageUp), int(Qt::Key_PageDown), int(Qt::Key_Home), int(Qt::Key_End)}) {
         auto* a = new QAction(v);
         a->setShortcut(QKeySequence(key));
-        a->setShortcutContext(Qt::WindowShortcut);   // only while the view is visible
+        a->setShortcutContext(Qt::WindowShortcut);  // only while the view is visible
         QObject::connect(a, &QAction::triggered, v, [v, key] { v->scroll_key(key); });
         v->addAction(a);
     }
@@ -55,7 +56,8 @@ void html_view::show_document() {
     if (lite(view_)->document() != document_) lite(view_)->set_document(document_);
     finished_ = true;
     // Announced after the caller's turn, as the web engine's load is.
-    QMetaObject::invokeMethod(this, [this] { emit loaded(true); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { emit loaded(true); }, Qt::QueuedConnection);
 }
 
 void html_view::load(const QString& document) {
@@ -136,7 +138,9 @@ bool html_view::attached() const { return view_ && !view_->isHidden(); }
 
 QWidget* html_view::widget() const { return view_; }
 
-bool html_view::is_view(const QObject* o) { return qobject_cast<const lite_html::view*>(o) != nullptr; }
+bool html_view::is_view(const QObject* o) {
+    return qobject_cast<const lite_html::view*>(o) != nullptr;
+}
 
 int html_view::views_in(const QObject* root) {
     return root ? int(root->findChildren<lite_html::view*>().size()) : 0;

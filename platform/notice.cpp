@@ -27,8 +27,9 @@ public:
         setWordWrap(false);
         setTextFormat(Qt::PlainText);
         setAutoFillBackground(false);
-        setStyleSheet(QStringLiteral(
-            "QLabel { background: rgba(37, 37, 37, 235); color: white; border-radius: 6px; padding: 6px 14px; }"));
+        setStyleSheet(
+            QStringLiteral("QLabel { background: rgba(37, 37, 37, 235); color: white; "
+                           "border-radius: 6px; padding: 6px 14px; }"));
         qApp->installEventFilter(this);
     }
     ~notice_label() override { qApp->removeEventFilter(this); }
@@ -43,14 +44,14 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* e) override {
         switch (e->type()) {
-            case QEvent::MouseButtonPress:
-            case QEvent::TouchBegin:
-            case QEvent::KeyPress:
-                // The press still goes where it was meant to go.
-                dismiss();
-                break;
-            default:
-                break;
+        case QEvent::MouseButtonPress:
+        case QEvent::TouchBegin:
+        case QEvent::KeyPress:
+            // The press still goes where it was meant to go.
+            dismiss();
+            break;
+        default:
+            break;
         }
         return false;
     }
@@ -64,7 +65,8 @@ private:
 void show_notice(QWidget* over, const QString& text) {
     if (!over || text.isEmpty()) return;
     QWidget* top = over->window();
-    for (auto* old : top->findChildren<notice_label*>(QLatin1String(kName), Qt::FindDirectChildrenOnly))
+    for (auto* old :
+         top->findChildren<notice_label*>(QLatin1String(kName), Qt::FindDirectChildrenOnly))
         old->dismiss();
 
     auto* label = new notice_label(top);
@@ -81,8 +83,7 @@ void show_notice(QWidget* over, const QString& text) {
     QSize size = label->sizeHint();
     size.setWidth(qMin(size.width(), qMax(area.width() - 16, 0)));
     if (size.width() < label->sizeHint().width())
-        label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight,
-                                                       size.width() - 28));
+        label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, size.width() - 28));
     const int margin = qMin(24, area.height() / 10);
     QRect r(QPoint(0, 0), size);
     r.moveCenter(area.center());

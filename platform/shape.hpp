@@ -11,8 +11,8 @@ public:
     explicit shape(QWidget* parent = nullptr);
 
     void set_rect(const QRect& r);
-    void set_triangle(QPointF a, QPointF b, QPointF c);   // screen coordinates
-    void set_fill(const QString& hex, double opacity = 1.0);   // empty: no fill
+    void set_triangle(QPointF a, QPointF b, QPointF c);       // screen coordinates
+    void set_fill(const QString& hex, double opacity = 1.0);  // empty: no fill
     void set_outline(const QString& hex, int width);          // width 0: none
     void set_tappable(bool on);
     QString fill() const { return fill_; }
@@ -34,7 +34,7 @@ private:
     double opacity_ = 1.0;
     int outline_width_ = 0;
     bool triangle_ = false;
-    QPolygonF points_;   // local coordinates
+    QPolygonF points_;  // local coordinates
 };
 
 }  // namespace quotivo::platform

@@ -2,9 +2,9 @@
 
 #include <QFontMetrics>
 #include <QMouseEvent>
-#include <algorithm>
 #include <QPainter>
 #include <QPointer>
+#include <algorithm>
 
 namespace quotivo::platform {
 
@@ -75,7 +75,8 @@ void skinned_button::paintEvent(QPaintEvent*) {
         if (font.pixelSize() < f.size && text().size() == 1) {
             // A glyph made smaller to fit: its ink, not its line, is centred in the button.
             const QRect ink = QFontMetrics(font).tightBoundingRect(text());
-            p.drawText(QPointF((width() - ink.width()) / 2.0 - ink.left(), (height() - ink.height()) / 2.0 - ink.top()),
+            p.drawText(QPointF((width() - ink.width()) / 2.0 - ink.left(),
+                               (height() - ink.height()) / 2.0 - ink.top()),
                        text());
         } else {
             p.drawText(rect(), int(f.align) | Qt::TextWordWrap, text());
@@ -107,7 +108,7 @@ void skinned_button::mousePressEvent(QMouseEvent* e) {
         e->accept();
         return;
     }
-    QAbstractButton::mousePressEvent(e);   // emits pressed()
+    QAbstractButton::mousePressEvent(e);  // emits pressed()
 }
 
 void skinned_button::mouseReleaseEvent(QMouseEvent* e) {

@@ -12,7 +12,7 @@ public:
     struct look {
         QString fill = QStringLiteral("0xffffff");
         double opacity = 1.0;
-        QString border;          // empty: no border
+        QString border;  // empty: no border
         int border_width = 0;
     };
 
@@ -21,7 +21,7 @@ public:
     void set_look(state s, const look& l);
     void set_all_looks(const look& l);
     void set_caption(const QString& text, const text_format& enabled_format);
-    void set_disabled_format(const text_format& f);   // caption when disabled
+    void set_disabled_format(const text_format& f);  // caption when disabled
     QString caption() const { return text(); }
     look current_look() const;
     text_format current_format() const;
@@ -33,8 +33,8 @@ public:
     void pointer_leave();
 
 signals:
-    void touch_begin();   // the press itself, before release
-    void touch_end();     // the touch ended (release), whether or not it clicked
+    void touch_begin();  // the press itself, before release
+    void touch_end();    // the touch ended (release), whether or not it clicked
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -1,6 +1,6 @@
-#include <QTemporaryFile>
-#include <QFile>
 #include "system_services.hpp"
+#include <QFile>
+#include <QTemporaryFile>
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -79,7 +79,8 @@ double clock_ms() {
 }
 
 void use_large_offscreen(QTemporaryFile& config) {
-    static const QByteArray screen = R"({"screens": [{"name": "device", "x": 0, "y": 0, "width": 4096,
+    static const QByteArray screen =
+        R"({"screens": [{"name": "device", "x": 0, "y": 0, "width": 4096,
   "height": 4096, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}], "windowFrameMargins": false})";
     config.setFileTemplate(QDir::tempPath() + QStringLiteral("/quotivo-screen-XXXXXX.json"));
     QByteArray platform("offscreen");

@@ -10,18 +10,18 @@ namespace quotivo::platform {
 // language and storage directory, and capture URLs instead of opening them.
 namespace system {
 QString os_description();
-QString manufacturer();           // empty on desktop
-QString language_code();          // e.g. "en_US"
-void set_language_code(const QString& code);   // override (driver, tests)
+QString manufacturer();                       // empty on desktop
+QString language_code();                      // e.g. "en_US"
+void set_language_code(const QString& code);  // override (driver, tests)
 QString version();
 QString storage_dir();
-void set_storage_dir(const QString& dir);      // override (driver, tests)
+void set_storage_dir(const QString& dir);  // override (driver, tests)
 // False when no program takes the URL.
 bool open_url(const QString& url);
-void capture_urls(bool on);       // collect instead of opening
-void refuse_captured_urls(bool on);   // while capturing, answer as if no program took them
+void capture_urls(bool on);          // collect instead of opening
+void refuse_captured_urls(bool on);  // while capturing, answer as if no program took them
 QStringList captured_urls();
-double clock_ms();                // steady milliseconds
+double clock_ms();  // steady milliseconds
 // Before the QApplication: the offscreen platform with a screen larger than any device
 // shown on it (its default 800 x 600 squeezes opened lists). The file describes that
 // screen and must live as long as the application.

@@ -4,8 +4,8 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QRegularExpression>
-#include <algorithm>
 #include <QStringList>
+#include <algorithm>
 
 // Resources of a static library are not pulled in by the linker on their own.
 static void init_font_resources() { Q_INIT_RESOURCE(fonts); }
@@ -34,7 +34,8 @@ QString widest_word(const QFont& font, const QString& text) {
     const QFontMetrics m(font);
     QString widest;
     int width = -1;
-    for (const QString& w : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+    for (const QString& w :
+         text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
         const int a = m.horizontalAdvance(w);
         if (a > width) {
             width = a;
@@ -58,10 +59,8 @@ void paint_box(QPainter& p, const QRectF& box, const QString& fill, double fill_
 
 QColor to_color(const QString& hex, double opacity) {
     QString digits = hex.trimmed();
-    if (digits.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
-        digits = digits.mid(2);
-    else if (digits.startsWith(QLatin1Char('#')))
-        digits = digits.mid(1);
+    if (digits.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) digits = digits.mid(2);
+    else if (digits.startsWith(QLatin1Char('#'))) digits = digits.mid(1);
     bool ok = false;
     const uint rgb = digits.toUInt(&ok, 16);
     QColor c = ok && !digits.isEmpty() ? QColor::fromRgb(QRgb(rgb & 0xffffffu)) : QColor(Qt::black);

@@ -9,7 +9,7 @@ namespace quotivo::platform {
 // A caption's type: family, pixel size, colour ("0x..." text), weight and alignment.
 struct text_format {
     QString family = QStringLiteral("Liberation Sans");
-    int size = 12;                       // pixels
+    int size = 12;  // pixels
     QString color = QStringLiteral("0x000000");
     bool bold = false;
     Qt::Alignment align = Qt::AlignCenter;
@@ -35,9 +35,9 @@ void paint_box(QPainter& p, const QRectF& box, const QString& fill, double fill_
 
 // Family names of the embedded fonts, registered once at start.
 namespace fonts {
-QString sans();      // Helvetica's role
-QString tahoma();    // Tahoma's role
-QString symbols();   // glyph buttons
+QString sans();     // Helvetica's role
+QString tahoma();   // Tahoma's role
+QString symbols();  // glyph buttons
 void register_embedded();
 }  // namespace fonts
 

@@ -16,7 +16,8 @@ namespace {
 // shown anywhere; they are kept in English in every language so that every cell holds a text.
 using raw_row = std::array<const char*, mg_message_number>;
 constexpr std::array<raw_row, mg_language_number> raw_texts{{
-    {{  // 0 Czech
+    {{
+        // 0 Czech
         /*  0 */ "",
         /*  1 */ "<p><font color='#E51B16'>Nesprávná hodnota</font></p>",
         /*  2 */ "Do you like Quotivo? Please rate it in the store. ",
@@ -39,7 +40,8 @@ constexpr std::array<raw_row, mg_language_number> raw_texts{{
         /* 19 */ "Počet desetinných míst ",
         /* 20 */ "Zaokrouhlení zlomku na nejbližší ",
     }},
-    {{  // 1 English
+    {{
+        // 1 English
         /*  0 */ "",
         /*  1 */ "<p><font color='#E51B16'>Incorrect value</font></p>",
         /*  2 */ "Do you like Quotivo? Please rate it in the store. ",
@@ -62,7 +64,8 @@ constexpr std::array<raw_row, mg_language_number> raw_texts{{
         /* 19 */ "Number of decimal places ",
         /* 20 */ "Round fraction to nearest ",
     }},
-    {{  // 2 Russian
+    {{
+        // 2 Russian
         /*  0 */ "",
         /*  1 */ "<p><font color='#E51B16'>Неправильное значение</font></p>",
         /*  2 */ "Do you like Quotivo? Please rate it in the store. ",
@@ -85,7 +88,8 @@ constexpr std::array<raw_row, mg_language_number> raw_texts{{
         /* 19 */ "Число десятичных знаков ",
         /* 20 */ "Округление дроби до ближайшей ",
     }},
-    {{  // 3 German
+    {{
+        // 3 German
         /*  0 */ "",
         /*  1 */ "<p><font color='#E51B16'>Falscher Wert</font></p>",
         /*  2 */ "Do you like Quotivo? Please rate it in the store. ",
@@ -108,7 +112,8 @@ constexpr std::array<raw_row, mg_language_number> raw_texts{{
         /* 19 */ "Anzahl Dezimalstellen ",
         /* 20 */ "Runden auf die nächste ",
     }},
-    {{  // 4 French
+    {{
+        // 4 French
         /*  0 */ "",
         /*  1 */ "<p><font color='#E51B16' size=\"14\">Valeur incorrecte</font></p>",
         /*  2 */ "Do you like Quotivo? Please rate it in the store. ",
@@ -131,7 +136,8 @@ constexpr std::array<raw_row, mg_language_number> raw_texts{{
         /* 19 */ "Nombre de décimales ",
         /* 20 */ "Arrondir au plus proche ",
     }},
-    {{  // 5 Spanish
+    {{
+        // 5 Spanish
         /*  0 */ "",
         /*  1 */ "<p><font color='#E51B16'>Valor incorrecto</font></p>",
         /*  2 */ "Do you like Quotivo? Please rate it in the store. ",
@@ -154,7 +160,8 @@ constexpr std::array<raw_row, mg_language_number> raw_texts{{
         /* 19 */ "Posiciones decimales ",
         /* 20 */ "Redondear al más cercano ",
     }},
-    {{  // 6 Portuguese
+    {{
+        // 6 Portuguese
         /*  0 */ "",
         /*  1 */ "<p><font color='#E51B16'>Valor incorrecto</font></p>",
         /*  2 */ "Do you like Quotivo? Please rate it in the store. ",
@@ -177,7 +184,8 @@ constexpr std::array<raw_row, mg_language_number> raw_texts{{
         /* 19 */ "Casas decimais ",
         /* 20 */ "Arredondar para o mais próximo ",
     }},
-    {{  // 7 Danish
+    {{
+        // 7 Danish
         /*  0 */ "",
         /*  1 */ "<p><font color='#E51B16'>Forkerte værdi</font></p>",
         /*  2 */ "Do you like Quotivo? Please rate it in the store. ",
@@ -200,7 +208,8 @@ constexpr std::array<raw_row, mg_language_number> raw_texts{{
         /* 19 */ "Antal decimaler ",
         /* 20 */ "Afrunding til nærmeste ",
     }},
-    {{  // 8 Dutch
+    {{
+        // 8 Dutch
         /*  0 */ "",
         /*  1 */ "<p><font color='#E51B16'>Incorrecte waarde</font></p>",
         /*  2 */ "Do you like Quotivo? Please rate it in the store. ",
@@ -223,7 +232,8 @@ constexpr std::array<raw_row, mg_language_number> raw_texts{{
         /* 19 */ "Aantal decimalen ",
         /* 20 */ "Afronden op de dichtstbijzijnde ",
     }},
-    {{  // 9 Italian
+    {{
+        // 9 Italian
         /*  0 */ "",
         /*  1 */ "<p><font color='#E51B16'>Valore non corretto</font></p>",
         /*  2 */ "Do you like Quotivo? Please rate it in the store. ",
@@ -246,7 +256,8 @@ constexpr std::array<raw_row, mg_language_number> raw_texts{{
         /* 19 */ "Numero di posizioni decimali ",
         /* 20 */ "Arrotondamento al più vicino ",
     }},
-    {{  // 10 Finnish
+    {{
+        // 10 Finnish
         /*  0 */ "",
         /*  1 */ "<p><font color='#E51B16'>Virheellinen arvo</font></p>",
         /*  2 */ "Do you like Quotivo? Please rate it in the store. ",
@@ -269,7 +280,8 @@ constexpr std::array<raw_row, mg_language_number> raw_texts{{
         /* 19 */ "Desimaali määrä ",
         /* 20 */ "Pyöristäminen lähimpään ",
     }},
-    {{  // 11 Greek
+    {{
+        // 11 Greek
         /*  0 */ "",
         /*  1 */ "<p><font color='#E51B16'>Εσφαλμένη τιμή</font></p>",
         /*  2 */ "Do you like Quotivo? Please rate it in the store. ",
@@ -292,7 +304,8 @@ constexpr std::array<raw_row, mg_language_number> raw_texts{{
         /* 19 */ "Δεκαδικά ψηφία ",
         /* 20 */ "Στρογγυλοποίηση στο πλησιέστερο ",
     }},
-    {{  // 12 Turkish
+    {{
+        // 12 Turkish
         /*  0 */ "",
         /*  1 */ "<p><font color='#E51B16'>Yanlış değer</font></p>",
         /*  2 */ "Do you like Quotivo? Please rate it in the store. ",
@@ -315,7 +328,8 @@ constexpr std::array<raw_row, mg_language_number> raw_texts{{
         /* 19 */ "Ondalık basamak sayısı ",
         /* 20 */ "En yakına yuvarlama ",
     }},
-    {{  // 13 Japanese
+    {{
+        // 13 Japanese
         /*  0 */ "",
         /*  1 */ "<p><font color='#E51B16'>誤った値</font></p>",
         /*  2 */ "Do you like Quotivo? Please rate it in the store. ",
@@ -338,7 +352,8 @@ constexpr std::array<raw_row, mg_language_number> raw_texts{{
         /* 19 */ "小数点以下の桁数 ",
         /* 20 */ "最近接丸め ",
     }},
-    {{  // 14 Korean
+    {{
+        // 14 Korean
         /*  0 */ "",
         /*  1 */ "<p><font color='#E51B16'>잘못된 값</font></p>",
         /*  2 */ "Do you like Quotivo? Please rate it in the store. ",
@@ -361,7 +376,8 @@ constexpr std::array<raw_row, mg_language_number> raw_texts{{
         /* 19 */ "소수 자릿수 ",
         /* 20 */ "가장 가까운  반올림 ",
     }},
-    {{  // 15 Norwegian
+    {{
+        // 15 Norwegian
         /*  0 */ "",
         /*  1 */ "<p><font color='#E51B16'>Ugyldige verdier</font></p>",
         /*  2 */ "Do you like Quotivo? Please rate it in the store. ",
@@ -384,7 +400,8 @@ constexpr std::array<raw_row, mg_language_number> raw_texts{{
         /* 19 */ "Antall desimaler ",
         /* 20 */ "Avrunding til nærmeste ",
     }},
-    {{  // 16 Swedish
+    {{
+        // 16 Swedish
         /*  0 */ "",
         /*  1 */ "<p><font color='#E51B16'>Felaktigt värde</font></p>",
         /*  2 */ "Do you like Quotivo? Please rate it in the store. ",
@@ -407,7 +424,8 @@ constexpr std::array<raw_row, mg_language_number> raw_texts{{
         /* 19 */ "Antalet decimaler ",
         /* 20 */ "Avrundning till närmaste ",
     }},
-    {{  // 17 Chinese (simplified)
+    {{
+        // 17 Chinese (simplified)
         /*  0 */ "",
         /*  1 */ "<p><font color='#E51B16'>错误系数</font></p>",
         /*  2 */ "Do you like Quotivo? Please rate it in the store. ",
@@ -430,7 +448,8 @@ constexpr std::array<raw_row, mg_language_number> raw_texts{{
         /* 19 */ "小数位数 ",
         /* 20 */ "四舍五入到最近 ",
     }},
-    {{  // 18 Polish
+    {{
+        // 18 Polish
         /*  0 */ "",
         /*  1 */ "<p><font color='#E51B16'>Nieprawidłowa wartość</font></p>",
         /*  2 */ "Do you like Quotivo? Please rate it in the store. ",
@@ -455,9 +474,7 @@ constexpr std::array<raw_row, mg_language_number> raw_texts{{
     }},
 }};
 
-std::string notice_first_line() {
-    return "Copyright &#169; 2019 " + std::string(maker::company);
-}
+std::string notice_first_line() { return "Copyright &#169; 2019 " + std::string(maker::company); }
 
 message_table build_table() {
     message_table t{};
@@ -472,49 +489,20 @@ message_table build_table() {
 }
 
 const std::array<list_entry, mg_language_number> lang_data{{
-    list_entry{"Čeština", "0"},
-    list_entry{"English", "1"},
-    list_entry{"Русский", "2"},
-    list_entry{"Deutsch", "3"},
-    list_entry{"Français", "4"},
-    list_entry{"Español", "5"},
-    list_entry{"Português", "6"},
-    list_entry{"Dansk", "7"},
-    list_entry{"Nederlands", "8"},
-    list_entry{"Italiano", "9"},
-    list_entry{"Suomi", "10"},
-    list_entry{"Ελληνικά", "11"},
-    list_entry{"Türkçe", "12"},
-    list_entry{"日本語 ", "13"},
-    list_entry{"한국어 ", "14"},
-    list_entry{"Norsk (bokmål)", "15"},
-    list_entry{"Svenska", "16"},
-    list_entry{"简体中文", "17"},
+    list_entry{"Čeština", "0"},         list_entry{"English", "1"},  list_entry{"Русский", "2"},
+    list_entry{"Deutsch", "3"},         list_entry{"Français", "4"}, list_entry{"Español", "5"},
+    list_entry{"Português", "6"},       list_entry{"Dansk", "7"},    list_entry{"Nederlands", "8"},
+    list_entry{"Italiano", "9"},        list_entry{"Suomi", "10"},   list_entry{"Ελληνικά", "11"},
+    list_entry{"Türkçe", "12"},         list_entry{"日本語 ", "13"}, list_entry{"한국어 ", "14"},
+    list_entry{"Norsk (bokmål)", "15"}, list_entry{"Svenska", "16"}, list_entry{"简体中文", "17"},
     list_entry{"Polski", "18"},
 }};
 
 // Compared in this order; the first match wins.
 constexpr std::pair<std::string_view, int> language_codes[] = {
-    {"cs", 0},
-    {"cz", 0},
-    {"en", 1},
-    {"ru", 2},
-    {"de", 3},
-    {"fr", 4},
-    {"es", 5},
-    {"pt", 6},
-    {"da", 7},
-    {"nl", 8},
-    {"it", 9},
-    {"fi", 10},
-    {"el", 11},
-    {"tr", 12},
-    {"ja", 13},
-    {"ko", 14},
-    {"no", 15},
-    {"sv", 16},
-    {"zh", 17},
-    {"pl", 18},
+    {"cs", 0},  {"cz", 0},  {"en", 1},  {"ru", 2},  {"de", 3},  {"fr", 4},  {"es", 5},
+    {"pt", 6},  {"da", 7},  {"nl", 8},  {"it", 9},  {"fi", 10}, {"el", 11}, {"tr", 12},
+    {"ja", 13}, {"ko", 14}, {"no", 15}, {"sv", 16}, {"zh", 17}, {"pl", 18},
 };
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 #include <string_view>
-#include "core/nearest.hpp"   // list_entry
+#include "core/nearest.hpp"  // list_entry
 
 namespace quotivo {
 
@@ -13,12 +13,12 @@ inline constexpr int mg_message_number = 21;
 // The cells of a row: what each message is.
 namespace msg {
 enum : int {
-    maker_site = 0,        // the maker's address, also the other apps'
-    error = 1,             // "Incorrect value"
+    maker_site = 0,  // the maker's address, also the other apps'
+    error = 1,       // "Incorrect value"
     rate = 2,
     language = 3,
-    terms = 4,             // "Terms of Use"
-    rights = 5,            // the legal notice's second line
+    terms = 4,   // "Terms of Use"
+    rights = 5,  // the legal notice's second line
     terms_address = 6,
     settings = 7,
     help = 8,
@@ -27,7 +27,7 @@ enum : int {
     rate_now = 11,
     about = 12,
     remind_later = 13,
-    title = 14,            // "Fraction calculator"
+    title = 14,  // "Fraction calculator"
     no_thanks = 15,
     lcm = 16,
     share = 17,

@@ -8,14 +8,15 @@ namespace quotivo {
 
 std::string settings_text(const stored_settings& s) {
     return "btncolor_" + std::to_string(s.bgcolor) + "_" + std::to_string(s.textcolor) + ";" +
-           "mg_language_" + std::to_string(s.language) + ";" +
-           "mg_DP_max_" + std::to_string(s.dp_max) + ";" +
-           "mg_format_" + std::to_string(s.fractions_num) + ";";
+           "mg_language_" + std::to_string(s.language) + ";" + "mg_DP_max_" +
+           std::to_string(s.dp_max) + ";" + "mg_format_" + std::to_string(s.fractions_num) + ";";
 }
 
 namespace {
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool is_space(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // A decimal number with optional sign, fraction and exponent, white space around it allowed,
@@ -38,7 +39,7 @@ double value_of(std::string_view t) {
         while (i < t.size() && is_digit(t[i])) ++i, ++digits;
     }
     if (digits == 0) return 0;
-    long long exponent = 0;   // saturated: only its sign matters once it is large
+    long long exponent = 0;  // saturated: only its sign matters once it is large
     if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
         std::size_t j = i + 1;
         bool exp_negative = false;
@@ -79,8 +80,8 @@ double value_of(std::string_view t) {
 }
 
 struct record {
-    std::string_view value;     // between the last "_" and the ";"
-    std::string_view before;    // between the "_" before that and the last "_"
+    std::string_view value;   // between the last "_" and the ";"
+    std::string_view before;  // between the "_" before that and the last "_"
 };
 
 // The value of the first record with this key; nullopt when the key or its ";" is missing.
@@ -106,9 +107,12 @@ void apply_in_range(double v, int low, int high, int& field) {
 }  // namespace
 
 void read_settings_text(std::string_view text, stored_settings& s) {
-    if (const auto r = find_record(text, "btncolor_")) apply_in_range(value_of(r->before), 0, 6, s.bgcolor);
-    if (const auto r = find_record(text, "mg_language_")) apply_in_range(value_of(r->value), 0, 18, s.language);
-    if (const auto r = find_record(text, "mg_DP_max_")) apply_in_range(value_of(r->value), 0, 8, s.dp_max);
+    if (const auto r = find_record(text, "btncolor_"))
+        apply_in_range(value_of(r->before), 0, 6, s.bgcolor);
+    if (const auto r = find_record(text, "mg_language_"))
+        apply_in_range(value_of(r->value), 0, 18, s.language);
+    if (const auto r = find_record(text, "mg_DP_max_"))
+        apply_in_range(value_of(r->value), 0, 8, s.dp_max);
     if (const auto r = find_record(text, "mg_format_")) {
         const double v = value_of(r->value);
         s.fractions_num = (v < 2 || v > 6) ? 3 : static_cast<int>(v);

@@ -8,11 +8,11 @@ namespace quotivo {
 inline constexpr std::string_view settings_file_name = "quotivo_dat.txt";
 
 struct stored_settings {
-    int bgcolor = 1;       // mg_bgcolor, 0..6
-    int textcolor = 1;     // mg_textcolor, written, never applied
-    int language = 1;      // mg_language, 0..18
-    int dp_max = 3;        // mg_DP_max, 0..8
-    int fractions_num = 3; // mg_format, 2..6
+    int bgcolor = 1;        // mg_bgcolor, 0..6
+    int textcolor = 1;      // mg_textcolor, written, never applied
+    int language = 1;       // mg_language, 0..18
+    int dp_max = 3;         // mg_DP_max, 0..8
+    int fractions_num = 3;  // mg_format, 2..6
 };
 
 // "btncolor_1_1;mg_language_1;mg_DP_max_3;mg_format_3;"

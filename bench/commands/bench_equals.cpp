@@ -10,11 +10,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/application.hpp"
 #include "app/document_class.hpp"
 #include "core/solver.hpp"
-#include "settings/engine_settings.hpp"
 #include "driver.hpp"
+#include "platform/application.hpp"
+#include "settings/engine_settings.hpp"
 
 namespace {
 
@@ -108,7 +108,8 @@ BENCHMARK(BM_solver_alone)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    quotivo::platform::application app(argc, argv, {.where = quotivo::platform::display::offscreen_unless_named});
+    quotivo::platform::application app(
+        argc, argv, {.where = quotivo::platform::display::offscreen_unless_named});
     quotivo::drive::options o;
     auto drv = std::make_unique<quotivo::drive::driver>(o);
     g_drv = drv.get();

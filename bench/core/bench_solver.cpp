@@ -7,8 +7,7 @@ namespace {
 
 using quotivo::solve_input;
 
-solve_input six_mixed()
-{
+solve_input six_mixed() {
     solve_input in;
     in.rows = 6;
     in.fields[0] = {"2", "1", "3"};
@@ -21,8 +20,7 @@ solve_input six_mixed()
     return in;
 }
 
-void run(benchmark::State& state, const solve_input& in)
-{
+void run(benchmark::State& state, const solve_input& in) {
     const quotivo::solve_settings settings;
     for (auto _ : state) {
         quotivo::solve_result r = quotivo::calculate(in, settings);

@@ -7,9 +7,9 @@
 #include <QWidget>
 #include <cstdio>
 
-#include "platform/application.hpp"
 #include "core/page.hpp"
 #include "core/solver.hpp"
+#include "platform/application.hpp"
 #include "settings/themes.hpp"
 
 namespace {
@@ -17,6 +17,7 @@ class window : public QWidget {
 public:
     bool loaded = false;
     bool reported = false;
+
 protected:
     void paintEvent(QPaintEvent*) override {
         if (loaded && !reported) {
@@ -35,7 +36,8 @@ int main(int argc, char** argv) {
 
     const quotivo::solve_input in = quotivo::start_example();
     const auto solved = quotivo::calculate(in, quotivo::solve_settings{});
-    const auto head = quotivo::update_header_font(std::string(quotivo::mga_color[1].btnovercolor), 2);
+    const auto head =
+        quotivo::update_header_font(std::string(quotivo::mga_color[1].btnovercolor), 2);
     const auto doc = quotivo::page_document(solved.mg_result, head);
 
     window w;

@@ -3,6 +3,7 @@
 // creation, which is measured on its own.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -11,10 +12,9 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
-#include <sys/resource.h>
 
-#include "platform/application.hpp"
 #include "app/document_class.hpp"
+#include "platform/application.hpp"
 #include "platform/system_services.hpp"
 #include "platform/text_format.hpp"
 
@@ -94,15 +94,20 @@ void BM_start_to_first_screen(benchmark::State& state) {
         auto d = std::make_unique<document_class>();
         d->resize(1024, 768);
         d->show();
-        if (!device_wait) d->mg_device = 0;   // the build alone, without the 25 ms device pause
+        if (!device_wait) d->mg_device = 0;  // the build alone, without the 25 ms device pause
         d->enter_calculator_screen();
         state.SetIterationTime(seconds_since(t0));
         d.reset();
         settle();
     }
 }
-BENCHMARK(BM_start_to_first_screen)->Arg(1)->Arg(0)->ArgNames({"device_wait"})
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_start_to_first_screen)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgNames({"device_wait"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 // Keypad in front: the rebuild creates every widget; the HTML view object is made but
 // its web view only when it is attached.
@@ -118,12 +123,17 @@ void BM_rotation_rebuild(benchmark::State& state) {
         flush_deletes();
         if (paint) d->repaint();
         state.SetIterationTime(seconds_since(t0));
-        settle();   // the event loop runs between two turns
+        settle();  // the event loop runs between two turns
     }
     state.counters["widgets"] = double(d->findChildren<QWidget*>().size());
 }
-BENCHMARK(BM_rotation_rebuild)->Arg(0)->Arg(1)->ArgNames({"paint"})
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_rotation_rebuild)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgNames({"paint"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(100);
 
 // Result view in front: the rebuild also disposes of the old web view and creates and
 // loads a new one. Memory is read before and after to show the old views are gone.
@@ -151,9 +161,13 @@ void BM_rotation_rebuild_with_result_view(benchmark::State& state) {
     }
     state.counters["rss_after_10_MiB"] = double(rss_before) / 1024.0;
     state.counters["rss_end_MiB"] = double(rss_kib()) / 1024.0;
-    state.counters["web_views"] = double(d->findChildren<QWidget*>(QStringLiteral("result_webview")).size());
+    state.counters["web_views"] =
+        double(d->findChildren<QWidget*>(QStringLiteral("result_webview")).size());
 }
-BENCHMARK(BM_rotation_rebuild_with_result_view)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_rotation_rebuild_with_result_view)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(60);
 
 // The HTML view's own share: a new view attached and handed the page.
 void BM_html_view_creation(benchmark::State& state) {
@@ -215,8 +229,8 @@ BENCHMARK(BM_operand_row_parts)->UseManualTime()->Unit(benchmark::kMillisecond)-
 }  // namespace
 
 int main(int argc, char** argv) {
-    quotivo::platform::application app(argc, argv,
-                                       {.where = quotivo::platform::display::offscreen_unless_named, .fonts = true});
+    quotivo::platform::application app(
+        argc, argv, {.where = quotivo::platform::display::offscreen_unless_named, .fonts = true});
     QTemporaryDir storage;
     quotivo::platform::system::set_storage_dir(storage.path());
     quotivo::platform::system::set_language_code(QStringLiteral("en_US"));

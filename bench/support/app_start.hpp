@@ -14,7 +14,9 @@ namespace bench_support {
 
 // Offscreen unless a platform is named, with the product's name and fonts.
 inline quotivo::platform::start_options product_start() {
-    return {.where = quotivo::platform::display::offscreen_unless_named, .name = QStringLiteral("Quotivo"), .fonts = true};
+    return {.where = quotivo::platform::display::offscreen_unless_named,
+            .name = QStringLiteral("Quotivo"),
+            .fonts = true};
 }
 
 // The rest of the product's names, once the application exists.

@@ -53,7 +53,8 @@ long parent_of(long pid) {
 // line: a zygote's child not started with "--no-zygote-sandbox".
 std::set<long> renderers() {
     std::vector<std::pair<long, long>> all;
-    for (const QString& e : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QString& e :
+         QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool ok = false;
         const long pid = e.toLong(&ok);
         if (ok) all.emplace_back(pid, parent_of(pid));

@@ -29,7 +29,8 @@ bool turn(quotivo::document_class& d, bool& portrait) {
     d.resize(s);
     QElapsedTimer t;
     t.start();
-    while (!rebuilt_for(d, s) && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    while (!rebuilt_for(d, s) && t.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return rebuilt_for(d, s);
 }
@@ -62,12 +63,17 @@ void BM_rotation_served(benchmark::State& state) {
             }
             page_ms += ms_between(t0, clock_type::now());
         }
-        bench_support::settle();   // paints, outside the figure
+        bench_support::settle();  // paints, outside the figure
     }
     if (solution) state.counters["to_page_loaded_ms"] = page_ms / double(state.iterations());
 }
-BENCHMARK(BM_rotation_served)->Arg(0)->Arg(1)->ArgNames({"solution"})
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_rotation_served)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgNames({"solution"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
 
 }  // namespace
 

@@ -47,13 +47,16 @@ int main(int argc, char** argv) {
             XNextEvent(x, &e);
             // A top-level window: a child of the root that is no menu or tooltip.
             if (e.type == MapNotify && e.xmap.event == root && !e.xmap.override_redirect) {
-                ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+                ms =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                        .count();
                 mapped = true;
                 break;
             }
         }
         if (mapped) break;
-        const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double waited =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (waited > 60 || waitpid(child, nullptr, WNOHANG) == child) break;
         fd_set in;
         FD_ZERO(&in);
@@ -61,10 +64,8 @@ int main(int argc, char** argv) {
         timeval tv{0, 100000};
         select(fd + 1, &in, nullptr, nullptr, &tv);
     }
-    if (mapped)
-        std::printf("mapped %.3f %d\n", ms, int(child));
-    else
-        std::printf("failed\n");
+    if (mapped) std::printf("mapped %.3f %d\n", ms, int(child));
+    else std::printf("failed\n");
     std::fflush(stdout);
     std::string line;
     std::getline(std::cin, line);

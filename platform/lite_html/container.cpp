@@ -8,19 +8,19 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGlyphRun>
-#include <QRawFont>
-#include <QTextLayout>
 #include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QTransform>
+#include <QRawFont>
 #include <QStringList>
+#include <QTextLayout>
+#include <QTransform>
 #include <cmath>
 
 namespace quotivo::platform::lite_html {
 
 struct container::font {
-    QFont qfont;   // at layout size
+    QFont qfont;  // at layout size
     int descent = 0;
     // Words shaped at layout size (fallback fonts included), their glyphs taken to the
     // painted size: scale and words as last drawn.
@@ -72,7 +72,8 @@ public:
             if (item->get_display() != litehtml::display_inline_text) continue;
             litehtml::font_metrics fm;
             item->get_font(&fm);
-            return line.bottom() - (item->get_position().y + fm.ascent) + this->content_margins_bottom();
+            return line.bottom() - (item->get_position().y + fm.ascent) +
+                   this->content_margins_bottom();
         }
         return tag::get_base_line();
     }
@@ -95,7 +96,8 @@ QString container::resolve_family(const QString& css_list) {
     QString chosen;
     for (QString name : css_list.split(QLatin1Char(','))) {
         name = name.trimmed();
-        if (name.size() >= 2 && (name.front() == QLatin1Char('"') || name.front() == QLatin1Char('\'')))
+        if (name.size() >= 2 &&
+            (name.front() == QLatin1Char('"') || name.front() == QLatin1Char('\'')))
             name = name.mid(1, name.size() - 2);
         const QString alias = alias_for(name.toLower());
         if (!alias.isEmpty() && QFontDatabase::hasFamily(alias)) {
@@ -156,8 +158,9 @@ int container::text_width(const litehtml::tchar_t* text, litehtml::uint_ptr hFon
     return int(std::lround(QFontMetricsF(f->qfont).horizontalAdvance(QString::fromUtf8(text))));
 }
 
-void container::draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text, litehtml::uint_ptr hFont,
-                          litehtml::web_color color, const litehtml::position& pos) {
+void container::draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text,
+                          litehtml::uint_ptr hFont, litehtml::web_color color,
+                          const litehtml::position& pos) {
     QPainter* p = painter_of(hdc);
     auto* f = reinterpret_cast<font*>(hFont);
     if (!p || !f || !text) return;
@@ -218,26 +221,31 @@ void container::draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list_ma
 
 // No images and no outside style sheets: nothing is ever fetched.
 void container::load_image(const litehtml::tchar_t*, const litehtml::tchar_t*, bool) {}
-void container::get_image_size(const litehtml::tchar_t*, const litehtml::tchar_t*, litehtml::size& sz) {
+void container::get_image_size(const litehtml::tchar_t*, const litehtml::tchar_t*,
+                               litehtml::size& sz) {
     sz.width = sz.height = 0;
 }
-void container::import_css(litehtml::tstring& text, const litehtml::tstring&, litehtml::tstring&) { text.clear(); }
+void container::import_css(litehtml::tstring& text, const litehtml::tstring&, litehtml::tstring&) {
+    text.clear();
+}
 
 void container::draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) {
     QPainter* p = painter_of(hdc);
     if (!p || bg.color.alpha == 0) return;
     // The root's background is the canvas's: it covers the whole view.
     const QRectF r = bg.is_root ? p->worldTransform().inverted().mapRect(QRectF(p->viewport()))
-                                 : to_rect(bg.clip_box);
+                                : to_rect(bg.clip_box);
     p->fillRect(r, to_qcolor(bg.color));
 }
 
-void container::draw_borders(litehtml::uint_ptr hdc, const litehtml::borders& b, const litehtml::position& at,
-                             bool) {
+void container::draw_borders(litehtml::uint_ptr hdc, const litehtml::borders& b,
+                             const litehtml::position& at, bool) {
     QPainter* p = painter_of(hdc);
     if (!p) return;
     const auto side = [p](const litehtml::border& s, const QRectF& r) {
-        if (s.width <= 0 || s.style == litehtml::border_style_none || s.style == litehtml::border_style_hidden) return;
+        if (s.width <= 0 || s.style == litehtml::border_style_none ||
+            s.style == litehtml::border_style_hidden)
+            return;
         p->fillRect(r, to_qcolor(s.color));
     };
     side(b.top, QRectF(at.x, at.y, at.width, b.top.width));
@@ -255,12 +263,17 @@ void container::set_cursor(const litehtml::tchar_t*) {}
 void container::transform_text(litehtml::tstring& text, litehtml::text_transform tt) {
     QString s = QString::fromUtf8(text.c_str());
     switch (tt) {
-        case litehtml::text_transform_uppercase: s = s.toUpper(); break;
-        case litehtml::text_transform_lowercase: s = s.toLower(); break;
-        case litehtml::text_transform_capitalize:
-            if (!s.isEmpty()) s[0] = s[0].toUpper();
-            break;
-        default: break;
+    case litehtml::text_transform_uppercase:
+        s = s.toUpper();
+        break;
+    case litehtml::text_transform_lowercase:
+        s = s.toLower();
+        break;
+    case litehtml::text_transform_capitalize:
+        if (!s.isEmpty()) s[0] = s[0].toUpper();
+        break;
+    default:
+        break;
     }
     text = s.toStdString();
 }
@@ -273,13 +286,14 @@ void container::get_client_rect(litehtml::position& client) const {
     client = litehtml::position(0, 0, width_, height_);
 }
 
-std::shared_ptr<litehtml::element> container::create_element(const litehtml::tchar_t* tag_name,
-                                                              const litehtml::string_map&,
-                                                              const std::shared_ptr<litehtml::document>& doc) {
+std::shared_ptr<litehtml::element> container::create_element(
+    const litehtml::tchar_t* tag_name, const litehtml::string_map&,
+    const std::shared_ptr<litehtml::document>& doc) {
     // The elements that the pages make inline blocks; litehtml makes all others.
     const std::string_view tag = tag_name ? tag_name : "";
     if (tag == "div") return std::make_shared<true_baseline<litehtml::el_div>>(doc);
-    if (tag == "sup" || tag == "sub" || tag == "span") return std::make_shared<true_baseline<litehtml::html_tag>>(doc);
+    if (tag == "sup" || tag == "sub" || tag == "span")
+        return std::make_shared<true_baseline<litehtml::html_tag>>(doc);
     return nullptr;
 }
 

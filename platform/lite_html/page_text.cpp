@@ -41,10 +41,8 @@ QString in_style_text(const QString& doc, F f) {
     for (auto it = styles.globalMatch(doc); it.hasNext();) {
         const auto m = it.next();
         out += QStringView(doc).mid(at, m.capturedStart() - at);
-        if (m.capturedStart(1) >= 0)
-            out += m.captured(1) + f(m.captured(2)) + m.captured(3);
-        else
-            out += m.captured(4) + f(m.captured(5));
+        if (m.capturedStart(1) >= 0) out += m.captured(1) + f(m.captured(2)) + m.captured(3);
+        else out += m.captured(4) + f(m.captured(5));
         at = m.capturedEnd();
     }
     out += QStringView(doc).mid(at);
@@ -58,7 +56,8 @@ QString layout_text(const QString& document) {
                                                QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression before_close(QStringLiteral("[ \\t\\r\\n]+(</div>)"),
                                                  QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression br(QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression br(QStringLiteral("<br\\s*/?>"),
+                                       QRegularExpression::CaseInsensitiveOption);
     QString text = document;
     text.replace(after_open, QStringLiteral("\\1"));
     text.replace(before_close, QStringLiteral("\\1"));
@@ -93,7 +92,8 @@ h2 { font-size: 1.5em; margin-top: 0.83em; margin-bottom: 0.83em; font-weight: b
 center { text-align: center; }
 pre, code { font-family: monospace; }
 pre { white-space: pre; }
-)")).toStdString();
+)"))
+                                       .toStdString();
     return css;
 }
 

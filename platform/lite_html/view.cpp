@@ -14,11 +14,12 @@
 namespace quotivo::platform::lite_html {
 
 namespace {
-constexpr int line_step = 40;   // device pixels per arrow key or wheel notch
+constexpr int line_step = 40;  // device pixels per arrow key or wheel notch
 }
 
 view::view(QWidget* parent)
-    : QAbstractScrollArea(parent), container_(std::make_unique<container>()),
+    : QAbstractScrollArea(parent),
+      container_(std::make_unique<container>()),
       context_(std::make_unique<litehtml::context>()) {
     context_->load_master_stylesheet(user_agent_css().c_str());
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -36,7 +37,8 @@ void view::set_document(const QString& document) {
     doc_.reset();
     if (!document_.isEmpty()) {
         const QByteArray utf8 = layout_text(document_).toUtf8();
-        doc_ = litehtml::document::createFromUTF8(utf8.constData(), container_.get(), context_.get());
+        doc_ =
+            litehtml::document::createFromUTF8(utf8.constData(), container_.get(), context_.get());
     }
     laid_out_width_ = -1;
     layout();
@@ -98,7 +100,8 @@ void view::render_to(QPainter& p, const QRect& target) {
         p.scale(f, f);
         const QRectF shown = p.worldTransform().inverted().mapRect(QRectF(target));
         litehtml::position clip(int(std::floor(shown.x())), int(std::floor(shown.y())),
-                                int(std::ceil(shown.width())) + 1, int(std::ceil(shown.height())) + 1);
+                                int(std::ceil(shown.width())) + 1,
+                                int(std::ceil(shown.height())) + 1);
         doc_->draw(reinterpret_cast<litehtml::uint_ptr>(&p), 0, 0, &clip);
     }
     p.restore();
@@ -118,19 +121,36 @@ bool view::scroll_key(int key, Qt::KeyboardModifiers modifiers) {
     QScrollBar* v = verticalScrollBar();
     QScrollBar* h = horizontalScrollBar();
     switch (key) {
-        case Qt::Key_Up: v->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
-        case Qt::Key_Down: v->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
-        case Qt::Key_Left: h->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
-        case Qt::Key_Right: h->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
-        case Qt::Key_PageUp: v->triggerAction(QAbstractSlider::SliderPageStepSub); break;
-        case Qt::Key_PageDown: v->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
-        case Qt::Key_Home: v->setValue(0); break;
-        case Qt::Key_End: v->setValue(v->maximum()); break;
-        case Qt::Key_Space:
-            v->triggerAction(modifiers & Qt::ShiftModifier ? QAbstractSlider::SliderPageStepSub
-                                                           : QAbstractSlider::SliderPageStepAdd);
-            break;
-        default: return false;
+    case Qt::Key_Up:
+        v->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        break;
+    case Qt::Key_Down:
+        v->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        break;
+    case Qt::Key_Left:
+        h->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        break;
+    case Qt::Key_Right:
+        h->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        break;
+    case Qt::Key_PageUp:
+        v->triggerAction(QAbstractSlider::SliderPageStepSub);
+        break;
+    case Qt::Key_PageDown:
+        v->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        break;
+    case Qt::Key_Home:
+        v->setValue(0);
+        break;
+    case Qt::Key_End:
+        v->setValue(v->maximum());
+        break;
+    case Qt::Key_Space:
+        v->triggerAction(modifiers & Qt::ShiftModifier ? QAbstractSlider::SliderPageStepSub
+                                                       : QAbstractSlider::SliderPageStepAdd);
+        break;
+    default:
+        return false;
     }
     return true;
 }

@@ -19,12 +19,12 @@
 #include "core/email.hpp"
 #include "core/page.hpp"
 #include "core/solver.hpp"
+#include "driver.hpp"
 #include "platform/system_services.hpp"
-#include "settings/maker.hpp"
 #include "settings/engine_settings.hpp"
+#include "settings/maker.hpp"
 #include "settings/messages.hpp"
 #include "settings/themes.hpp"
-#include "driver.hpp"
 
 namespace {
 
@@ -45,7 +45,8 @@ struct session {
     void run(const QStringList& lines) {
         for (const auto& line : lines) {
             QString out, err;
-            ASSERT_TRUE(drv.step(line, &out, &err)) << line.toStdString() << ": " << err.toStdString();
+            ASSERT_TRUE(drv.step(line, &out, &err))
+                << line.toStdString() << ": " << err.toStdString();
         }
     }
     QString step_output(const QString& line) {
@@ -92,7 +93,8 @@ std::string probe(const document_class& d, const std::string& key) {
             l << QString::number(d.ma_Operators[k]->selected());
         return l.join(',').toStdString();
     }
-    if (key == "count") return std::to_string(d.mg_fractions_num) + "/" + std::to_string(d.mg_fractions_l_num);
+    if (key == "count")
+        return std::to_string(d.mg_fractions_num) + "/" + std::to_string(d.mg_fractions_l_num);
     if (key == "entries") return std::to_string(d.ma_mg_history.size());
     if (key == "pos") return std::to_string(d.mg_h_postion);
     if (key == "solved") return b(d.mg_is_solved);
@@ -101,7 +103,8 @@ std::string probe(const document_class& d, const std::string& key) {
     if (key == "undo") return std::to_string(d.mg_undo.fractions_number);
     if (key == "rotate") return b(d.mg_need_rotate);
     if (key == "lastkey") return std::to_string(d.mg_LastKey);
-    if (key == "selected") return std::to_string(d.mg_selected_index1) + "," + std::to_string(d.mg_selected_index2);
+    if (key == "selected")
+        return std::to_string(d.mg_selected_index1) + "," + std::to_string(d.mg_selected_index2);
     // history, back, forward, undo buttons
     if (key == "toolbar")
         return b(on(d.btn_history)) + b(on(d.btn_back)) + b(on(d.btn_forward)) + b(on(d.btn_undo));
@@ -112,7 +115,7 @@ std::string probe(const document_class& d, const std::string& key) {
         if (d.mg_result == QLatin1String("0")) return "bare zero";
         return "solution";
     }
-    if (key == "page") {   // what the HTML view was last given
+    if (key == "page") {  // what the HTML view was last given
         const std::string page = d.result_webview ? d.result_webview->document().toStdString() : "";
         if (page.empty()) return "none";
         if (!d.mg_result.isEmpty() && page == page_of(d, d.mg_result)) return "result";
@@ -126,7 +129,8 @@ std::string probe(const document_class& d, const std::string& key) {
 // either the keypad or the result view, never both.
 void check_invariants(const document_class& d) {
     EXPECT_EQ(d.mg_history_count, d.ma_mg_history.size());
-    const int lines = d.mg_history.isEmpty() ? 0 : d.mg_history.count(QStringLiteral("<br><br>")) + 1;
+    const int lines =
+        d.mg_history.isEmpty() ? 0 : d.mg_history.count(QStringLiteral("<br><br>")) + 1;
     EXPECT_EQ(lines, d.ma_mg_history.size());
     for (const auto& key : d.ma_btns) {
         if (key && !key->text().isEmpty()) {
@@ -144,14 +148,20 @@ struct script_case {
     std::map<std::string, std::string> expect;
 };
 
-const QStringList kType7 = {"tap fraction_1_1", "key CE", "key 1", "key 2", "key 3", "key 4",
-                            "key 5", "key 6", "key 7"};
+const QStringList kType7 = {
+    "tap fraction_1_1", "key CE", "key 1", "key 2", "key 3", "key 4", "key 5", "key 6", "key 7"};
 
 const std::vector<script_case> kScripts = {
     {"start_up_example_solved",
      {"key ="},
-     {{"keypad", "0"}, {"result", "solution"}, {"page", "result"}, {"entries", "1"}, {"pos", "1"},
-      {"solved", "1"}, {"toolbar", "1000"}, {"fields", "-1,4,5|,3,4|,1,2"}}},
+     {{"keypad", "0"},
+      {"result", "solution"},
+      {"page", "result"},
+      {"entries", "1"},
+      {"pos", "1"},
+      {"solved", "1"},
+      {"toolbar", "1000"},
+      {"fields", "-1,4,5|,3,4|,1,2"}}},
     {"equals_twice_one_entry",
      {"key =", "tap show_hide", "key ="},
      {{"keypad", "0"}, {"entries", "1"}, {"page", "result"}, {"pos", "1"}}},
@@ -160,8 +170,13 @@ const std::vector<script_case> kScripts = {
      {{"entries", "1"}, {"keypad", "0"}, {"page", "result"}, {"solved", "1"}}},
     {"refused_operand_behind_keypad",
      {"tap fraction_0_2", "key CE", "key 0", "key ="},
-     {{"keypad", "1"}, {"result", "incorrect"}, {"page", "result"}, {"entries", "0"}, {"solved", "1"},
-      {"toolbar", "0000"}, {"pos", "-1"}}},
+     {{"keypad", "1"},
+      {"result", "incorrect"},
+      {"page", "result"},
+      {"entries", "0"},
+      {"solved", "1"},
+      {"toolbar", "0000"},
+      {"pos", "-1"}}},
     {"refused_operand_in_front_on_second_equals",
      {"tap fraction_0_2", "key CE", "key 0", "key =", "key ="},
      {{"keypad", "0"}, {"result", "incorrect"}, {"page", "result"}, {"entries", "0"}}},
@@ -177,9 +192,16 @@ const std::vector<script_case> kScripts = {
     {"settings_visit_keeps_operands_drops_undo",
      {"op 0 2", "tap fraction_2_1", "key 9", "key =", "tap fraction_0_1", "key CE", "tap btn_info",
       "tap btn_ok"},
-     {{"fields", "-1,,5|,3,4|,19,2"}, {"ops", "2,1"}, {"undo", "0"}, {"entries", "1"}, {"toolbar", "1100"}}},
-    {"seven_characters_refuse_digits", kType7 + QStringList{"key 8"}, {{"fields", "-1,4,5|,1234567,4|,1,2"}}},
-    {"seven_characters_still_take_backspace", kType7 + QStringList{"key ←"},
+     {{"fields", "-1,,5|,3,4|,19,2"},
+      {"ops", "2,1"},
+      {"undo", "0"},
+      {"entries", "1"},
+      {"toolbar", "1100"}}},
+    {"seven_characters_refuse_digits",
+     kType7 + QStringList{"key 8"},
+     {{"fields", "-1,4,5|,1234567,4|,1,2"}}},
+    {"seven_characters_still_take_backspace",
+     kType7 + QStringList{"key ←"},
      {{"fields", "-1,4,5|,123456,4|,1,2"}, {"lastkey", "1"}}},
     {"seven_characters_keep_sign",
      {"tap fraction_0_0", "key CE", "key +/-", "key 1", "key 2", "key 3", "key 4", "key 5", "key 6",
@@ -195,19 +217,30 @@ const std::vector<script_case> kScripts = {
     {"refused_digit_then_equals_solves_again",
      kType7 + QStringList{"key =", "tap fraction_1_1", "key 8", "key ="},
      {{"solved", "1"}, {"entries", "2"}, {"keypad", "0"}}},
-    {"sign_on_empty_whole_part", {"tap fraction_1_0", "key +/-"}, {{"fields", "-1,4,5|-,3,4|,1,2"}}},
+    {"sign_on_empty_whole_part",
+     {"tap fraction_1_0", "key +/-"},
+     {{"fields", "-1,4,5|-,3,4|,1,2"}}},
     {"sign_twice_on_empty_whole_part",
      {"tap fraction_1_0", "key +/-", "key +/-"},
      {{"fields", "-1,4,5|,3,4|,1,2"}}},
     {"sign_removes_minus", {"key +/-"}, {{"fields", "1,4,5|,3,4|,1,2"}}},
-    {"backspace_to_empty", {"tap fraction_2_1", "key ←", "key ←"}, {{"fields", "-1,4,5|,3,4|,,2"}, {"lastkey", "0"}}},
+    {"backspace_to_empty",
+     {"tap fraction_2_1", "key ←", "key ←"},
+     {{"fields", "-1,4,5|,3,4|,,2"}, {"lastkey", "0"}}},
     {"clear_all",
      {"op 0 2", "key C"},
-     {{"fields", ",,|,,|,,"}, {"ops", "0,0"}, {"store", ",,|,,|,,|,,|,,|,,"}, {"undo", "3"},
+     {{"fields", ",,|,,|,,"},
+      {"ops", "0,0"},
+      {"store", ",,|,,|,,|,,|,,|,,"},
+      {"undo", "3"},
       {"toolbar", "0001"}}},
     {"clear_all_then_undo",
      {"op 0 2", "key C", "tap btn_undo"},
-     {{"fields", "-1,4,5|,3,4|,1,2"}, {"ops", "2,1"}, {"undo", "0"}, {"toolbar", "0000"}, {"result", "empty"}}},
+     {{"fields", "-1,4,5|,3,4|,1,2"},
+      {"ops", "2,1"},
+      {"undo", "0"},
+      {"toolbar", "0000"},
+      {"result", "empty"}}},
     {"clear_twice_then_undo",
      {"key C", "key C", "tap btn_undo"},
      {{"fields", "-1,4,5|,3,4|,1,2"}, {"ops", "0,1"}}},
@@ -230,7 +263,11 @@ const std::vector<script_case> kScripts = {
      {{"toolbar", "1100"}, {"pos", "1"}, {"result", "empty"}, {"fields", "-1,4,5|,3,4|,1,24"}}},
     {"one_entry_back_loads_it",
      {"key =", "tap fraction_2_2", "key 4", "tap btn_back"},
-     {{"fields", "-1,4,5|,3,4|,1,2"}, {"pos", "0"}, {"keypad", "1"}, {"result", "empty"}, {"toolbar", "1000"}}},
+     {{"fields", "-1,4,5|,3,4|,1,2"},
+      {"pos", "0"},
+      {"keypad", "1"},
+      {"result", "empty"},
+      {"toolbar", "1000"}}},
     {"operator_change_enables_back",
      {"key =", "op 1 0"},
      {{"toolbar", "1100"}, {"pos", "1"}, {"result", "empty"}, {"solved", "0"}}},
@@ -241,11 +278,12 @@ const std::vector<script_case> kScripts = {
      {"key =", "tap fraction_2_2", "key 4", "key =", "tap btn_back", "tap btn_back"},
      {{"pos", "0"}, {"fields", "-1,4,5|,3,4|,1,2"}, {"toolbar", "1010"}}},
     {"two_entries_forward",
-     {"key =", "tap fraction_2_2", "key 4", "key =", "tap btn_back", "tap btn_back", "tap btn_forward"},
+     {"key =", "tap fraction_2_2", "key 4", "key =", "tap btn_back", "tap btn_back",
+      "tap btn_forward"},
      {{"pos", "1"}, {"fields", "-1,4,5|,3,4|,1,24"}, {"toolbar", "1100"}}},
     {"recalled_entry_count_and_operators",
-     {"tap btn_number2", "op 0 3", "key =", "tap btn_number4", "tap fraction_3_0", "key 1", "key =",
-      "tap btn_back", "tap btn_back"},
+     {"tap btn_number2", "op 0 3", "key =", "tap btn_number4", "tap fraction_3_0", "key 1",
+      "key =", "tap btn_back", "tap btn_back"},
      {{"count", "2/2"}, {"ops", "3"}, {"fields", "-1,4,5|,3,4"}, {"pos", "0"}}},
     {"clear_history",
      {"key =", "tap btn_history", "tap btn_clearhistory"},
@@ -260,30 +298,43 @@ const std::vector<script_case> kScripts = {
      {"key =", "tap btn_history", "tap btn_history"},
      {{"ishistory", "0"}, {"keypad", "1"}}},
     {"count_change_keeps_hidden_operands",
-     {"tap btn_number4", "tap fraction_3_1", "key 9", "op 2 2", "tap btn_number2", "tap btn_number4"},
+     {"tap btn_number4", "tap fraction_3_1", "key 9", "op 2 2", "tap btn_number2",
+      "tap btn_number4"},
      {{"count", "4/4"}, {"fields", "-1,4,5|,3,4|,1,2|,9,"}, {"ops", "0,1,2"}}},
     {"count_change_brings_keypad_back",
      {"key =", "tap btn_number4"},
      {{"keypad", "1"}, {"result", "empty"}, {"count", "4/4"}}},
     {"six_operand_entry_recalled_in_portrait",
-     {"tap btn_number6", "tap fraction_5_0", "key 7", "key =", "size 768 1024", "tap fraction_0_1", "key 1",
-      "tap btn_back"},
-     {{"count", "4/6"}, {"rotate", "1"}, {"result", "rotate"}, {"keypad", "0"}, {"page", "result"},
+     {"tap btn_number6", "tap fraction_5_0", "key 7", "key =", "size 768 1024", "tap fraction_0_1",
+      "key 1", "tap btn_back"},
+     {{"count", "4/6"},
+      {"rotate", "1"},
+      {"result", "rotate"},
+      {"keypad", "0"},
+      {"page", "result"},
       {"fields", "-1,4,5|,3,4|,1,2|,,"}}},
     {"six_operand_entry_then_landscape",
-     {"tap btn_number6", "tap fraction_5_0", "key 7", "key =", "size 768 1024", "tap fraction_0_1", "key 1",
-      "tap btn_back", "size 1024 768"},
-     {{"count", "6/6"}, {"rotate", "0"}, {"result", "empty"}, {"keypad", "1"},
+     {"tap btn_number6", "tap fraction_5_0", "key 7", "key =", "size 768 1024", "tap fraction_0_1",
+      "key 1", "tap btn_back", "size 1024 768"},
+     {{"count", "6/6"},
+      {"rotate", "0"},
+      {"result", "empty"},
+      {"keypad", "1"},
       {"fields", "-1,4,5|,3,4|,1,2|,,|,,|7,,"}}},
     {"solution_made_after_the_rotate_request_survives_the_turn",
-     {"tap btn_number6", "tap fraction_5_0", "key 7", "key =", "size 768 1024", "tap fraction_0_1", "key 1",
-      "tap btn_back", "tap fraction_0_0", "key =", "size 1024 768"},
-     {{"count", "6/6"}, {"rotate", "0"}, {"result", "solution"}, {"keypad", "0"}, {"page", "result"}}},
+     {"tap btn_number6", "tap fraction_5_0", "key 7", "key =", "size 768 1024", "tap fraction_0_1",
+      "key 1", "tap btn_back", "tap fraction_0_0", "key =", "size 1024 768"},
+     {{"count", "6/6"},
+      {"rotate", "0"},
+      {"result", "solution"},
+      {"keypad", "0"},
+      {"page", "result"}}},
     {"undo_in_portrait_of_six_operands",
      {"tap btn_number6", "tap fraction_5_0", "key 7", "key C", "size 768 1024", "tap btn_undo"},
      {{"count", "4/6"}, {"fields", "-1,4,5|,3,4|,1,2|,,"}}},
     {"undo_in_landscape_of_four_operands_captured_in_portrait",
-     {"tap btn_number6", "size 768 1024", "key C", "size 1024 768", "tap fraction_5_0", "tap btn_undo"},
+     {"tap btn_number6", "size 768 1024", "key C", "size 1024 768", "tap fraction_5_0",
+      "tap btn_undo"},
      {{"count", "4/4"}, {"fields", "-1,4,5|,3,4|,1,2|,,"}, {"selected", "0,0"}}},
 };
 
@@ -296,7 +347,8 @@ TEST_P(scripts, leave_the_expected_state) {
     session s;
     s.run(c.steps);
     if (::testing::Test::HasFatalFailure()) return;
-    for (const auto& [key, want] : c.expect) EXPECT_EQ(probe(s.doc(), key), want) << "state " << key;
+    for (const auto& [key, want] : c.expect)
+        EXPECT_EQ(probe(s.doc(), key), want) << "state " << key;
     check_invariants(s.doc());
 }
 
@@ -310,7 +362,8 @@ std::string line_of(const document_class& d, const quotivo::history_entry& e) {
     for (int k = 0; k < e.fractions_number; ++k)
         for (int f = 0; f < 3; ++f) in.fields[k][f] = e.ma_fields[k][f].toStdString();
     for (int k = 0; k + 1 < e.fractions_number; ++k) in.operators[k] = e.ma_operators[k];
-    quotivo::solve_settings st = quotivo::solve_settings_for(d.mg_language, d.mg_DP_max, d.mg_RF_round, d.mg_resFormat);
+    quotivo::solve_settings st =
+        quotivo::solve_settings_for(d.mg_language, d.mg_DP_max, d.mg_RF_round, d.mg_resFormat);
     st.minus = d.m_minus.toStdString();
     return quotivo::calculate(in, st).history_line;
 }
@@ -319,7 +372,8 @@ TEST(history, the_26th_calculation_drops_the_oldest_line_and_entry) {
     session s;
     QStringList steps;
     for (int i = 0; i < 26; ++i)
-        steps << "tap fraction_2_0" << "key ←" << QStringLiteral("key %1").arg(i % 10) << "key =";
+        steps << "tap fraction_2_0"
+              << "key ←" << QStringLiteral("key %1").arg(i % 10) << "key =";
     s.run(steps);
     const document_class& d = s.doc();
     ASSERT_EQ(d.ma_mg_history.size(), 25);
@@ -364,7 +418,8 @@ TEST(email, urls_of_the_solution_and_of_the_history_page) {
     const document_class& d = s.doc();
     const std::string solution =
         quotivo::mailto_url(quotivo::email_text(d.mg_result.toStdString(), &sig));
-    const std::string page = quotivo::mailto_url(quotivo::email_text(d.mg_history.toStdString(), &sig));
+    const std::string page =
+        quotivo::mailto_url(quotivo::email_text(d.mg_history.toStdString(), &sig));
     EXPECT_EQ(urls[0].toStdString(), solution);
     EXPECT_EQ(urls[1].toStdString(), page);
     EXPECT_NE(solution, page);
@@ -378,7 +433,8 @@ bool wait_loaded(quotivo::platform::html_view* v, int ms) {
     if (!v) return false;
     QElapsedTimer t;
     t.start();
-    while (!v->load_finished() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!v->load_finished() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return v->load_finished();
 }
 

@@ -11,8 +11,7 @@
 namespace quotivo {
 namespace {
 
-void check(std::int64_t n, std::int64_t d, int dp)
-{
+void check(std::int64_t n, std::int64_t d, int dp) {
     const plain_reference::decimal_reference want = plain_reference::decimal_expected(n, d, dp);
     const decimal_texts got = decimal_line(static_cast<double>(n), static_cast<double>(d), dp);
     EXPECT_EQ(got.value, want.v) << n << "/" << d << " with " << dp << " places";
@@ -21,8 +20,7 @@ void check(std::int64_t n, std::int64_t d, int dp)
     EXPECT_EQ(got.approximate, want.approximate) << n << "/" << d << " with " << dp << " places";
 }
 
-TEST(DecimalLine, Examples)
-{
+TEST(DecimalLine, Examples) {
     struct example {
         std::int64_t n, d;
         int dp;
@@ -54,7 +52,8 @@ TEST(DecimalLine, Examples)
         {15, 100000000, 3, "1.5e-7", "0.0000002", 7, true},
     };
     for (const auto& c : cases) {
-        const decimal_texts got = decimal_line(static_cast<double>(c.n), static_cast<double>(c.d), c.dp);
+        const decimal_texts got =
+            decimal_line(static_cast<double>(c.n), static_cast<double>(c.d), c.dp);
         EXPECT_EQ(got.value, c.v) << c.n << "/" << c.d;
         EXPECT_EQ(got.rounded, c.w) << c.n << "/" << c.d;
         EXPECT_EQ(got.places, c.places) << c.n << "/" << c.d;
@@ -65,8 +64,7 @@ TEST(DecimalLine, Examples)
 
 // Just below, at and just above a half in the last place kept, at every place count, for
 // small and fifteen-digit values of either sign.
-TEST(DecimalLine, HalvesAtEveryPlace)
-{
+TEST(DecimalLine, HalvesAtEveryPlace) {
     std::int64_t scale = 1;
     for (int p = 0; p <= 8; ++p, scale *= 10) {
         // (2k + 1) / (2 · 10^p) is a half at p places; over a second denominator it moves by
@@ -84,13 +82,12 @@ TEST(DecimalLine, HalvesAtEveryPlace)
     }
     for (const std::int64_t n : {std::int64_t{999999999999999}, std::int64_t{-999999999999999},
                                  std::int64_t{5999999999999994}, std::int64_t{-1000000000000001}})
-        for (const std::int64_t d : {std::int64_t{2}, std::int64_t{7}, std::int64_t{16}, std::int64_t{999999999999998},
-                                     std::int64_t{200000000}})
+        for (const std::int64_t d : {std::int64_t{2}, std::int64_t{7}, std::int64_t{16},
+                                     std::int64_t{999999999999998}, std::int64_t{200000000}})
             for (int dp = 0; dp <= 8; ++dp) check(n, d, dp);
 }
 
-TEST(DecimalLine, SeededRandomFractions)
-{
+TEST(DecimalLine, SeededRandomFractions) {
     std::mt19937_64 g(20261223);
     for (int i = 0; i < 20000; ++i) {
         // magnitudes spread over every length up to sixteen digits, tiny values included
@@ -101,7 +98,8 @@ TEST(DecimalLine, SeededRandomFractions)
         for (int k = 0; k < d_len; ++k) d_max *= 10;
         std::int64_t n = 1 + static_cast<std::int64_t>(g() % static_cast<std::uint64_t>(n_max - 1));
         if (n_len == 16) n = n % 6000000000000000 + 1;
-        const std::int64_t d = 2 + static_cast<std::int64_t>(g() % static_cast<std::uint64_t>(d_max - 1));
+        const std::int64_t d =
+            2 + static_cast<std::int64_t>(g() % static_cast<std::uint64_t>(d_max - 1));
         if (g() % 2) n = -n;
         const int dp = static_cast<int>(g() % 9);
         check(n, d, dp);

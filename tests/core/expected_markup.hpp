@@ -5,12 +5,13 @@
 
 namespace quotivo::expected {
 
-inline std::string fr(const std::string& n, const std::string& d)
-{
+inline std::string fr(const std::string& n, const std::string& d) {
     return "<div class=\"fraction\"><div class=\"numerator\">" + n +
            "</div><div class=\"divider\">/</div><div class=\"denominator\">" + d + "</div></div>";
 }
-inline std::string whole(const std::string& w) { return "<div class=\"wholenumber\">" + w + "</div>"; }
+inline std::string whole(const std::string& w) {
+    return "<div class=\"wholenumber\">" + w + "</div>";
+}
 inline std::string box(const std::string& s) { return " <div class=\"operator\">" + s + "</div> "; }
 inline const std::string minus = box("&#8209;");
 inline const std::string eq = std::string(" ") + box("=") + " ";
@@ -20,9 +21,15 @@ inline const std::string eq_cut = "  <div class=\"operator\"></div> ";
 inline std::string piece(const std::string& s) { return "  " + box(s) + "  "; }
 // operator in the expression as typed
 inline std::string typed_op(const std::string& s) { return box("  " + s + "  "); }
-inline std::string green(const std::string& s) { return "<div class=\"style_green\">" + s + "</div><br>"; }
-inline std::string black(const std::string& s) { return "<br><div class=\"style_black\">" + s + "</div><br>"; }
-inline std::string grey(const std::string& s) { return "<div class=\"style_grey\">" + s + "</div><br> "; }
+inline std::string green(const std::string& s) {
+    return "<div class=\"style_green\">" + s + "</div><br>";
+}
+inline std::string black(const std::string& s) {
+    return "<br><div class=\"style_black\">" + s + "</div><br>";
+}
+inline std::string grey(const std::string& s) {
+    return "<div class=\"style_grey\">" + s + "</div><br> ";
+}
 inline const std::string nbsp5 = "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;";
 
 }  // namespace quotivo::expected

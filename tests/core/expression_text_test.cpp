@@ -39,8 +39,8 @@ TEST(ExpressionText, AcceptedTexts) {
         {"  2 1/3\tx 3/4\n", "2,1,3|,3,4 2", false},
         {"1 + 2 + 3 + 4 + 5 + 6 =", "1,,|2,,|3,,|4,,|5,,|6,, 00000", true},
         {"1234567 - 1/7654321", "1234567,,|,1,7654321 1", false},
-        {"- + 1", "-,,|1,, 0", false},   // a lone minus is a whole part the keypad can type
-        {"1/ + /2", ",1,|,,2 0", false},   // half fractions too: the solver has the word on them
+        {"- + 1", "-,,|1,, 0", false},    // a lone minus is a whole part the keypad can type
+        {"1/ + /2", ",1,|,,2 0", false},  // half fractions too: the solver has the word on them
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -55,7 +55,7 @@ TEST(ExpressionText, AcceptedTexts) {
 TEST(ExpressionText, RefusedTextsSayWhy) {
     struct refused {
         const char* text;
-        const char* names;   // what the reason must name
+        const char* names;  // what the reason must name
     };
     const refused cases[] = {
         {"", "no expression"},
@@ -71,7 +71,7 @@ TEST(ExpressionText, RefusedTextsSayWhy) {
         {"1 1/2/3 + 1", "more than one"},
         {"1 2 3 + 1", "operator 1"},
         {"1 2 + 1", "missing"},
-        {"1/2+1/3", "at least 2"},          // operators stand between blanks
+        {"1/2+1/3", "at least 2"},  // operators stand between blanks
         {"1 ? 2", "operator 1"},
         {"1,2 + 3", "two commas"},
         {"1 + 1-", "minus sign"},

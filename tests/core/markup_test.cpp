@@ -9,8 +9,7 @@ namespace {
 
 using namespace expected;
 
-TEST(Markup, CompositePieces)
-{
+TEST(Markup, CompositePieces) {
     for (int style = 0; style < 3; ++style) {
         markup_style s{style, "&#8209;"};
         EXPECT_EQ(s.minus_box(), " <div class=\"operator\">&#8209;</div> ") << style;
@@ -21,11 +20,11 @@ TEST(Markup, CompositePieces)
     EXPECT_EQ(s2.whole_box("1"), whole("1"));
     EXPECT_EQ((markup_style{0, "&#8209;"}.fraction_markup("4", "5")), "4/5");
     EXPECT_EQ((markup_style{0, "&#8209;"}.whole_box("1")), "<div class=\"wholenumber\">1 </div>");
-    EXPECT_EQ((markup_style{1, "&#8209;"}.fraction_markup("4", "5")), "<sup>4</sup>&frasl;<sub>5</sub>");
+    EXPECT_EQ((markup_style{1, "&#8209;"}.fraction_markup("4", "5")),
+              "<sup>4</sup>&frasl;<sub>5</sub>");
 }
 
-TEST(Markup, ReservedAndBlockFragments)
-{
+TEST(Markup, ReservedAndBlockFragments) {
     const auto& t = ma_mg_resFormat();
     EXPECT_EQ(t[0][2], "<div class=\"math\">");
     EXPECT_EQ(t[0][0], "");
@@ -51,8 +50,7 @@ struct value_case {
     std::string markup;
 };
 
-TEST(DisplayValue, StyleTwo)
-{
+TEST(DisplayValue, StyleTwo) {
     const value_case cases[] = {
         {{0, 7}, 2, true, "0"},
         {{0, 1}, 0, false, "0"},
@@ -73,22 +71,24 @@ TEST(DisplayValue, StyleTwo)
         {{99999980000001.0, 2}, 0, true, whole("49999990000000") + fr("1", "2")},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.f.numerator << "/" << c.f.denominator << " mode " << c.mode
-                                        << " mixed " << c.mixed);
+        SCOPED_TRACE(testing::Message() << c.f.numerator << "/" << c.f.denominator << " mode "
+                                        << c.mode << " mixed " << c.mixed);
         EXPECT_EQ(display_value1(c.f, c.mode, c.mixed, markup_style{}), c.markup);
     }
 }
 
-TEST(DisplayValue, SpelledOutInEveryStyle)
-{
+TEST(DisplayValue, SpelledOutInEveryStyle) {
     const fraction v{-9, 5};
     EXPECT_EQ(display_value1(v, 0, true, markup_style{2, "&#8209;"}),
-              " <div class=\"operator\">&#8209;</div>  <div class=\"wholenumber\">1</div><div class=\"fraction\">"
-              "<div class=\"numerator\">4</div><div class=\"divider\">/</div><div class=\"denominator\">5</div></div>");
+              " <div class=\"operator\">&#8209;</div>  <div class=\"wholenumber\">1</div><div "
+              "class=\"fraction\">"
+              "<div class=\"numerator\">4</div><div class=\"divider\">/</div><div "
+              "class=\"denominator\">5</div></div>");
     EXPECT_EQ(display_value1(v, 0, true, markup_style{0, "&#8209;"}),
               " <div class=\"operator\">&#8209;</div>  <div class=\"wholenumber\">1 </div>4/5");
     EXPECT_EQ(display_value1(v, 0, true, markup_style{1, "&#8209;"}),
-              " <div class=\"operator\">&#8209;</div>  <div class=\"wholenumber\">1</div><sup>4</sup>&frasl;<sub>5</sub>");
+              " <div class=\"operator\">&#8209;</div>  <div "
+              "class=\"wholenumber\">1</div><sup>4</sup>&frasl;<sub>5</sub>");
 }
 
 }  // namespace

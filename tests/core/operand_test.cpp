@@ -52,8 +52,7 @@ const operand_case cases[] = {
     {"", "3", "x", false, 0, 0},
 };
 
-TEST(Operand, CheckAndPrepare)
-{
+TEST(Operand, CheckAndPrepare) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << '"' << c.w << "\" \"" << c.n << "\" \"" << c.d << '"');
         EXPECT_EQ(check_fraction(c.w, c.n, c.d), c.accepted);
@@ -64,8 +63,7 @@ TEST(Operand, CheckAndPrepare)
     }
 }
 
-TEST(Operand, PrepareRefusesWhatItCannotBuild)
-{
+TEST(Operand, PrepareRefusesWhatItCannotBuild) {
     EXPECT_TRUE(prepare("", "3", "0").invalid());
     EXPECT_TRUE(prepare("x", "", "").invalid());
     // a whole part that takes the numerator beyond fifteen digits

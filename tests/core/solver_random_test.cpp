@@ -21,14 +21,17 @@ enum class expected { solved, invalid, division_by_zero, bare_zero, nothing, too
 
 using typed_row = reference::row;
 
-expected expected_of(const reference::expression_answer& a, int rf_round)
-{
+expected expected_of(const reference::expression_answer& a, int rf_round) {
     switch (a.kind) {
-    case verdict::refused: return a.by_zero ? expected::division_by_zero : expected::invalid;
-    case verdict::bare_zero: return expected::bare_zero;
-    case verdict::nothing: return expected::nothing;
+    case verdict::refused:
+        return a.by_zero ? expected::division_by_zero : expected::invalid;
+    case verdict::bare_zero:
+        return expected::bare_zero;
+    case verdict::nothing:
+        return expected::nothing;
     case verdict::value:
-    case verdict::unknown: break;
+    case verdict::unknown:
+        break;
     }
     if (reference::beyond_engine(a, rf_round)) return expected::too_large;
     // The engine's limits keep every value it solves within what the reference follows.
@@ -36,31 +39,35 @@ expected expected_of(const reference::expression_answer& a, int rf_round)
     return expected::solved;
 }
 
-std::string digits(std::mt19937_64& g, int len)
-{
+std::string digits(std::mt19937_64& g, int len) {
     std::string s;
     for (int i = 0; i < len; ++i) s.push_back(static_cast<char>('0' + g() % 10));
     return s;
 }
 
 // Mostly short numbers; now and then the keypad's full seven characters.
-std::string number(std::mt19937_64& g, int max_len = 7)
-{
+std::string number(std::mt19937_64& g, int max_len = 7) {
     const unsigned r = g() % 100;
     const int len = r < 60 ? 1 : (r < 88 ? 2 : 3 + static_cast<int>(g() % (max_len - 2)));
     return digits(g, len);
 }
 
-typed_row random_row(std::mt19937_64& g)
-{
+typed_row random_row(std::mt19937_64& g) {
     switch (g() % 8) {
-    case 0: return {"", "", ""};
-    case 1: return {number(g), "", ""};
-    case 2: return {std::string("-") + number(g, 6), "", ""};
-    case 3: return {"", number(g), number(g)};
-    case 4: return {number(g), number(g), number(g)};
-    case 5: return {g() % 2 ? "-" : "-0", number(g), number(g)};
-    case 6: return {std::string("-") + number(g, 6), number(g), number(g)};
+    case 0:
+        return {"", "", ""};
+    case 1:
+        return {number(g), "", ""};
+    case 2:
+        return {std::string("-") + number(g, 6), "", ""};
+    case 3:
+        return {"", number(g), number(g)};
+    case 4:
+        return {number(g), number(g), number(g)};
+    case 5:
+        return {g() % 2 ? "-" : "-0", number(g), number(g)};
+    case 6:
+        return {std::string("-") + number(g, 6), number(g), number(g)};
     default: {
         // any mix the keypad can produce, valid or not
         auto field = [&g](bool sign) {
@@ -74,8 +81,7 @@ typed_row random_row(std::mt19937_64& g)
     }
 }
 
-std::string describe(const std::vector<typed_row>& rows, const std::vector<int>& ops)
-{
+std::string describe(const std::vector<typed_row>& rows, const std::vector<int>& ops) {
     static const char* symbols[] = {"+", "-", "x", "/"};
     std::ostringstream os;
     for (size_t k = 0; k < rows.size(); ++k) {
@@ -85,8 +91,7 @@ std::string describe(const std::vector<typed_row>& rows, const std::vector<int>&
     return os.str();
 }
 
-TEST(SolverRandom, MatchesExactArithmetic)
-{
+TEST(SolverRandom, MatchesExactArithmetic) {
     const std::uint64_t base_seed = 20240611;
     const int expressions = 4000;
     const solve_settings settings;

@@ -15,8 +15,8 @@ using quotivo::desktop::parse_command_line;
 
 struct cli_case {
     const char* name;
-    QStringList args;   // after the program
-    int exit_code;      // -1: the app starts
+    QStringList args;  // after the program
+    int exit_code;     // -1: the app starts
     const char* out_has;
     const char* err_has;
 };
@@ -38,16 +38,23 @@ const cli_case kCli[] = {
     {"storage", {"--storage", "/tmp/q"}, -1, "", ""},
     {"an unknown option", {"--frobnicate"}, 2, "", "Unknown option 'frobnicate'"},
     {"an operand", {"1/2"}, 2, "", "unexpected argument '1/2'"},
-    {"Qt's own options pass", {"-platform", "offscreen", "-style", "fusion", "-reverse"}, -1, "", ""},
+    {"Qt's own options pass",
+     {"-platform", "offscreen", "-style", "fusion", "-reverse"},
+     -1,
+     "",
+     ""},
     {"the web engine's own options pass", {"--webEngineArgs", "--disable-gpu"}, -1, "", ""},
 };
 
 TEST(CommandLine, HelpVersionAndOptions) {
     for (const cli_case& c : kCli) {
-        const command_line r = parse_command_line(QStringList{QStringLiteral("/usr/bin/quotivo")} + c.args);
+        const command_line r =
+            parse_command_line(QStringList{QStringLiteral("/usr/bin/quotivo")} + c.args);
         EXPECT_EQ(r.exit_code.value_or(-1), c.exit_code) << c.name << ": " << r.err.toStdString();
-        EXPECT_TRUE(r.out.contains(QString::fromUtf8(c.out_has))) << c.name << ": " << r.out.toStdString();
-        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.err_has))) << c.name << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(QString::fromUtf8(c.out_has)))
+            << c.name << ": " << r.out.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.err_has)))
+            << c.name << ": " << r.err.toStdString();
         if (c.exit_code == 2) {
             EXPECT_TRUE(r.err.contains(QStringLiteral("--help"))) << c.name;
         }
@@ -56,15 +63,18 @@ TEST(CommandLine, HelpVersionAndOptions) {
 
 TEST(CommandLine, OptionsReachTheLaunch) {
     const command_line r = parse_command_line(
-        {QStringLiteral("quotivo"), QStringLiteral("--lang"), QStringLiteral("ja_JP"), QStringLiteral("--portrait"),
-         QStringLiteral("--storage"), QStringLiteral("rel/dir")});
+        {QStringLiteral("quotivo"), QStringLiteral("--lang"), QStringLiteral("ja_JP"),
+         QStringLiteral("--portrait"), QStringLiteral("--storage"), QStringLiteral("rel/dir")});
     ASSERT_FALSE(r.exit_code);
     EXPECT_EQ(r.options.lang, QStringLiteral("ja_JP"));
     EXPECT_EQ(r.options.turn, orientation::portrait);
-    EXPECT_EQ(r.options.storage, QDir(QStringLiteral("rel/dir")).absolutePath()) << "a later chdir cannot move it";
-    EXPECT_EQ(parse_command_line({QStringLiteral("quotivo"), QStringLiteral("--landscape")}).options.turn,
-              orientation::landscape);
-    EXPECT_EQ(parse_command_line({QStringLiteral("quotivo")}).options.turn, orientation::remembered);
+    EXPECT_EQ(r.options.storage, QDir(QStringLiteral("rel/dir")).absolutePath())
+        << "a later chdir cannot move it";
+    EXPECT_EQ(
+        parse_command_line({QStringLiteral("quotivo"), QStringLiteral("--landscape")}).options.turn,
+        orientation::landscape);
+    EXPECT_EQ(parse_command_line({QStringLiteral("quotivo")}).options.turn,
+              orientation::remembered);
 }
 
 // ---- where the window opens ------------------------------------------------------
@@ -78,34 +88,74 @@ struct geometry_case {
 };
 
 const QRect kDesk(0, 0, 1920, 1080);
-const QRect kSmall(0, 0, 640, 512);      // 1280 x 1024 at twice the scale
+const QRect kSmall(0, 0, 640, 512);  // 1280 x 1024 at twice the scale
 const QRect kRight(1920, 0, 1280, 1024);
 
 const geometry_case kGeometry[] = {
-    {"the design size when it fits", {kDesk}, orientation::remembered, std::nullopt, QRect(448, 156, 1024, 768)},
+    {"the design size when it fits",
+     {kDesk},
+     orientation::remembered,
+     std::nullopt,
+     QRect(448, 156, 1024, 768)},
     {"portrait asked for", {kDesk}, orientation::portrait, std::nullopt, QRect(595, 54, 729, 972)},
-    {"scaled down to a small screen", {kSmall}, orientation::remembered, std::nullopt, QRect(16, 28, 608, 456)},
-    {"portrait on a small screen", {kSmall}, orientation::portrait, std::nullopt, QRect(147, 26, 345, 460)},
-    {"a remembered window", {kDesk}, orientation::remembered, QRect(100, 120, 700, 900), QRect(100, 120, 700, 900)},
-    {"remembered on the second screen", {kDesk, kRight}, orientation::remembered, QRect(2000, 50, 800, 600),
-     QRect(2000, 50, 800, 600)},
-    {"remembered on a screen gone", {kDesk}, orientation::remembered, QRect(2000, 50, 800, 600),
-     QRect(448, 156, 1024, 768)},
-    {"partly off the screen", {kDesk}, orientation::remembered, QRect(1500, 50, 800, 600), QRect(448, 156, 1024, 768)},
-    {"larger than the screen now is", {kSmall}, orientation::remembered, QRect(0, 0, 1024, 768),
+    {"scaled down to a small screen",
+     {kSmall},
+     orientation::remembered,
+     std::nullopt,
      QRect(16, 28, 608, 456)},
-    {"smaller than the minimum", {kDesk}, orientation::remembered, QRect(10, 10, 200, 150),
+    {"portrait on a small screen",
+     {kSmall},
+     orientation::portrait,
+     std::nullopt,
+     QRect(147, 26, 345, 460)},
+    {"a remembered window",
+     {kDesk},
+     orientation::remembered,
+     QRect(100, 120, 700, 900),
+     QRect(100, 120, 700, 900)},
+    {"remembered on the second screen",
+     {kDesk, kRight},
+     orientation::remembered,
+     QRect(2000, 50, 800, 600),
+     QRect(2000, 50, 800, 600)},
+    {"remembered on a screen gone",
+     {kDesk},
+     orientation::remembered,
+     QRect(2000, 50, 800, 600),
      QRect(448, 156, 1024, 768)},
-    {"a forced turn turns the remembered window", {kDesk}, orientation::portrait, QRect(100, 50, 800, 600),
+    {"partly off the screen",
+     {kDesk},
+     orientation::remembered,
+     QRect(1500, 50, 800, 600),
+     QRect(448, 156, 1024, 768)},
+    {"larger than the screen now is",
+     {kSmall},
+     orientation::remembered,
+     QRect(0, 0, 1024, 768),
+     QRect(16, 28, 608, 456)},
+    {"smaller than the minimum",
+     {kDesk},
+     orientation::remembered,
+     QRect(10, 10, 200, 150),
+     QRect(448, 156, 1024, 768)},
+    {"a forced turn turns the remembered window",
+     {kDesk},
+     orientation::portrait,
+     QRect(100, 50, 800, 600),
      QRect(100, 50, 600, 800)},
-    {"the same turn keeps it", {kDesk}, orientation::landscape, QRect(100, 50, 800, 600), QRect(100, 50, 800, 600)},
+    {"the same turn keeps it",
+     {kDesk},
+     orientation::landscape,
+     QRect(100, 50, 800, 600),
+     QRect(100, 50, 800, 600)},
     {"no screen at all", {}, orientation::remembered, std::nullopt, QRect(0, 0, 1024, 768)},
 };
 
 TEST(StartGeometry, FitsTheScreenOrComesBackWhereItWas) {
     for (const geometry_case& c : kGeometry) {
         const QRect r = quotivo::desktop::start_geometry(c.screens, c.turn, c.remembered);
-        EXPECT_EQ(r, c.expected) << c.name << ": " << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+        EXPECT_EQ(r, c.expected) << c.name << ": " << r.x() << "," << r.y() << " " << r.width()
+                                 << "x" << r.height();
         EXPECT_GE(r.width(), quotivo::desktop::minimum_size().width()) << c.name;
         EXPECT_GE(r.height(), quotivo::desktop::minimum_size().height()) << c.name;
     }

@@ -17,9 +17,9 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-#include "platform/application.hpp"
 #include "app/desktop.hpp"
 #include "app/document_class.hpp"
+#include "platform/application.hpp"
 #include "platform/system_services.hpp"
 #include "platform/text_format.hpp"
 
@@ -53,7 +53,8 @@ void settle(QWidget& w, int still_ms = 400, int limit_ms = 8000) {
 // What the X server itself says of a window, by id.
 QString xprop(WId id, const char* atom) {
     QProcess p;
-    p.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(id), QString::fromLatin1(atom)});
+    p.start(QStringLiteral("xprop"),
+            {QStringLiteral("-id"), QString::number(id), QString::fromLatin1(atom)});
     p.waitForFinished(10000);
     return QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
 }
@@ -68,7 +69,8 @@ struct app_window {
     QTemporaryDir storage;
     document_class* doc = nullptr;
 
-    explicit app_window(quotivo::desktop::orientation turn = quotivo::desktop::orientation::remembered) {
+    explicit app_window(
+        quotivo::desktop::orientation turn = quotivo::desktop::orientation::remembered) {
         quotivo::platform::system::set_storage_dir(storage.path());
         quotivo::desktop::launch_options o;
         o.storage = storage.path();
@@ -100,8 +102,8 @@ struct app_window {
         QTest::mouseClick(b, Qt::LeftButton);
     }
     void wait_for_page() {
-        EXPECT_TRUE(QTest::qWaitFor([this] { return doc->result_webview && doc->result_webview->load_finished(); },
-                                    20000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [this] { return doc->result_webview && doc->result_webview->load_finished(); }, 20000));
         settle(*doc);
     }
 };
@@ -111,7 +113,7 @@ TEST(DesktopWindow, KeepsItsNativeWindowAndPlaceThroughSolutionRotationAndSettin
     const auto start = w.now();
     ASSERT_TRUE(xprop(start.id, "WM_NAME").contains(QStringLiteral("Quotivo")));
 
-    w.press(QStringLiteral("15"));   // "="
+    w.press(QStringLiteral("15"));  // "="
     w.wait_for_page();
     ASSERT_FALSE(w.doc->mg_keyboard) << "the solution is in front";
     auto after = w.now();
@@ -159,7 +161,7 @@ TEST(DesktopWindow, KeepsItsNativeWindowAndPlaceThroughSolutionRotationAndSettin
 
 // A turn that would not fit on the screen any more keeps the window on it, whole.
 TEST(DesktopWindow, ATurnStaysOnTheScreen) {
-    app_window w;   // as large as fits in landscape
+    app_window w;  // as large as fits in landscape
     const QRect avail = w.doc->screen()->availableGeometry();
     quotivo::desktop::turn_window(*w.doc);
     settle(*w.doc);
@@ -180,9 +182,9 @@ TEST(DesktopWindow, FitsTheScreenInEitherOrientation) {
         app_window w(turn);
         const QRect avail = w.doc->screen()->availableGeometry();
         const QRect frame = w.doc->frameGeometry();
-        EXPECT_TRUE(avail.contains(frame)) << "frame " << frame.x() << "," << frame.y() << " "
-                                           << frame.width() << "x" << frame.height() << " on "
-                                           << avail.width() << "x" << avail.height();
+        EXPECT_TRUE(avail.contains(frame))
+            << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+            << frame.height() << " on " << avail.width() << "x" << avail.height();
         const bool wide = w.doc->width() > w.doc->height();
         EXPECT_EQ(wide, turn == orientation::landscape);
         EXPECT_EQ(w.doc->mg_orientation, wide ? 1 : 0);
@@ -241,13 +243,15 @@ TEST(DesktopWindow, CarriesTheIconAndTheLaunchersClass) {
     // The icon is for the window manager's eyes: Qt gives it to one that says it shows icons.
     const QString icon = xprop(w.doc->winId(), "_NET_WM_ICON");
     if (window_manager()) {
-        EXPECT_TRUE(icon.contains(QStringLiteral("Icon (")) || icon.contains(QStringLiteral("_NET_WM_ICON(CARDINAL)")))
+        EXPECT_TRUE(icon.contains(QStringLiteral("Icon (")) ||
+                    icon.contains(QStringLiteral("_NET_WM_ICON(CARDINAL)")))
             << icon.left(200).toStdString();
         EXPECT_FALSE(icon.contains(QStringLiteral("not found"))) << icon.left(200).toStdString();
     }
     // WM_CLASS is "instance", "class"; the launcher's StartupWMClass names the class.
     const QString wm_class = xprop(w.doc->winId(), "WM_CLASS");
-    EXPECT_TRUE(wm_class.contains(QStringLiteral("\"%1\"").arg(QString::fromLatin1(QUOTIVO_WM_CLASS))))
+    EXPECT_TRUE(
+        wm_class.contains(QStringLiteral("\"%1\"").arg(QString::fromLatin1(QUOTIVO_WM_CLASS))))
         << wm_class.toStdString();
     EXPECT_EQ(QGuiApplication::desktopFileName(), QString::fromLatin1(quotivo::desktop::app_id));
     if (window_manager()) {
@@ -260,7 +264,8 @@ TEST(DesktopWindow, CarriesTheIconAndTheLaunchersClass) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    quotivo::platform::application app(argc, argv, {.version = QStringLiteral(QUOTIVO_VERSION), .fonts = true});
+    quotivo::platform::application app(argc, argv,
+                                       {.version = QStringLiteral(QUOTIVO_VERSION), .fonts = true});
     quotivo::desktop::set_identity();
     quotivo::platform::system::set_language_code(QStringLiteral("en_US"));
     quotivo::platform::system::capture_urls(true);

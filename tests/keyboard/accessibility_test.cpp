@@ -26,7 +26,9 @@ QString name_of(document_class& d, const char* object) {
 QList<QWidget*> controls(document_class& d) {
     QList<QWidget*> out;
     for (QWidget* w : d.findChildren<QWidget*>()) {
-        if (w->objectName().isEmpty() || !w->isVisible() || w->objectName() == QLatin1String("btn_bg")) continue;
+        if (w->objectName().isEmpty() || !w->isVisible() ||
+            w->objectName() == QLatin1String("btn_bg"))
+            continue;
         if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
             w->objectName().startsWith(QLatin1String("fraction_")))
             out << w;
@@ -42,8 +44,8 @@ void expect_named_and_unique(document_class& d, const char* where) {
     for (QWidget* w : all) {
         const QString n = spoken_name(w);
         EXPECT_FALSE(n.trimmed().isEmpty()) << where << ": " << w->objectName().toStdString();
-        EXPECT_FALSE(seen.contains(n)) << where << ": " << w->objectName().toStdString() << " repeats '"
-                                       << n.toStdString() << "'";
+        EXPECT_FALSE(seen.contains(n)) << where << ": " << w->objectName().toStdString()
+                                       << " repeats '" << n.toStdString() << "'";
         seen.insert(n);
     }
 }
@@ -72,7 +74,7 @@ TEST(ScreenReader, NamesSayWhatAControlIsAndHoldsNow) {
     running_app app;
     document_class& d = app.doc();
     const std::pair<const char*, const char*> at_start[] = {
-        {"0", "seven"},   // keys by their index; the first key is 7
+        {"0", "seven"},  // keys by their index; the first key is 7
         {"3", "backspace"},
         {"11", "clear entry"},
         {"14", "change sign"},
@@ -87,7 +89,8 @@ TEST(ScreenReader, NamesSayWhatAControlIsAndHoldsNow) {
         {"btn_undo", "undo"},
         {"btn_number4", "Number of fractions: 4"},
     };
-    for (const auto& [object, expected] : at_start) EXPECT_EQ(name_of(d, object), QString::fromUtf8(expected)) << object;
+    for (const auto& [object, expected] : at_start)
+        EXPECT_EQ(name_of(d, object), QString::fromUtf8(expected)) << object;
 
     // Typed, cleared, recalled: the names follow the texts and choices as they change.
     app.keys(QStringLiteral("7"));
@@ -109,19 +112,26 @@ TEST(ScreenReader, NamesAreInTheInterfaceLanguageWhereItHasTheWord) {
     running_app app(1024, 768, "cs_CZ");
     document_class& d = app.doc();
     ASSERT_EQ(d.mg_language, 0);
-    auto word = [&](int n) { return QString::fromStdString(quotivo::message(d.mg_language, n)).trimmed(); };
+    auto word = [&](int n) {
+        return QString::fromStdString(quotivo::message(d.mg_language, n)).trimmed();
+    };
     EXPECT_EQ(name_of(d, "btn_info"), word(7));
     EXPECT_EQ(name_of(d, "btn_number2"), word(18) + QStringLiteral(": 2"));
-    auto said = [&](quotivo::word w) { return QString::fromUtf8(quotivo::accessible_word(d.mg_language, w).data()); };
+    auto said = [&](quotivo::word w) {
+        return QString::fromUtf8(quotivo::accessible_word(d.mg_language, w).data());
+    };
     EXPECT_EQ(name_of(d, "15"), said(quotivo::word::equals));
     EXPECT_NE(name_of(d, "15"), QStringLiteral("equals"));
-    EXPECT_EQ(name_of(d, "fraction_1_1"),
-              said(quotivo::word::operand) + QStringLiteral(" 2, ") + said(quotivo::word::numerator) + QStringLiteral(", 3"));
-    EXPECT_EQ(name_of(d, "operator_1"), said(quotivo::word::operator_list) + QStringLiteral(" 2: ") + said(quotivo::word::minus));
+    EXPECT_EQ(name_of(d, "fraction_1_1"), said(quotivo::word::operand) + QStringLiteral(" 2, ") +
+                                              said(quotivo::word::numerator) +
+                                              QStringLiteral(", 3"));
+    EXPECT_EQ(name_of(d, "operator_1"), said(quotivo::word::operator_list) +
+                                            QStringLiteral(" 2: ") + said(quotivo::word::minus));
     EXPECT_EQ(name_of(d, "btn_undo"), said(quotivo::word::undo));
     // The key list in the settings button's tooltip speaks the language too.
     ASSERT_NE(d.btn_info, nullptr);
-    EXPECT_TRUE(d.btn_info->toolTip().contains(said(quotivo::word::next_field))) << d.btn_info->toolTip().toStdString();
+    EXPECT_TRUE(d.btn_info->toolTip().contains(said(quotivo::word::next_field)))
+        << d.btn_info->toolTip().toStdString();
     app.run({"tap btn_info", "tap btn_settings"});
     EXPECT_EQ(name_of(d, "btn_about"), word(12));
     EXPECT_EQ(name_of(d, "btn_language"), word(3));
@@ -143,20 +153,23 @@ void walk(QAccessibleInterface* a, QList<QAccessibleInterface*>& out, int depth 
 TEST(ScreenReader, TheTreeHoldsNoBackdropAndNoNameWithStrayBlanks) {
     for (const char* lang : {"en_US", "ja_JP"}) {
         running_app app(1024, 768, lang);
-        for (const QStringList& steps : {QStringList{}, QStringList{"key ="}, QStringList{"tap btn_info", "tap btn_settings"}}) {
+        for (const QStringList& steps : {QStringList{}, QStringList{"key ="},
+                                         QStringList{"tap btn_info", "tap btn_settings"}}) {
             app.run(steps);
             QList<QAccessibleInterface*> all;
             walk(QAccessible::queryAccessibleInterface(&app.doc()), all);
             EXPECT_GT(all.size(), 20);
             for (QAccessibleInterface* a : all) {
                 const QString n = a->text(QAccessible::Name);
-                const QString where = lang + QStringLiteral(" ") + steps.join(',') + QStringLiteral(": ") +
-                                      (a->object() ? a->object()->objectName() : QString()) + QStringLiteral(" '") + n +
-                                      QLatin1Char('\'');
+                const QString where = lang + QStringLiteral(" ") + steps.join(',') +
+                                      QStringLiteral(": ") +
+                                      (a->object() ? a->object()->objectName() : QString()) +
+                                      QStringLiteral(" '") + n + QLatin1Char('\'');
                 EXPECT_EQ(n, n.trimmed()) << where.toStdString();
                 if (auto* w = qobject_cast<QWidget*>(a->object())) {
                     EXPECT_NE(w->objectName(), QStringLiteral("btn_bg")) << where.toStdString();
-                    EXPECT_EQ(qobject_cast<quotivo::platform::shape*>(w) && n.isEmpty(), false) << where.toStdString();
+                    EXPECT_EQ(qobject_cast<quotivo::platform::shape*>(w) && n.isEmpty(), false)
+                        << where.toStdString();
                 }
                 if (a->role() == QAccessible::Button && a->state().invisible == false) {
                     EXPECT_FALSE(n.isEmpty()) << where.toStdString();
@@ -177,11 +190,11 @@ TEST(ScreenReader, TheFocusFollowsTheSelection) {
     document_class& d = app.doc();
     EXPECT_EQ(focus_name(d), QStringLiteral("fraction_0_0"));
     const std::pair<const char*, const char*> moves[] = {
-        {"press Tab", "fraction_0_1"},        {"press /", "fraction_0_2"},
-        {"press +", "fraction_1_0"},          {"press 5", "fraction_1_0"},
-        {"press Space", "fraction_1_1"},      {"tap fraction_2_2", "fraction_2_2"},
-        {"press Shift+Tab", "fraction_2_1"},  {"press Escape", "fraction_0_0"},
-        {"tap btn_number4", "fraction_0_0"},  {"tap fraction_3_1", "fraction_3_1"},
+        {"press Tab", "fraction_0_1"},       {"press /", "fraction_0_2"},
+        {"press +", "fraction_1_0"},         {"press 5", "fraction_1_0"},
+        {"press Space", "fraction_1_1"},     {"tap fraction_2_2", "fraction_2_2"},
+        {"press Shift+Tab", "fraction_2_1"}, {"press Escape", "fraction_0_0"},
+        {"tap btn_number4", "fraction_0_0"}, {"tap fraction_3_1", "fraction_3_1"},
     };
     for (const auto& [step, focus] : moves) {
         app.run({QString::fromLatin1(step)});
@@ -201,7 +214,8 @@ TEST(ScreenReader, EqualsByKeyPutsTheFocusOnTheSolutionsPlainText) {
     app.keys(QStringLiteral("Return"));
     ASSERT_EQ(focus_name(d), QStringLiteral("result_reader"));
     QWidget* reader = QApplication::focusWidget();
-    EXPECT_EQ(spoken_name(reader), plain(d.mg_result).section(QLatin1Char('\n'), 0, 0).simplified());
+    EXPECT_EQ(spoken_name(reader),
+              plain(d.mg_result).section(QLatin1Char('\n'), 0, 0).simplified());
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(reader);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->text(QAccessible::Description), plain(d.mg_result));

@@ -22,7 +22,7 @@ struct running_app {
 
     explicit running_app(int width = 1024, int height = 768, const char* lang = "en_US")
         : drv(options(width, height, lang)) {
-        run({"dump"});   // starts the app
+        run({"dump"});  // starts the app
     }
     static quotivo::drive::options options(int width, int height, const char* lang) {
         quotivo::drive::options o;
@@ -34,12 +34,14 @@ struct running_app {
     void run(const QStringList& lines) {
         for (const QString& line : lines) {
             QString out, err;
-            ASSERT_TRUE(drv.step(line, &out, &err)) << line.toStdString() << ": " << err.toStdString();
+            ASSERT_TRUE(drv.step(line, &out, &err))
+                << line.toStdString() << ": " << err.toStdString();
         }
     }
     // Keys as written in the help: one key or key combination per word.
     void keys(const QString& script) {
-        for (const QString& k : script.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        for (const QString& k :
+             script.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
             run({QStringLiteral("press ") + k});
     }
     document_class& doc() { return *drv.doc(); }
@@ -79,10 +81,12 @@ inline std::string probe(const document_class& d, const std::string& what) {
     }
     if (what == "ops") {
         QStringList l;
-        for (const auto& o : d.ma_Operators) l << (o ? QString::number(o->selected()) : QStringLiteral("?"));
+        for (const auto& o : d.ma_Operators)
+            l << (o ? QString::number(o->selected()) : QStringLiteral("?"));
         return l.join(',').toStdString();
     }
-    if (what == "selected") return std::to_string(d.mg_selected_index1) + "," + std::to_string(d.mg_selected_index2);
+    if (what == "selected")
+        return std::to_string(d.mg_selected_index1) + "," + std::to_string(d.mg_selected_index2);
     if (what == "count") return std::to_string(d.mg_fractions_num);
     if (what == "solved") return flag(d.mg_is_solved);
     if (what == "keypad") return flag(d.mg_keyboard);
@@ -91,13 +95,14 @@ inline std::string probe(const document_class& d, const std::string& what) {
     if (what == "pos") return std::to_string(d.mg_h_postion);
     if (what == "undo") return std::to_string(d.mg_undo.fractions_number);
     if (what == "screen")
-        return d.m_screen == quotivo::screen_kind::settings ? "settings"
-               : d.m_screen == quotivo::screen_kind::calculator ? "calculator" : "none";
+        return d.m_screen == quotivo::screen_kind::settings     ? "settings"
+               : d.m_screen == quotivo::screen_kind::calculator ? "calculator"
+                                                                : "none";
     if (what == "page") return d.m_last_page.toStdString();
     if (what == "toolbar") {
         auto on = [](const auto& b) { return b && b->isVisible() && b->isEnabled(); };
-        return flag(on(d.btn_history)) + flag(on(d.btn_back)) + flag(on(d.btn_forward)) + flag(on(d.btn_undo)) +
-               flag(on(d.btn_email)) + flag(on(d.btn_clearhistory));
+        return flag(on(d.btn_history)) + flag(on(d.btn_back)) + flag(on(d.btn_forward)) +
+               flag(on(d.btn_undo)) + flag(on(d.btn_email)) + flag(on(d.btn_clearhistory));
     }
     if (what == "focus") {
         const QWidget* f = d.focusWidget();

@@ -18,7 +18,7 @@ namespace {
 // The start-up row is -1 4/5 + 3/4 - 1/2 with the whole part of operand 1 selected.
 struct typing_case {
     const char* name;
-    QStringList setup;   // driver steps before the keys
+    QStringList setup;  // driver steps before the keys
     const char* keys;
     std::map<std::string, std::string> expect;
 };
@@ -32,44 +32,81 @@ TEST_P(Typing, LeavesTheCalculatorAsExpected) {
     running_app app;
     app.run(c.setup);
     app.keys(QString::fromUtf8(c.keys));
-    for (const auto& [what, value] : c.expect) EXPECT_EQ(probe(app.doc(), what), value) << c.name << ": " << what;
+    for (const auto& [what, value] : c.expect)
+        EXPECT_EQ(probe(app.doc(), what), value) << c.name << ": " << what;
 }
 
 const typing_case kTyping[] = {
-    {"a mixed number and a fraction typed as written, blanks and all", {},
+    {"a mixed number and a fraction typed as written, blanks and all",
+     {},
      "Escape 1 Space 1 / 2 Space + Space 3 / 4 Space =",
-     {{"fields", "1,1,2|,3,4|,,"}, {"ops", "0,0"}, {"solved", "1"}, {"keypad", "0"}, {"entries", "1"},
+     {{"fields", "1,1,2|,3,4|,,"},
+      {"ops", "0,0"},
+      {"solved", "1"},
+      {"keypad", "0"},
+      {"entries", "1"},
       {"selected", "1,2"}}},
-    {"a whole number followed by a slash becomes the numerator, the sign stays in front", {},
-     "Escape F9 3 / 4", {{"fields", "-,3,4|,,|,,"}, {"selected", "0,2"}}},
-    {"a slash after a denominator divides", {}, "Escape 1 / 2 / 3",
+    {"a whole number followed by a slash becomes the numerator, the sign stays in front",
+     {},
+     "Escape F9 3 / 4",
+     {{"fields", "-,3,4|,,|,,"}, {"selected", "0,2"}}},
+    {"a slash after a denominator divides",
+     {},
+     "Escape 1 / 2 / 3",
      {{"fields", ",1,2|3,,|,,"}, {"ops", "3,0"}, {"selected", "1,0"}}},
-    {"every operator key, and an operator after the last operand adds one", {},
+    {"every operator key, and an operator after the last operand adds one",
+     {},
      "Escape 1 - 2 * 3 : 4 + 5 x 6",
-     {{"fields", "1,,|2,,|3,,|4,,|5,,|6,,"}, {"ops", "1,2,3,0,2"}, {"count", "6"}, {"selected", "5,0"}}},
-    {"with the most operands shown an operator after the last one is ignored", {"size 768 1024"},
-     "Escape 1 + 2 + 3 + 4 + 5", {{"fields", "1,,|2,,|3,,|45,,"}, {"ops", "0,0,0"}, {"count", "4"}}},
-    {"Tab and Shift+Tab go through every field and round at the ends", {}, "Shift+Tab Tab Tab",
+     {{"fields", "1,,|2,,|3,,|4,,|5,,|6,,"},
+      {"ops", "1,2,3,0,2"},
+      {"count", "6"},
+      {"selected", "5,0"}}},
+    {"with the most operands shown an operator after the last one is ignored",
+     {"size 768 1024"},
+     "Escape 1 + 2 + 3 + 4 + 5",
+     {{"fields", "1,,|2,,|3,,|45,,"}, {"ops", "0,0,0"}, {"count", "4"}}},
+    {"Tab and Shift+Tab go through every field and round at the ends",
+     {},
+     "Shift+Tab Tab Tab",
      {{"selected", "0,1"}}},
-    {"Space leaves an empty whole part alone and moves on from a written one", {}, "Escape Space 5 Space 6 Space 7",
+    {"Space leaves an empty whole part alone and moves on from a written one",
+     {},
+     "Escape Space 5 Space 6 Space 7",
      {{"fields", "5,67,|,,|,,"}, {"selected", "0,1"}}},
-    {"Backspace and Delete edit the selected field", {}, "Backspace Tab Delete",
+    {"Backspace and Delete edit the selected field",
+     {},
+     "Backspace Tab Delete",
      {{"fields", "-,,5|,3,4|,1,2"}, {"ops", "0,1"}}},
-    {"a full field refuses digits and the sign by key too, and the input is no longer solved", {},
+    {"a full field refuses digits and the sign by key too, and the input is no longer solved",
+     {},
      "Escape 1 2 3 4 5 6 7 Return 8 F9",
      {{"fields", "1234567,,|,,|,,"}, {"solved", "0"}, {"keypad", "1"}, {"entries", "1"}}},
-    {"Enter while the solution is shown shows it again without a second entry", {}, "Return Return =",
+    {"Enter while the solution is shown shows it again without a second entry",
+     {},
+     "Return Return =",
      {{"solved", "1"}, {"keypad", "0"}, {"entries", "1"}}},
-    {"the sign key waits for a whole part", {}, "Tab F9 Alt+- Shift+Tab Alt+-",
+    {"the sign key waits for a whole part",
+     {},
+     "Tab F9 Alt+- Shift+Tab Alt+-",
      {{"fields", "1,4,5|,3,4|,1,2"}}},
-    {"the count keys press the count buttons", {}, "Ctrl+5 Ctrl+2", {{"count", "2"}, {"fields", "-1,4,5|,3,4"}}},
+    {"the count keys press the count buttons",
+     {},
+     "Ctrl+5 Ctrl+2",
+     {{"count", "2"}, {"fields", "-1,4,5|,3,4"}}},
     {"a count the screen cannot show has no key", {"size 768 1024"}, "Ctrl+5", {{"count", "3"}}},
     // The current count's button is disabled: pressed anyway, it would drop the undo entry.
-    {"the disabled count button does not act by key", {}, "Escape Ctrl+3 Ctrl+Z",
+    {"the disabled count button does not act by key",
+     {},
+     "Escape Ctrl+3 Ctrl+Z",
      {{"fields", "-1,4,5|,3,4|,1,2"}, {"ops", "0,1"}}},
     // Clear-history stands only on the history page.
-    {"a hidden toolbar button does not act by key", {}, "Return Ctrl+Shift+Delete", {{"entries", "1"}}},
-    {"keys that are not the calculator's change nothing", {}, "a Ctrl+J F5",
+    {"a hidden toolbar button does not act by key",
+     {},
+     "Return Ctrl+Shift+Delete",
+     {{"entries", "1"}}},
+    {"keys that are not the calculator's change nothing",
+     {},
+     "a Ctrl+J F5",
      {{"fields", "-1,4,5|,3,4|,1,2"}, {"selected", "0,0"}, {"solved", "0"}}},
 };
 
@@ -86,8 +123,9 @@ void PrintTo(const same_as_touch& c, std::ostream* os) { *os << c.name; }
 
 class SameAsTouch : public ::testing::TestWithParam<same_as_touch> {};
 
-const char* const kCompared[] = {"fields", "ops",     "selected", "count", "solved", "keypad", "ishistory",
-                                 "entries", "pos",    "undo",     "toolbar", "page", "screen"};
+const char* const kCompared[] = {"fields",  "ops",       "selected", "count", "solved",
+                                 "keypad",  "ishistory", "entries",  "pos",   "undo",
+                                 "toolbar", "page",      "screen"};
 
 TEST_P(SameAsTouch, EndsInTheSameState) {
     const same_as_touch& c = GetParam();
@@ -104,15 +142,22 @@ TEST_P(SameAsTouch, EndsInTheSameState) {
 
 const same_as_touch kSameAsTouch[] = {
     {"back", "Alt+Left", {"tap btn_back"}},
-    {"back twice and forward", "Alt+Left Alt+Left Alt+Right", {"tap btn_back", "tap btn_back", "tap btn_forward"}},
+    {"back twice and forward",
+     "Alt+Left Alt+Left Alt+Right",
+     {"tap btn_back", "tap btn_back", "tap btn_forward"}},
     {"history page", "Ctrl+H", {"tap btn_history"}},
     {"history page and leaving it", "Ctrl+H Ctrl+H", {"tap btn_history", "tap btn_history"}},
-    {"clearing the history", "Ctrl+H Ctrl+Shift+Delete", {"tap btn_history", "tap btn_clearhistory"}},
+    {"clearing the history",
+     "Ctrl+H Ctrl+Shift+Delete",
+     {"tap btn_history", "tap btn_clearhistory"}},
     // From the keyboard C also selects the first whole part.
-    {"clear and undo", "Escape Ctrl+Z", {"tap fraction_1_1", "key C", "tap fraction_0_0", "tap btn_undo"}},
+    {"clear and undo",
+     "Escape Ctrl+Z",
+     {"tap fraction_1_1", "key C", "tap fraction_0_0", "tap btn_undo"}},
     {"clear entry and undo", "Delete Ctrl+Z", {"tap fraction_1_1", "key CE", "tap btn_undo"}},
     {"count", "Ctrl+4", {"tap btn_number4"}},
-    {"typing while the solution is shown", "7 Backspace Backspace",
+    {"typing while the solution is shown",
+     "7 Backspace Backspace",
      {"tap fraction_1_1", "key 7", "key \u2190", "key \u2190"}},
     {"operator, as chosen in its list", "*", {"op 1 2", "tap fraction_2_0"}},
     {"operator equal to the one chosen", "-", {"op 1 1", "tap fraction_2_0"}},
@@ -121,7 +166,8 @@ const same_as_touch kSameAsTouch[] = {
     {"settings", "Ctrl+,", {"tap btn_info"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Keys, SameAsTouch, ::testing::ValuesIn(kSameAsTouch), case_name<same_as_touch>);
+INSTANTIATE_TEST_SUITE_P(Keys, SameAsTouch, ::testing::ValuesIn(kSameAsTouch),
+                         case_name<same_as_touch>);
 
 // ---- from any state ---------------------------------------------------------------
 
@@ -135,12 +181,13 @@ TEST_P(FromAnyState, TheReadmeExampleSolvesOneAndAHalfPlusThreeQuarters) {
     app.run(c.setup);
     const std::string before = probe(app.doc(), "entries");
     app.keys(QStringLiteral("Escape 1 Space 1 / 2 + 3 / 4 Enter"));
-    for (const auto& [what, value] : c.expect) EXPECT_EQ(probe(app.doc(), what), value) << c.name << ": " << what;
+    for (const auto& [what, value] : c.expect)
+        EXPECT_EQ(probe(app.doc(), what), value) << c.name << ": " << what;
     EXPECT_EQ(probe(app.doc(), "solved"), "1") << c.name;
     EXPECT_EQ(probe(app.doc(), "keypad"), "0") << c.name;
     EXPECT_EQ(std::stoi(probe(app.doc(), "entries")), std::stoi(before) + 1) << c.name;
     ASSERT_FALSE(app.doc().ma_mg_history.isEmpty()) << c.name;
-    const quotivo::fraction r = app.doc().ma_mg_history.last().m_result;   // 1 1/2 + 3/4 = 9/4
+    const quotivo::fraction r = app.doc().ma_mg_history.last().m_result;  // 1 1/2 + 3/4 = 9/4
     EXPECT_EQ(r.numerator, 9) << c.name;
     EXPECT_EQ(r.denominator, 4) << c.name;
 }
@@ -148,31 +195,41 @@ TEST_P(FromAnyState, TheReadmeExampleSolvesOneAndAHalfPlusThreeQuarters) {
 const typing_case kFromAnyState[] = {
     {"the start", {}, "", {{"fields", "1,1,2|,3,4|,,"}}},
     {"the last denominator selected", {"tap fraction_2_2"}, "", {{"fields", "1,1,2|,3,4|,,"}}},
-    {"a numerator selected with text typed", {"tap fraction_1_1", "key 7"}, "", {{"fields", "1,1,2|,3,4|,,"}}},
+    {"a numerator selected with text typed",
+     {"tap fraction_1_1", "key 7"},
+     "",
+     {{"fields", "1,1,2|,3,4|,,"}}},
     {"a solution shown", {"tap fraction_2_1", "key ="}, "", {{"fields", "1,1,2|,3,4|,,"}}},
     {"the history page shown", {"key =", "tap btn_history"}, "", {{"fields", "1,1,2|,3,4|,,"}}},
-    {"an error shown behind the keypad", {"tap fraction_0_2", "key CE", "key 0", "key ="}, "", {{"fields", "1,1,2|,3,4|,,"}}},
-    {"six operands, the last one selected", {"tap btn_number6", "tap fraction_5_0"}, "",
+    {"an error shown behind the keypad",
+     {"tap fraction_0_2", "key CE", "key 0", "key ="},
+     "",
+     {{"fields", "1,1,2|,3,4|,,"}}},
+    {"six operands, the last one selected",
+     {"tap btn_number6", "tap fraction_5_0"},
+     "",
      {{"fields", "1,1,2|,3,4|,,|,,|,,|,,"}, {"count", "6"}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Keys, FromAnyState, ::testing::ValuesIn(kFromAnyState), case_name<typing_case>);
+INSTANTIATE_TEST_SUITE_P(Keys, FromAnyState, ::testing::ValuesIn(kFromAnyState),
+                         case_name<typing_case>);
 
 // ---- pasting -------------------------------------------------------------------------
 
 struct paste_case {
     const char* name;
     const char* clipboard;
-    const char* keys;       // after the paste
-    std::map<std::string, std::string> expect;   // empty: refused, nothing changes
-    const char* reason;     // refused: what the notice names
+    const char* keys;                           // after the paste
+    std::map<std::string, std::string> expect;  // empty: refused, nothing changes
+    const char* reason;                         // refused: what the notice names
 };
 
 void PrintTo(const paste_case& c, std::ostream* os) { *os << c.name; }
 
 class Pasting : public ::testing::TestWithParam<paste_case> {};
 
-const char* const kRow[] = {"fields", "ops", "count", "selected", "solved", "keypad", "entries", "undo", "page"};
+const char* const kRow[] = {"fields", "ops",     "count", "selected", "solved",
+                            "keypad", "entries", "undo",  "page"};
 
 TEST_P(Pasting, FillsTheWholeRowOrNothing) {
     const paste_case& c = GetParam();
@@ -184,27 +241,47 @@ TEST_P(Pasting, FillsTheWholeRowOrNothing) {
     app.keys(QStringLiteral("Ctrl+V ") + QString::fromUtf8(c.keys));
     auto* notice = app.doc().findChild<QLabel*>(QStringLiteral("notice"));
     if (c.expect.empty()) {
-        for (const char* what : kRow) EXPECT_EQ(probe(app.doc(), what), before[what]) << c.name << ": " << what;
+        for (const char* what : kRow)
+            EXPECT_EQ(probe(app.doc(), what), before[what]) << c.name << ": " << what;
         ASSERT_NE(notice, nullptr) << c.name;
         EXPECT_TRUE(notice->isVisible()) << c.name;
-        EXPECT_TRUE(notice->text().contains(QString::fromUtf8(c.reason))) << c.name << ": " << notice->text().toStdString();
+        EXPECT_TRUE(notice->text().contains(QString::fromUtf8(c.reason)))
+            << c.name << ": " << notice->text().toStdString();
         return;
     }
-    EXPECT_TRUE(notice == nullptr || !notice->isVisible()) << c.name << ": " << notice->text().toStdString();
-    for (const auto& [what, value] : c.expect) EXPECT_EQ(probe(app.doc(), what), value) << c.name << ": " << what;
+    EXPECT_TRUE(notice == nullptr || !notice->isVisible())
+        << c.name << ": " << notice->text().toStdString();
+    for (const auto& [what, value] : c.expect)
+        EXPECT_EQ(probe(app.doc(), what), value) << c.name << ": " << what;
 }
 
 const paste_case kPasting[] = {
-    {"a mixed number, a fraction and a negative whole", "1 1/2 + 3/4 x -2", "",
-     {{"fields", "1,1,2|,3,4|-2,,"}, {"ops", "0,2"}, {"count", "3"}, {"selected", "0,0"}, {"solved", "0"},
-      {"keypad", "1"}}, ""},
-    {"an equals sign at the end solves it", "1/2 + 1/3 =", "",
-     {{"fields", ",1,2|,1,3"}, {"count", "2"}, {"solved", "1"}, {"keypad", "0"}, {"entries", "1"}}, ""},
-    {"the field form, four operands and every spelling of the operators", "-1,4,5 * ,3,4 ÷ 2 / 7", "",
-     {{"fields", "-1,4,5|,3,4|2,,|7,,"}, {"ops", "2,3,3"}, {"count", "4"}}, ""},
+    {"a mixed number, a fraction and a negative whole",
+     "1 1/2 + 3/4 x -2",
+     "",
+     {{"fields", "1,1,2|,3,4|-2,,"},
+      {"ops", "0,2"},
+      {"count", "3"},
+      {"selected", "0,0"},
+      {"solved", "0"},
+      {"keypad", "1"}},
+     ""},
+    {"an equals sign at the end solves it",
+     "1/2 + 1/3 =",
+     "",
+     {{"fields", ",1,2|,1,3"}, {"count", "2"}, {"solved", "1"}, {"keypad", "0"}, {"entries", "1"}},
+     ""},
+    {"the field form, four operands and every spelling of the operators",
+     "-1,4,5 * ,3,4 ÷ 2 / 7",
+     "",
+     {{"fields", "-1,4,5|,3,4|2,,|7,,"}, {"ops", "2,3,3"}, {"count", "4"}},
+     ""},
     {"a line end from a copy is fine", "5 - 2\n", "", {{"fields", "5,,|2,,"}, {"ops", "1"}}, ""},
-    {"the row before a paste comes back with undo", "1 + 2", "Ctrl+Z",
-     {{"fields", "-1,4,5|,3,4|,1,2"}, {"ops", "0,1"}, {"count", "3"}}, ""},
+    {"the row before a paste comes back with undo",
+     "1 + 2",
+     "Ctrl+Z",
+     {{"fields", "-1,4,5|,3,4|,1,2"}, {"ops", "0,1"}, {"count", "3"}},
+     ""},
     {"too many operands", "1 + 2 + 3 + 4 + 5 + 6 + 7", "", {}, "at most 6"},
     {"letters", "1 + a", "", {}, "operand 2"},
     {"a half fraction", "/2 + 2", "", {}, "operand 1"},
@@ -227,7 +304,8 @@ TEST(PastingWith, ShiftInsertAndTheScreensRoom) {
     EXPECT_EQ(probe(portrait.doc(), "fields"), "2,,|3,,");
     auto* notice = portrait.doc().findChild<QLabel*>(QStringLiteral("notice"));
     ASSERT_NE(notice, nullptr);
-    EXPECT_TRUE(notice->text().contains(QStringLiteral("at most 4"))) << notice->text().toStdString();
+    EXPECT_TRUE(notice->text().contains(QStringLiteral("at most 4")))
+        << notice->text().toStdString();
     // The next key takes the notice away.
     portrait.keys(QStringLiteral("7"));
     QCoreApplication::processEvents();
@@ -259,7 +337,7 @@ QString mailed_text(const QStringList& urls) {
 struct copy_case {
     const char* name;
     const char* keys;
-    bool shown;   // a page is in the result view, so there is something to copy
+    bool shown;  // a page is in the result view, so there is something to copy
 };
 
 void PrintTo(const copy_case& c, std::ostream* os) { *os << c.name; }
@@ -284,8 +362,8 @@ TEST_P(Copying, TakesTheShownPageAsTheMailWithoutSignature) {
     ASSERT_EQ(urls.size(), 1) << c.name;
     const QString mailed = mailed_text(urls);
     EXPECT_NE(copied, QStringLiteral("before")) << c.name;
-    EXPECT_TRUE(mailed.startsWith(copied)) << c.name << "\ncopied: " << copied.toStdString()
-                                           << "\nmailed: " << mailed.toStdString();
+    EXPECT_TRUE(mailed.startsWith(copied))
+        << c.name << "\ncopied: " << copied.toStdString() << "\nmailed: " << mailed.toStdString();
     EXPECT_TRUE(mailed.mid(copied.size()).contains(site)) << c.name;
     EXPECT_FALSE(copied.contains(site)) << c.name;
     EXPECT_TRUE(copied.contains(QStringLiteral("1 4/5"))) << c.name << ": " << copied.toStdString();
@@ -307,7 +385,7 @@ TEST(SettingsKeys, TabEnterArrowsAndEscapeWalkTheScreen) {
     const qsizetype earlier = quotivo::platform::system::captured_urls().size();
     app.keys(QStringLiteral("Ctrl+,"));
     ASSERT_EQ(probe(app.doc(), "screen"), "settings");
-    EXPECT_EQ(probe(app.doc(), "focus"), "btn_about");   // first visit: the About page
+    EXPECT_EQ(probe(app.doc(), "focus"), "btn_about");  // first visit: the About page
 
     // About page: the tabs, then the links in the order they are read.
     app.keys(QStringLiteral("Tab Tab"));

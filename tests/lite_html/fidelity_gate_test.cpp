@@ -38,8 +38,8 @@ constexpr int lang_en = 1, lang_el = 11, lang_ja = 13;
 struct gate_case {
     std::string name;
     QString document;
-    bool pitch = false;     // the line pitch of a long history is checked too
-    bool shown = true;      // a page the app shows (markup style 2)
+    bool pitch = false;  // the line pitch of a long history is checked too
+    bool shown = true;   // a page the app shows (markup style 2)
 };
 
 quotivo::solve_settings settings_for(int lang, int style, int dp, int rf) {
@@ -53,7 +53,8 @@ quotivo::solve_settings settings_for(int lang, int style, int dp, int rf) {
 }
 
 QString page(const std::string& markup, int theme, int style) {
-    const auto head = quotivo::update_header_font(std::string(quotivo::mga_color[theme].btnovercolor), style);
+    const auto head =
+        quotivo::update_header_font(std::string(quotivo::mga_color[theme].btnovercolor), style);
     return QString::fromStdString(quotivo::page_document(markup, head));
 }
 
@@ -68,18 +69,28 @@ quotivo::solve_input example_input() {
 }
 
 quotivo::solve_input random_input(std::mt19937& rng) {
-    const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const auto pick = [&](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(rng);
+    };
     quotivo::solve_input in;
     in.rows = pick(2, 6);
     for (int k = 0; k < in.rows; ++k) {
-        const int shape = pick(0, 3);   // whole, fraction, mixed, negative mixed
+        const int shape = pick(0, 3);  // whole, fraction, mixed, negative mixed
         const std::string n = std::to_string(pick(1, 99)), d = std::to_string(pick(2, 99));
         const std::string w = std::to_string(pick(1, 50));
         switch (shape) {
-            case 0: in.fields[k] = {w, "", ""}; break;
-            case 1: in.fields[k] = {"", n, d}; break;
-            case 2: in.fields[k] = {w, n, d}; break;
-            default: in.fields[k] = {"-" + w, n, d}; break;
+        case 0:
+            in.fields[k] = {w, "", ""};
+            break;
+        case 1:
+            in.fields[k] = {"", n, d};
+            break;
+        case 2:
+            in.fields[k] = {w, n, d};
+            break;
+        default:
+            in.fields[k] = {"-" + w, n, d};
+            break;
         }
     }
     for (int k = 0; k + 1 < in.rows; ++k) in.operators[k] = pick(0, 3);
@@ -91,16 +102,18 @@ std::vector<gate_case> cases() {
     const auto solved = [](const quotivo::solve_input& in, const quotivo::solve_settings& s) {
         return quotivo::calculate(in, s);
     };
-    out.push_back({"start-up example", page(solved(example_input(), settings_for(lang_en, 2, 3, 12)).mg_result, 1, 2)});
+    out.push_back({"start-up example",
+                   page(solved(example_input(), settings_for(lang_en, 2, 3, 12)).mg_result, 1, 2)});
 
     std::mt19937 rng(16);
     for (int i = 0; i < 60; ++i) {
         const auto in = random_input(rng);
         const int dp = int(rng() % 9);
-        const int rf = (rng() % 2) ? 0 : 1 << (1 + rng() % 8);   // off, or 1/2 .. 1/256
+        const int rf = (rng() % 2) ? 0 : 1 << (1 + rng() % 8);  // off, or 1/2 .. 1/256
         const auto r = solved(in, settings_for(lang_en, 2, dp, rf));
-        out.push_back({"random " + std::to_string(i) + " (" + std::to_string(in.rows) + " operands, " +
-                           std::to_string(dp) + " places, rounding " + std::to_string(rf) + ")",
+        out.push_back({"random " + std::to_string(i) + " (" + std::to_string(in.rows) +
+                           " operands, " + std::to_string(dp) + " places, rounding " +
+                           std::to_string(rf) + ")",
                        page(r.mg_result, 1, 2)});
     }
 
@@ -121,17 +134,21 @@ std::vector<gate_case> cases() {
     by_zero.fields[1] = {"0", "", ""};
     by_zero.operators = {3};
     for (int style = 0; style < 3; ++style)
-        out.push_back({"markup style " + std::to_string(style),
-                       page(solved(example_input(), settings_for(lang_en, style, 3, 12)).mg_result, 1, style), false,
-                       style == 2});
+        out.push_back(
+            {"markup style " + std::to_string(style),
+             page(solved(example_input(), settings_for(lang_en, style, 3, 12)).mg_result, 1, style),
+             false, style == 2});
     for (int theme = 0; theme < quotivo::mg_theme_number; ++theme)
-        out.push_back({"theme " + std::to_string(theme),
-                       page(solved(example_input(), settings_for(lang_en, 2, 3, 12)).mg_result, theme, 2)});
-    for (const auto& [lang, label] : {std::pair{lang_en, "English"}, {lang_el, "Greek"}, {lang_ja, "Japanese"}}) {
+        out.push_back(
+            {"theme " + std::to_string(theme),
+             page(solved(example_input(), settings_for(lang_en, 2, 3, 12)).mg_result, theme, 2)});
+    for (const auto& [lang, label] :
+         {std::pair{lang_en, "English"}, {lang_el, "Greek"}, {lang_ja, "Japanese"}}) {
         out.push_back({std::string("error text, ") + label,
                        page(solved(by_zero, settings_for(lang, 2, 3, 12)).mg_result, 1, 2)});
-        out.push_back({std::string("example, ") + label,
-                       page(solved(example_input(), settings_for(lang, 2, 3, 12)).mg_result, 1, 2)});
+        out.push_back(
+            {std::string("example, ") + label,
+             page(solved(example_input(), settings_for(lang, 2, 3, 12)).mg_result, 1, 2)});
     }
     return out;
 }
@@ -155,7 +172,8 @@ void settle(int ms) {
 // The web engine's picture of a document: loaded, then grabbed once two frames agree.
 QImage web_render(QWebEngineView& view, const QString& document) {
     QEventLoop loaded;
-    auto c = QObject::connect(&view, &QWebEngineView::loadFinished, &loaded, [&](bool) { loaded.quit(); });
+    auto c = QObject::connect(&view, &QWebEngineView::loadFinished, &loaded,
+                              [&](bool) { loaded.quit(); });
     view.setHtml(document);
     const bool ok = wait(loaded, 60000);
     QObject::disconnect(c);
@@ -179,9 +197,10 @@ QImage lite_render(quotivo::platform::lite_html::view& view, const QString& docu
 }
 
 // The pair side by side with the worst boxes framed: web engine left, litehtml right.
-void save_pair(const QString& dir, int rank, const gate_case& c, const QImage& web, const QImage& lite,
-               const comparison& r) {
-    const QRect focus = r.worst_ref.united(r.worst_other).adjusted(-300, -120, 300, 120).intersected(web.rect());
+void save_pair(const QString& dir, int rank, const gate_case& c, const QImage& web,
+               const QImage& lite, const comparison& r) {
+    const QRect focus =
+        r.worst_ref.united(r.worst_other).adjusted(-300, -120, 300, 120).intersected(web.rect());
     QImage out(focus.width() * 2 + 10, focus.height(), QImage::Format_RGB32);
     out.fill(Qt::black);
     QPainter p(&out);
@@ -189,7 +208,8 @@ void save_pair(const QString& dir, int rank, const gate_case& c, const QImage& w
     p.drawImage(focus.width() + 10, 0, lite.copy(focus));
     p.setPen(QPen(Qt::red, 1));
     p.drawRect(r.worst_ref.translated(-focus.topLeft()).adjusted(-2, -2, 2, 2));
-    p.drawRect(r.worst_other.translated(QPoint(focus.width() + 10, 0) - focus.topLeft()).adjusted(-2, -2, 2, 2));
+    p.drawRect(r.worst_other.translated(QPoint(focus.width() + 10, 0) - focus.topLeft())
+                   .adjusted(-2, -2, 2, 2));
     p.end();
     const QString base = dir + QStringLiteral("/worst%1").arg(rank);
     out.save(base + QStringLiteral("-pair.png"));
@@ -224,13 +244,16 @@ TEST(FidelityGate, LitehtmlPutsEveryBarAndGlyphWhereTheWebEngineDoes) {
         const comparison c = compare(ink_boxes(web_images[i]), ink_boxes(lite_images[i]));
         bool pass = c.worst <= 2 && c.missing == 0 && c.extra == 0 && c.bars + c.glyphs > 0;
         if (gc.pitch) pass = pass && std::abs(c.pitch_ref - c.pitch_other) <= 1.0;
-        std::printf("%-4s %-48s bars %3d glyphs %4d  worst %4.1f px  missing %3d extra %3d", pass ? "ok" : "FAIL",
-                    gc.name.c_str(), c.bars, c.glyphs, c.worst, c.missing, c.extra);
-        std::printf("  mean dx %+.2f dtop %+.2f dbottom %+.2f", c.mean_dx, c.mean_dtop, c.mean_dbottom);
-        if (gc.pitch) std::printf("  pitch %.2f / %.2f px over %d rows", c.pitch_ref, c.pitch_other, c.rows);
-        std::printf("  worst at (%d,%d %dx%d) / (%d,%d %dx%d)\n", c.worst_ref.x(), c.worst_ref.y(), c.worst_ref.width(),
-                    c.worst_ref.height(), c.worst_other.x(), c.worst_other.y(), c.worst_other.width(),
-                    c.worst_other.height());
+        std::printf("%-4s %-48s bars %3d glyphs %4d  worst %4.1f px  missing %3d extra %3d",
+                    pass ? "ok" : "FAIL", gc.name.c_str(), c.bars, c.glyphs, c.worst, c.missing,
+                    c.extra);
+        std::printf("  mean dx %+.2f dtop %+.2f dbottom %+.2f", c.mean_dx, c.mean_dtop,
+                    c.mean_dbottom);
+        if (gc.pitch)
+            std::printf("  pitch %.2f / %.2f px over %d rows", c.pitch_ref, c.pitch_other, c.rows);
+        std::printf("  worst at (%d,%d %dx%d) / (%d,%d %dx%d)\n", c.worst_ref.x(), c.worst_ref.y(),
+                    c.worst_ref.width(), c.worst_ref.height(), c.worst_other.x(), c.worst_other.y(),
+                    c.worst_other.width(), c.worst_other.height());
         if (!pass) ++failed;
         if (!pass && gc.shown) ++failed_shown;
         results.push_back({i, c, pass});
@@ -240,10 +263,11 @@ TEST(FidelityGate, LitehtmlPutsEveryBarAndGlyphWhereTheWebEngineDoes) {
         if (keep && dir && std::atoi(keep) == int(i)) {
             web_images[i].save(QStringLiteral("%1/case%2-web.png").arg(dir).arg(i));
             lite_images[i].save(QStringLiteral("%1/case%2-lite.png").arg(dir).arg(i));
-            QRect top(0, 0, 1000, 560);   // the start of both, web engine above
-            if (const char* crop = std::getenv("QUOTIVO_GATE_CROP")) {   // or "x,y,w,h"
+            QRect top(0, 0, 1000, 560);  // the start of both, web engine above
+            if (const char* crop = std::getenv("QUOTIVO_GATE_CROP")) {  // or "x,y,w,h"
                 const QStringList v = QString::fromLatin1(crop).split(QLatin1Char(','));
-                if (v.size() == 4) top = QRect(v[0].toInt(), v[1].toInt(), v[2].toInt(), v[3].toInt());
+                if (v.size() == 4)
+                    top = QRect(v[0].toInt(), v[1].toInt(), v[2].toInt(), v[3].toInt());
             }
             QImage both(top.width(), top.height() * 2 + 4, QImage::Format_RGB32);
             both.fill(Qt::red);
@@ -266,11 +290,12 @@ TEST(FidelityGate, LitehtmlPutsEveryBarAndGlyphWhereTheWebEngineDoes) {
         QDir().mkpath(QString::fromLocal8Bit(dir));
         for (size_t k = 0; k < std::min<size_t>(3, order.size()); ++k) {
             const auto& r = order[k];
-            save_pair(QString::fromLocal8Bit(dir), int(k + 1), all[r.index], web_images[r.index], lite_images[r.index],
-                      r.c);
+            save_pair(QString::fromLocal8Bit(dir), int(k + 1), all[r.index], web_images[r.index],
+                      lite_images[r.index], r.c);
         }
     }
-    std::printf("gate: %d of %zu cases fail, %d of them pages the app shows\n", failed, all.size(), failed_shown);
+    std::printf("gate: %d of %zu cases fail, %d of them pages the app shows\n", failed, all.size(),
+                failed_shown);
     RecordProperty("failed_cases", failed);
     EXPECT_EQ(failed_shown, 0) << "a page the app shows is drawn out of place";
 }

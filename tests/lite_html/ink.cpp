@@ -12,12 +12,14 @@ namespace {
 // 130) and the antialiased rim of its strokes.
 bool is_ink(QRgb c) { return qGray(c) < 180; }
 
-bool is_bar(const QRect& r) { return r.height() <= 3 && r.width() >= 14 && r.width() >= 5 * r.height(); }
+bool is_bar(const QRect& r) {
+    return r.height() <= 3 && r.width() >= 14 && r.width() >= 5 * r.height();
+}
 
 int edge_offset(const QRect& a, const QRect& b, QPoint shift) {
     const QRect m = b.translated(shift);
-    return std::max({std::abs(a.left() - m.left()), std::abs(a.right() - m.right()), std::abs(a.top() - m.top()),
-                     std::abs(a.bottom() - m.bottom())});
+    return std::max({std::abs(a.left() - m.left()), std::abs(a.right() - m.right()),
+                     std::abs(a.top() - m.top()), std::abs(a.bottom() - m.bottom())});
 }
 
 // Rows of stacked fractions: bars whose tops lie within a few pixels of each other.
@@ -51,10 +53,13 @@ std::vector<ink_box> ink_boxes(const QImage& source) {
             while (!stack.empty()) {
                 const QPoint p = stack.back();
                 stack.pop_back();
-                x0 = std::min(x0, p.x()); x1 = std::max(x1, p.x());
-                y0 = std::min(y0, p.y()); y1 = std::max(y1, p.y());
-                for (const QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1), QPoint(1, 1),
-                                       QPoint(-1, 1), QPoint(1, -1), QPoint(-1, -1)}) {
+                x0 = std::min(x0, p.x());
+                x1 = std::max(x1, p.x());
+                y0 = std::min(y0, p.y());
+                y1 = std::max(y1, p.y());
+                for (const QPoint d :
+                     {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1), QPoint(1, 1),
+                      QPoint(-1, 1), QPoint(1, -1), QPoint(-1, -1)}) {
                     const int nx = p.x() + d.x(), ny = p.y() + d.y();
                     if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
                     int& l = label[size_t(ny) * w + nx];
@@ -70,7 +75,8 @@ std::vector<ink_box> ink_boxes(const QImage& source) {
     }
     // Reading order: rows of text from the top, left to right in a row.
     std::sort(out.begin(), out.end(), [](const ink_box& a, const ink_box& b) {
-        if (std::abs(a.rect.center().y() - b.rect.center().y()) > 6) return a.rect.center().y() < b.rect.center().y();
+        if (std::abs(a.rect.center().y() - b.rect.center().y()) > 6)
+            return a.rect.center().y() < b.rect.center().y();
         return a.rect.left() < b.rect.left();
     });
     return out;
@@ -117,7 +123,8 @@ comparison compare(const std::vector<ink_box>& ref, const std::vector<ink_box>& 
                 if (d <= limit) pairs.push_back({d, i, j});
             }
         }
-        std::stable_sort(pairs.begin(), pairs.end(), [](const pair& a, const pair& b) { return a.offset < b.offset; });
+        std::stable_sort(pairs.begin(), pairs.end(),
+                         [](const pair& a, const pair& b) { return a.offset < b.offset; });
         for (const auto& p : pairs) {
             if (used_r[p.r] || used_o[p.o]) continue;
             used_r[p.r] = used_o[p.o] = true;
@@ -134,14 +141,17 @@ comparison compare(const std::vector<ink_box>& ref, const std::vector<ink_box>& 
     // Glyphs that touch in one render and not in the other: the boxes left over that
     // overlap each other (across both renders) form a cluster, compared by its union.
     const auto clusters = [&](int limit) {
-        std::vector<size_t> ids;   // ref boxes first, then other's
+        std::vector<size_t> ids;  // ref boxes first, then other's
         std::vector<QRect> rects;
         std::vector<ink_kind> kinds;
         for (size_t i = 0; i < ref.size(); ++i)
-            if (!used_r[i]) ids.push_back(i), rects.push_back(ref[i].rect), kinds.push_back(ref[i].kind);
+            if (!used_r[i])
+                ids.push_back(i), rects.push_back(ref[i].rect), kinds.push_back(ref[i].kind);
         const size_t n_ref = ids.size();
         for (size_t j = 0; j < other.size(); ++j)
-            if (!used_o[j]) ids.push_back(j), rects.push_back(other[j].rect.translated(shift)), kinds.push_back(other[j].kind);
+            if (!used_o[j])
+                ids.push_back(j), rects.push_back(other[j].rect.translated(shift)),
+                    kinds.push_back(other[j].kind);
         std::vector<size_t> root(ids.size());
         for (size_t k = 0; k < root.size(); ++k) root[k] = k;
         const auto find = [&](size_t k) {
@@ -150,7 +160,8 @@ comparison compare(const std::vector<ink_box>& ref, const std::vector<ink_box>& 
         };
         for (size_t a = 0; a < rects.size(); ++a)
             for (size_t b = a + 1; b < rects.size(); ++b)
-                if (kinds[a] == kinds[b] && rects[a].adjusted(-1, -1, 1, 1).intersects(rects[b])) root[find(a)] = find(b);
+                if (kinds[a] == kinds[b] && rects[a].adjusted(-1, -1, 1, 1).intersects(rects[b]))
+                    root[find(a)] = find(b);
         std::vector<QRect> u_ref(ids.size()), u_other(ids.size());
         std::vector<int> n_r(ids.size()), n_o(ids.size());
         for (size_t k = 0; k < ids.size(); ++k) {

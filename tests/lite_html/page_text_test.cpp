@@ -20,16 +20,21 @@ struct text_case {
 // units_per_px is 20: "10px" is laid out as 200 units.
 const text_case text_cases[] = {
     {"operator box blanks go, the blanks between boxes stay",
-     "<div class=\"style_black\"> <div class=\"operator\">  +  </div>  <div class=\"operator\">=</div>  5</div>",
-     "<div class=\"style_black\"><div class=\"operator\">+</div>  <div class=\"operator\">=</div>  5</div>"},
+     "<div class=\"style_black\"> <div class=\"operator\">  +  </div>  <div "
+     "class=\"operator\">=</div>  5</div>",
+     "<div class=\"style_black\"><div class=\"operator\">+</div>  <div class=\"operator\">=</div>  "
+     "5</div>"},
     {"a numerator starting with a minus box",
      "<div class=\"numerator\"> <div class=\"operator\">&#8209;</div> 9 × 4</div>",
      "<div class=\"numerator\"><div class=\"operator\">&#8209;</div> 9 × 4</div>"},
-    {"no-break spaces are not blanks", "<div>20:5 = 4&nbsp;&nbsp;</div>", "<div>20:5 = 4&nbsp;&nbsp;</div>"},
+    {"no-break spaces are not blanks", "<div>20:5 = 4&nbsp;&nbsp;</div>",
+     "<div>20:5 = 4&nbsp;&nbsp;</div>"},
     {"every line break gets its line", "a<br><br>b<BR/>", "a\u200b<br>\u200b<br>b\u200b<br>"},
     {"lengths in style attributes and sheets are in layout units",
-     "<style>div.x{margin: 10px; top:-2px; border-top: 1.5pt solid}</style><div style=\"width: 200%; left: 0px\">5px</div>",
-     "<style>div.x{margin: 200px; top:-40px; border-top: 40px solid}</style><div style=\"width: 200%; left: 0px\">5px</div>"},
+     "<style>div.x{margin: 10px; top:-2px; border-top: 1.5pt solid}</style><div style=\"width: "
+     "200%; left: 0px\">5px</div>",
+     "<style>div.x{margin: 200px; top:-40px; border-top: 40px solid}</style><div style=\"width: "
+     "200%; left: 0px\">5px</div>"},
 };
 
 void PrintTo(const text_case& c, std::ostream* os) { *os << c.name; }
@@ -41,12 +46,11 @@ TEST_P(layout_text, reads_the_document_as_a_browser_lays_it_out) {
     EXPECT_EQ(lite_html::layout_text(QString::fromUtf8(c.document)).toStdString(), c.laid_out);
 }
 
-INSTANTIATE_TEST_SUITE_P(cases, layout_text, ::testing::ValuesIn(text_cases),
-                         [](const auto& info) {
-                             std::string n;
-                             for (const char* p = info.param.name; *p; ++p) n += std::isalnum(*p) ? *p : '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(cases, layout_text, ::testing::ValuesIn(text_cases), [](const auto& info) {
+    std::string n;
+    for (const char* p = info.param.name; *p; ++p) n += std::isalnum(*p) ? *p : '_';
+    return n;
+});
 
 TEST(family, css_lists_resolve_as_the_web_engine_resolves_them) {
     struct family_case {
@@ -60,7 +64,9 @@ TEST(family, css_lists_resolve_as_the_web_engine_resolves_them) {
         {"", "Liberation Sans"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(lite_html::container::resolve_family(QString::fromUtf8(c.css)).toStdString(), c.family) << c.css;
+        EXPECT_EQ(lite_html::container::resolve_family(QString::fromUtf8(c.css)).toStdString(),
+                  c.family)
+            << c.css;
 }
 
 }  // namespace

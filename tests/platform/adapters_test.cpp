@@ -6,8 +6,8 @@
 #include <QDir>
 #include <QImage>
 #include <QPointingDevice>
-#include <QStyle>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -29,7 +29,8 @@ int pixels_like(const QImage& img, QColor c, int tolerance = 40) {
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
             const QColor p = img.pixelColor(x, y);
-            if (std::abs(p.red() - c.red()) <= tolerance && std::abs(p.green() - c.green()) <= tolerance &&
+            if (std::abs(p.red() - c.red()) <= tolerance &&
+                std::abs(p.green() - c.green()) <= tolerance &&
                 std::abs(p.blue() - c.blue()) <= tolerance)
                 ++n;
         }
@@ -80,7 +81,8 @@ TEST(fonts, embedded_families_are_the_ones_asked_for) {
     }
     // The glyph buttons' symbols are all in the symbol font.
     const QFontMetrics m(QFont(fonts::symbols()));
-    for (const QChar c : QStringLiteral("◀▶▲↶✉☰✖")) EXPECT_TRUE(m.inFont(c)) << QString(c).toStdString();
+    for (const QChar c : QStringLiteral("◀▶▲↶✉☰✖"))
+        EXPECT_TRUE(m.inFont(c)) << QString(c).toStdString();
 }
 
 // ---- skinned_button --------------------------------------------------------------
@@ -109,11 +111,14 @@ TEST_F(skinned_button_test, each_state_draws_its_own_look) {
     };
     const std::vector<step> steps = {
         {"up", [](skinned_button*) {}, QColor(0x00, 0xff, 0x00)},
-        {"over", [](skinned_button* b) {
+        {"over",
+         [](skinned_button* b) {
              QEnterEvent e(QPointF(5, 5), QPointF(5, 5), QPointF(25, 25));
              QApplication::sendEvent(b, &e);
-         }, QColor(0xff, 0xff, 0x00)},
-        {"down", [](skinned_button* b) { QTest::mousePress(b, Qt::LeftButton); }, QColor(0x00, 0x00, 0xff)},
+         },
+         QColor(0xff, 0xff, 0x00)},
+        {"down", [](skinned_button* b) { QTest::mousePress(b, Qt::LeftButton); },
+         QColor(0x00, 0x00, 0xff)},
         {"pointer leave drops down and over", [](skinned_button* b) { b->pointer_leave(); },
          QColor(0x00, 0xff, 0x00)},
         {"disabled", [](skinned_button* b) { b->setEnabled(false); }, QColor(0x80, 0x80, 0x80)},
@@ -154,7 +159,8 @@ TEST_F(skinned_button_test, press_handler_that_resets_the_look_still_gets_the_to
     QSignalSpy pressed(button, &QAbstractButton::pressed);
     QSignalSpy began(button, &skinned_button::touch_begin);
     QSignalSpy ended(button, &skinned_button::touch_end);
-    QObject::connect(button, &QAbstractButton::pressed, button, [this] { button->pointer_leave(); });
+    QObject::connect(button, &QAbstractButton::pressed, button,
+                     [this] { button->pointer_leave(); });
 
     QTest::mousePress(button, Qt::LeftButton);
     EXPECT_EQ(pressed.count(), 1);
@@ -215,13 +221,14 @@ TEST_F(window_fixture, triangle_is_drawn_where_its_corners_are) {
     auto* t = new shape(window.get());
     t->set_outline("0x0000ff", 1);
     t->set_fill("0x0000ff");
-    t->set_triangle(QPointF(100, 100), QPointF(140, 100), QPointF(120, 130));   // pointing down
+    t->set_triangle(QPointF(100, 100), QPointF(140, 100), QPointF(120, 130));  // pointing down
     t->show();
     const QRect g = t->geometry();
-    EXPECT_TRUE(g.contains(QPoint(100, 100)) && g.contains(QPoint(140, 100)) && g.contains(QPoint(120, 130)));
+    EXPECT_TRUE(g.contains(QPoint(100, 100)) && g.contains(QPoint(140, 100)) &&
+                g.contains(QPoint(120, 130)));
     const QImage img = window->grab().toImage();
-    EXPECT_EQ(img.pixelColor(120, 105), QColor(0, 0, 255));   // inside, near the base
-    EXPECT_NE(img.pixelColor(102, 125), QColor(0, 0, 255));   // outside, beside the apex
+    EXPECT_EQ(img.pixelColor(120, 105), QColor(0, 0, 255));  // inside, near the base
+    EXPECT_NE(img.pixelColor(102, 125), QColor(0, 0, 255));  // outside, beside the apex
 }
 
 // ---- text_field ------------------------------------------------------------------
@@ -234,8 +241,8 @@ TEST(text_field, plain_text_keeps_the_limit_and_the_allowed_characters) {
         const char* kept;
     };
     const row rows[] = {
-        {7, "0123456789-", "-1234567", "-123456"},   // cut to seven
-        {7, "0123456789", "-12", "12"},              // no minus in a numerator
+        {7, "0123456789-", "-1234567", "-123456"},  // cut to seven
+        {7, "0123456789", "-12", "12"},             // no minus in a numerator
         {7, "0123456789-", "1a2b3", "123"},
         {0, "", "anything at all", "anything at all"},
         {3, "", "abcdef", "abc"},
@@ -263,7 +270,7 @@ TEST(text_field, html_text_is_shown_as_markup) {
 TEST_F(window_fixture, text_field_presses_only_when_pressable) {
     auto* button = new skinned_button(window.get());
     button->setGeometry(10, 10, 200, 60);
-    auto* label = new text_field(button);   // a label inside a button, as on the toolbar
+    auto* label = new text_field(button);  // a label inside a button, as on the toolbar
     label->setGeometry(0, 0, 200, 60);
     label->set_plain(QStringLiteral("Settings"));
     button->show();
@@ -316,7 +323,7 @@ TEST_F(drop_list_test, programmatic_open_and_close_send_their_notices_once) {
     EXPECT_TRUE(list->is_open());
     EXPECT_TRUE(list->view()->isVisible());
     list->close_list();
-    list->close_list();   // closing a closed list says nothing
+    list->close_list();  // closing a closed list says nothing
     EXPECT_FALSE(list->is_open());
     EXPECT_EQ(opened.count(), 1);
     EXPECT_EQ(closed.count(), 1);
@@ -328,11 +335,13 @@ TEST_F(drop_list_test, programmatic_open_and_close_send_their_notices_once) {
 
 TEST_F(drop_list_test, choosing_a_row_closes_first_then_reports_the_change) {
     QStringList order;
-    QObject::connect(list, &drop_list::closed, list, [&] { order << "closed:" + list->selected_data(); });
-    QObject::connect(list, &drop_list::changed, list, [&] { order << "changed:" + list->selected_data(); });
+    QObject::connect(list, &drop_list::closed, list,
+                     [&] { order << "closed:" + list->selected_data(); });
+    QObject::connect(list, &drop_list::changed, list,
+                     [&] { order << "changed:" + list->selected_data(); });
     QObject::connect(list, &drop_list::pressed, list, [&] { order << "pressed"; });
 
-    QTest::mousePress(list, Qt::LeftButton);   // a touch on the closed field opens it
+    QTest::mousePress(list, Qt::LeftButton);  // a touch on the closed field opens it
     QTest::mouseRelease(list, Qt::LeftButton);
     ASSERT_TRUE(list->is_open());
     tap_row(2);
@@ -384,7 +393,7 @@ TEST_F(drop_list_test, opened_list_narrower_than_its_labels_widens_to_show_them_
     f.family = fonts::tahoma();
     f.size = 26;
     list->set_text_format(f);
-    list->setGeometry(20, 20, 22, 45);   // a phone's operator list
+    list->setGeometry(20, 20, 22, 45);  // a phone's operator list
     list->set_list_width(22);
     list->open();
     QAbstractItemView* v = list->view();
@@ -407,14 +416,14 @@ TEST_F(window_fixture, glyph_taller_than_its_button_is_scaled_to_fit_and_a_long_
     bar.setGeometry(0, 0, 200, 16);
     EXPECT_LE(QFontMetrics(bar.drawn_font()).height(), 16);
     bar.setGeometry(0, 0, 200, 40);
-    EXPECT_EQ(bar.drawn_font().pixelSize(), 32);   // room enough: as asked
+    EXPECT_EQ(bar.drawn_font().pixelSize(), 32);  // room enough: as asked
 
     skinned_button tab(window.get());
     f.family = fonts::sans();
     f.size = 16;
     tab.set_caption(QStringLiteral("Einstellungen"), f);
     tab.setGeometry(0, 0, 60, 30);
-    EXPECT_EQ(tab.drawn_font().pixelSize(), 16);   // condensed, never smaller
+    EXPECT_EQ(tab.drawn_font().pixelSize(), 16);  // condensed, never smaller
     EXPECT_LE(QFontMetrics(tab.drawn_font()).horizontalAdvance(tab.caption()), 60);
 }
 
@@ -449,7 +458,7 @@ TEST_F(drop_list_test, field_draws_its_look_and_the_selected_label) {
     const QImage img = picture(*list);
     EXPECT_EQ(img.pixelColor(0, 0), QColor(0, 0, 255));
     EXPECT_EQ(img.pixelColor(4, 4), QColor(0xf1, 0xf1, 0xf1));
-    EXPECT_GT(pixels_like(img, QColor(255, 0, 0)), 10);   // the " - " label
+    EXPECT_GT(pixels_like(img, QColor(255, 0, 0)), 10);  // the " - " label
 }
 
 // ---- system services ---------------------------------------------------------------
@@ -458,9 +467,9 @@ TEST(system_services, urls_are_captured_and_overrides_hold) {
     system::capture_urls(true);
     system::open_url(QStringLiteral("mailto:?subject=Quotivo&body=1%2F2"));
     system::open_url(QStringLiteral("https://example.org/en/support/"));
-    EXPECT_EQ(system::captured_urls(),
-              (QStringList{"mailto:?subject=Quotivo&body=1%2F2", "https://example.org/en/support/"}));
-    system::capture_urls(true);   // a new capture starts empty
+    EXPECT_EQ(system::captured_urls(), (QStringList{"mailto:?subject=Quotivo&body=1%2F2",
+                                                    "https://example.org/en/support/"}));
+    system::capture_urls(true);  // a new capture starts empty
     EXPECT_TRUE(system::captured_urls().isEmpty());
 
     const QString before = system::storage_dir();

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -52,8 +52,8 @@ TEST(driver_tool, bad_steps_end_with_a_clear_error) {
     const std::vector<row> rows = {
         {{"frobnicate"}, "unknown step 'frobnicate'"},
         {{"tap no_such_thing"}, "no element named 'no_such_thing'"},
-        {{"tap show_hide"}, "'show_hide' is hidden"},          // the keypad is shown at start
-        {{"tap btn_back"}, "'btn_back' is disabled"},          // no history yet
+        {{"tap show_hide"}, "'show_hide' is hidden"},  // the keypad is shown at start
+        {{"tap btn_back"}, "'btn_back' is disabled"},  // no history yet
         {{"key ?"}, "no key labelled '?'"},
         {{"tap"}, "'tap' takes 1 argument"},
         {{"size 50 768"}, "size wants two whole numbers from 51 to 8192"},
@@ -72,7 +72,8 @@ TEST(driver_tool, bad_steps_end_with_a_clear_error) {
         const std::string script = r.steps.join(" | ").toStdString();
         EXPECT_FALSE(o.crashed) << script;
         EXPECT_EQ(o.exit_code, 1) << script;
-        EXPECT_TRUE(o.err.contains(QString::fromUtf8(r.message))) << script << "\n" << o.err.toStdString();
+        EXPECT_TRUE(o.err.contains(QString::fromUtf8(r.message))) << script << "\n"
+                                                                  << o.err.toStdString();
     }
 }
 
@@ -89,8 +90,8 @@ TEST(driver_tool, stops_at_the_first_failure_unless_told_to_go_on) {
 
 TEST(driver_tool, reads_a_script_from_standard_input) {
     QTemporaryDir storage;
-    const outcome o = run_tool({"--storage", storage.path()},
-                               "# comment\n\nsize 768 1024\nkey 7\n   dump   \n");
+    const outcome o =
+        run_tool({"--storage", storage.path()}, "# comment\n\nsize 768 1024\nkey 7\n   dump   \n");
     EXPECT_FALSE(o.crashed);
     EXPECT_EQ(o.exit_code, 0) << o.err.toStdString();
     const QJsonObject state =
@@ -161,7 +162,7 @@ TEST(driver_library, the_dump_holds_every_state_field_of_the_application_object)
     QStringList fields;
     for (const QString& line : section.split(QLatin1Char('\n'))) {
         QString code = line.section(QStringLiteral("//"), 0, 0);
-        code = code.section(QLatin1Char('='), 0, 0);   // names, not their initialisers
+        code = code.section(QLatin1Char('='), 0, 0);  // names, not their initialisers
         for (auto it = name.globalMatch(code); it.hasNext();) fields << it.next().captured(0);
     }
     ASSERT_FALSE(fields.isEmpty());

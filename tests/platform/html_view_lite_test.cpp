@@ -33,11 +33,15 @@ protected:
         display.reset();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    static bool wait_loaded(html_view& v, QSignalSpy& spy) { return !spy.isEmpty() || spy.wait(5000); }
+    static bool wait_loaded(html_view& v, QSignalSpy& spy) {
+        return !spy.isEmpty() || spy.wait(5000);
+    }
 };
 
 QString page(const QString& body) {
-    return QStringLiteral("<!DOCTYPE html><html><head><title>start</title></head><body>%1</body></html>").arg(body);
+    return QStringLiteral(
+               "<!DOCTYPE html><html><head><title>start</title></head><body>%1</body></html>")
+        .arg(body);
 }
 
 lite_html::view* lite(const html_view& v) { return static_cast<lite_html::view*>(v.widget()); }
@@ -61,7 +65,7 @@ TEST_F(html_view_test, attach_shows_the_document_in_place_and_detach_keeps_it) {
     v.setObjectName("result_webview");
     v.place(QRect(0, 100, 600, 250));
     v.load(page("<p>1/2</p>"));
-    EXPECT_EQ(v.widget(), nullptr);   // no view until shown
+    EXPECT_EQ(v.widget(), nullptr);  // no view until shown
     QSignalSpy loaded(&v, &html_view::loaded);
     v.attach(display.get());
     ASSERT_NE(v.widget(), nullptr);
@@ -158,7 +162,7 @@ TEST_F(html_view_test, the_display_going_first_leaves_no_dangling_view) {
     ASSERT_NE(v->widget(), nullptr);
     display.reset();
     EXPECT_EQ(v->widget(), nullptr);
-    v->dispose();   // nothing left to dispose of
+    v->dispose();  // nothing left to dispose of
 }
 
 TEST_F(html_view_test, documents_over_two_megabytes_are_refused) {
@@ -192,13 +196,14 @@ TEST_F(html_view_test, pages_run_no_scripts_and_fetch_nothing_remote) {
     v.place(QRect(0, 0, 600, 400));
     v.attach(display.get());
     QSignalSpy loaded(&v, &html_view::loaded);
-    v.load(page(QStringLiteral("<script>document.write('XXXXXXXXXXXXXXXXXXXXXXXXXXXX');</script>"
-                               "<img src=\"%1a.png\"><link rel=\"stylesheet\" href=\"%1b.css\">"
-                               "<style>@import url(\"%1c.css\");</style><iframe src=\"%1d.html\"></iframe>")
-                    .arg(remote)));
+    v.load(page(
+        QStringLiteral("<script>document.write('XXXXXXXXXXXXXXXXXXXXXXXXXXXX');</script>"
+                       "<img src=\"%1a.png\"><link rel=\"stylesheet\" href=\"%1b.css\">"
+                       "<style>@import url(\"%1c.css\");</style><iframe src=\"%1d.html\"></iframe>")
+            .arg(remote)));
     ASSERT_TRUE(wait_loaded(v, loaded));
     EXPECT_TRUE(loaded.takeFirst().at(0).toBool());
-    QTest::qWait(300);   // time for any fetch to arrive
+    QTest::qWait(300);  // time for any fetch to arrive
     EXPECT_EQ(connections, 0);
     EXPECT_EQ(ink(lite(v)), 0) << "nothing of the script or the head is drawn";
 }
@@ -253,12 +258,14 @@ TEST_F(html_view_test, pages_show_no_scrollbars_and_still_scroll) {
     QTest::keyClick(display.get(), Qt::Key_Home);
     EXPECT_EQ(view->scroll_position().y(), 0) << "Home";
     QTest::keyClick(display.get(), Qt::Key_End);
-    EXPECT_EQ(view->scroll_position().y(), view->content_size().height() - view->viewport()->height()) << "End";
+    EXPECT_EQ(view->scroll_position().y(),
+              view->content_size().height() - view->viewport()->height())
+        << "End";
     QTest::keyClick(display.get(), Qt::Key_Home);
 
     const QPoint at(300, 200);
-    QWheelEvent wheel(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -240), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -240),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(view->viewport(), &wheel);
     EXPECT_GT(view->scroll_position().y(), 0) << "wheel";
 

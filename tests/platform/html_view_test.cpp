@@ -40,11 +40,11 @@ protected:
 QVariant ask(QWidget* view, const QString& script) {
     QVariant answer;
     bool done = false;
-    static_cast<QWebEngineView*>(view)->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
-                                                               [&](const QVariant& v) {
-                                                                   answer = v;
-                                                                   done = true;
-                                                               });
+    static_cast<QWebEngineView*>(view)->page()->runJavaScript(
+        script, QWebEngineScript::ApplicationWorld, [&](const QVariant& v) {
+            answer = v;
+            done = true;
+        });
     QElapsedTimer t;
     t.start();
     while (!done && t.elapsed() < 10000) QTest::qWait(5);
@@ -52,7 +52,9 @@ QVariant ask(QWidget* view, const QString& script) {
 }
 
 QString page(const QString& body) {
-    return QStringLiteral("<!DOCTYPE html><html><head><title>start</title></head><body>%1</body></html>").arg(body);
+    return QStringLiteral(
+               "<!DOCTYPE html><html><head><title>start</title></head><body>%1</body></html>")
+        .arg(body);
 }
 
 }  // namespace
@@ -62,7 +64,7 @@ TEST_F(html_view_test, attach_shows_the_document_in_place_and_detach_keeps_it) {
     v.setObjectName("result_webview");
     v.place(QRect(0, 100, 600, 250));
     v.load(page("<p>1/2</p>"));
-    EXPECT_EQ(v.widget(), nullptr);   // no web view until shown
+    EXPECT_EQ(v.widget(), nullptr);  // no web view until shown
     QSignalSpy loaded(&v, &html_view::loaded);
     v.attach(display.get());
     ASSERT_NE(v.widget(), nullptr);
@@ -93,7 +95,8 @@ TEST_F(html_view_test, dispose_hides_the_web_view_and_the_next_view_takes_it) {
         v->setObjectName("result_webview");
         v->place(QRect(0, 0, 300, 200 + round));
         QSignalSpy loaded(v.get(), &html_view::loaded);
-        v->load(page(QStringLiteral("<p>round %1</p>").arg(round)).replace("start", QStringLiteral("round %1").arg(round)));
+        v->load(page(QStringLiteral("<p>round %1</p>").arg(round))
+                    .replace("start", QStringLiteral("round %1").arg(round)));
         v->attach(display.get());
         ASSERT_TRUE(wait_loaded(*v, loaded)) << round;
         EXPECT_TRUE(loaded.takeFirst().at(0).toBool()) << round;
@@ -107,7 +110,8 @@ TEST_F(html_view_test, dispose_hides_the_web_view_and_the_next_view_takes_it) {
         EXPECT_EQ(view->page(), first_page.data()) << round;
         EXPECT_EQ(view->geometry(), QRect(0, 0, 300, 200 + round)) << round;
         EXPECT_EQ(view->objectName(), "result_webview") << round;
-        EXPECT_EQ(view->title(), QStringLiteral("round %1").arg(round)) << "the new document, not the last one";
+        EXPECT_EQ(view->title(), QStringLiteral("round %1").arg(round))
+            << "the new document, not the last one";
 
         v->detach();
         v->dispose();
@@ -165,7 +169,8 @@ TEST_F(html_view_test, warm_up_makes_the_web_view_after_the_first_paint) {
     fresh->resize(400, 300);
     html_view::warm_up(fresh.get());
     QCoreApplication::processEvents();
-    EXPECT_TRUE(fresh->findChildren<QWebEngineView*>().isEmpty()) << "nothing before the first paint";
+    EXPECT_TRUE(fresh->findChildren<QWebEngineView*>().isEmpty())
+        << "nothing before the first paint";
 
     fresh->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(fresh.get()));
@@ -176,7 +181,7 @@ TEST_F(html_view_test, warm_up_makes_the_web_view_after_the_first_paint) {
     QWebEngineView* warm = fresh->findChildren<QWebEngineView*>().first();
     EXPECT_FALSE(warm->isVisible());
 
-    html_view::warm_up(fresh.get());   // armed once only
+    html_view::warm_up(fresh.get());  // armed once only
     fresh->update();
     QTest::qWait(50);
     EXPECT_EQ(fresh->findChildren<QWebEngineView*>().size(), 1);
@@ -197,7 +202,7 @@ TEST_F(html_view_test, the_display_going_first_leaves_no_dangling_view) {
     ASSERT_NE(v->widget(), nullptr);
     display.reset();
     EXPECT_EQ(v->widget(), nullptr);
-    v->dispose();   // nothing left to dispose of
+    v->dispose();  // nothing left to dispose of
 }
 
 TEST_F(html_view_test, documents_over_two_megabytes_are_refused) {
@@ -240,7 +245,7 @@ TEST_F(html_view_test, pages_run_no_scripts_and_fetch_nothing_remote) {
                     .arg(remote)));
     ASSERT_TRUE(wait_loaded(v, loaded));
     EXPECT_TRUE(loaded.takeFirst().at(0).toBool());
-    QTest::qWait(300);   // time for any fetch to arrive
+    QTest::qWait(300);  // time for any fetch to arrive
     EXPECT_EQ(connections, 0);
     EXPECT_EQ(static_cast<QWebEngineView*>(v.widget())->title(), "start");
 }
@@ -279,7 +284,8 @@ TEST_F(html_view_test, pages_show_no_scrollbars_and_still_scroll) {
     html_view v;
     v.place(QRect(0, 0, 600, 400));
     QSignalSpy loaded(&v, &html_view::loaded);
-    v.load(page("<div style=\"width: 200%; height: 3000px; background: #fbfbfb\">wide and long</div>"));
+    v.load(page(
+        "<div style=\"width: 200%; height: 3000px; background: #fbfbfb\">wide and long</div>"));
     v.attach(display.get());
     ASSERT_TRUE(wait_loaded(v, loaded));
     QWidget* view = v.widget();
@@ -305,8 +311,8 @@ TEST_F(html_view_test, pages_show_no_scrollbars_and_still_scroll) {
     // The wheel goes to the widget the engine draws into.
     QWidget* surface = view->focusProxy() ? view->focusProxy() : view;
     const QPoint at(300, 200);
-    QWheelEvent wheel(at, surface->mapToGlobal(at), QPoint(), QPoint(0, -240), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent wheel(at, surface->mapToGlobal(at), QPoint(), QPoint(0, -240), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(surface, &wheel);
     EXPECT_TRUE(scrolled("window.scrollY", [](double y) { return y > 0; })) << "wheel";
 

@@ -34,7 +34,8 @@ TEST(notice, StandsOverTheWidgetAndIsReadOut) {
     EXPECT_EQ(shown[0]->parentWidget(), &w.top) << "above every sibling, the web view's included";
     EXPECT_EQ(shown[0]->accessibleName(), QStringLiteral("The message is on the clipboard"));
     EXPECT_TRUE(w.area->geometry().contains(shown[0]->geometry()));
-    EXPECT_GT(shown[0]->geometry().center().y(), w.area->geometry().center().y()) << "near the bottom";
+    EXPECT_GT(shown[0]->geometry().center().y(), w.area->geometry().center().y())
+        << "near the bottom";
     EXPECT_TRUE(shown[0]->testAttribute(Qt::WA_TransparentForMouseEvents));
 }
 
@@ -63,10 +64,8 @@ TEST(notice, GoesAtTheNextPressOrKey) {
         window_with_area w;
         quotivo::platform::show_notice(w.area, QStringLiteral("gone soon"));
         ASSERT_EQ(notices(w.top).size(), 1);
-        if (key)
-            QTest::keyClick(&w.top, Qt::Key_A);
-        else
-            QTest::mouseClick(w.area, Qt::LeftButton);
+        if (key) QTest::keyClick(&w.top, Qt::Key_A);
+        else QTest::mouseClick(w.area, Qt::LeftButton);
         EXPECT_TRUE(notices(w.top).isEmpty()) << key;
     }
 }

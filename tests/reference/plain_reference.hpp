@@ -184,7 +184,8 @@ inline bool decimal_value(std::string_view side, const q& result) {
     while (!side.empty() && side.back() == ' ') side.remove_suffix(1);
     if (!side.empty() && side.front() == '-') side.remove_prefix(1);
     if (side.find_first_of(".e") != std::string_view::npos) return true;
-    return result.d != 1 && !side.empty() && side.find_first_not_of("0123456789") == std::string_view::npos;
+    return result.d != 1 && !side.empty() &&
+           side.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 // Every side of an equation line must read as the result. Lines with "≈" (the nearest
@@ -192,8 +193,8 @@ inline bool decimal_value(std::string_view side, const q& result) {
 // holds the only commas, its factors the only colons) state no value of the expression;
 // the decimal value's sides are checked on their own. In a history line the part before "≈"
 // counts. Gives the first side that reads otherwise, and counts the sides read.
-inline std::optional<std::string> false_side(const std::string& plain, const q& result, bool history,
-                                             int* sides = nullptr) {
+inline std::optional<std::string> false_side(const std::string& plain, const q& result,
+                                             bool history, int* sides = nullptr) {
     for (const std::string& full : split(plain, "\r\n")) {
         std::string line = full;
         if (history) line = line.substr(0, line.find("≈"));
@@ -206,8 +207,8 @@ inline std::optional<std::string> false_side(const std::string& plain, const q& 
             if (sides) ++*sides;
             const auto v = reader(side).whole();
             if (!v || !(*v == result))
-                return "side \"" + side + "\" of \"" + full + "\" reads as " + (v ? text_of(*v) : "nothing") +
-                       ", the result is " + text_of(result);
+                return "side \"" + side + "\" of \"" + full + "\" reads as " +
+                       (v ? text_of(*v) : "nothing") + ", the result is " + text_of(result);
         }
     }
     return std::nullopt;
@@ -221,8 +222,7 @@ struct expansion {
     bool rest = false;
 };
 
-inline expansion expand(std::int64_t n, std::int64_t d, int places)
-{
+inline expansion expand(std::int64_t n, std::int64_t d, int places) {
     const std::int64_t m = n < 0 ? -n : n;
     expansion e{std::to_string(m / d), "", false};
     std::int64_t r = m % d;
@@ -236,8 +236,7 @@ inline expansion expand(std::int64_t n, std::int64_t d, int places)
 }
 
 // Adds one in the last place of a digit string.
-inline std::string increment(std::string digits)
-{
+inline std::string increment(std::string digits) {
     int i = static_cast<int>(digits.size()) - 1;
     while (i >= 0 && digits[i] == '9') digits[i--] = '0';
     if (i < 0) return "1" + digits;
@@ -247,8 +246,8 @@ inline std::string increment(std::string digits)
 
 // The magnitude rounded at `places`, as whole and fraction digits; `up_on_half` says what a
 // half does to the magnitude.
-inline std::pair<std::string, std::string> round_at(std::int64_t n, std::int64_t d, int places, bool up_on_half)
-{
+inline std::pair<std::string, std::string> round_at(std::int64_t n, std::int64_t d, int places,
+                                                    bool up_on_half) {
     const expansion e = expand(n, d, places);
     const char next = e.fraction.back();
     const bool half = next == '5' && !e.rest;
@@ -267,13 +266,13 @@ struct decimal_reference {
     bool approximate;
 };
 
-inline decimal_reference decimal_expected(std::int64_t n, std::int64_t d, int dp)
-{
+inline decimal_reference decimal_expected(std::int64_t n, std::int64_t d, int dp) {
     const bool negative = n < 0;
     // V: 8 places, up to 15 while it shows nothing; halves toward +infinity.
     int pv = 8;
     auto [vw, vf] = round_at(n, d, pv, !negative);
-    while (all_zero(vw) && all_zero(vf) && pv < 15) std::tie(vw, vf) = round_at(n, d, ++pv, !negative);
+    while (all_zero(vw) && all_zero(vf) && pv < 15)
+        std::tie(vw, vf) = round_at(n, d, ++pv, !negative);
     // W: the chosen places, more while it shows nothing; halves away from zero.
     int pw = dp;
     auto [ww, wf] = round_at(n, d, pw, true);

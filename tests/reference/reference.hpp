@@ -58,8 +58,7 @@ inline std::optional<rational> parse(std::string_view w, std::string_view n, std
     const bool negative = !w.empty() && w[0] == '-';
     const i128 wv = value_of(w);
     i128 num;
-    if (wv == 0)
-        num = negative ? -nv : nv;  // "", "0", "00" keep N; "-", "-0" negate it
+    if (wv == 0) num = negative ? -nv : nv;  // "", "0", "00" keep N; "-", "-0" negate it
     else {
         num = wv * dv + nv;
         if (num >= limit) return std::nullopt;
@@ -115,11 +114,11 @@ inline std::optional<rational> plus(rational a, rational b) {
 
 // What the calculator makes of a whole expression, decided without its arithmetic.
 enum class verdict {
-    refused,     // an operand refused or unbuildable, or a zero after "÷"
-    bare_zero,   // every row a zero
-    nothing,     // every row absent
-    value,       // a value (the engine may still refuse it for a too-large intermediate)
-    unknown,     // a value beyond what the reference follows
+    refused,    // an operand refused or unbuildable, or a zero after "÷"
+    bare_zero,  // every row a zero
+    nothing,    // every row absent
+    value,      // a value (the engine may still refuse it for a too-large intermediate)
+    unknown,    // a value beyond what the reference follows
 };
 struct expression_answer {
     verdict kind = verdict::unknown;

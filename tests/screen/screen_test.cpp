@@ -6,14 +6,14 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QLabel>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -30,10 +30,10 @@
 #include <QWebEngineView>
 #endif
 #include "core/email.hpp"
+#include "driver.hpp"
 #include "platform/system_services.hpp"
 #include "settings/maker.hpp"
 #include "settings/settings_file.hpp"
-#include "driver.hpp"
 
 namespace {
 
@@ -66,7 +66,7 @@ struct session {
         o.width = start.width();
         o.height = start.height();
         drv = std::make_unique<quotivo::drive::driver>(o);
-        step(QStringLiteral("dump"));   // starts the app
+        step(QStringLiteral("dump"));  // starts the app
     }
     bool step(const QString& line) {
         QString out, err;
@@ -109,7 +109,7 @@ int pixel_size(QWidget* w) {
 struct box {
     const char* name;
     int x, y, w, h;
-    int font = -1;   // -1: not checked
+    int font = -1;  // -1: not checked
 };
 
 struct geometry_case {
@@ -121,122 +121,147 @@ struct geometry_case {
 TEST(CalculatorScreen, ElementsSitWhereTheLayoutPutsThemOnEverySize) {
     const std::vector<geometry_case> cases = {
         // Tablet, portrait: every position at its design value, fonts by 25/24.
-        {768, 1024, {}, {
-            {"r_white", 0, 0, 768, 616},
-            {"r_light_grey", 0, 60, 768, 50},
-            {"btn_info", 5, 0, 180, 60},
-            {"btn_info_label", 5, 20, 180, 60, 20},
-            {"btn_history", 698, 0, 70, 60, 25},
-            {"btn_back", 190, 0, 55, 60, 27},
-            {"btn_forward", 300, 0, 55, 60, 27},
-            {"btn_undo", 628, 0, 70, 60, 27},
-            {"m_number_txt", 288, 73, 250, 50, 25},
-            {"btn_number2", 558, 60, 60, 50, 27},
-            {"btn_number3", 628, 60, 60, 50},
-            {"btn_number4", 698, 60, 60, 50},
-            {"0", 0, 618, 190, 100, 32},
-            {"1", 192, 618, 190, 100},
-            {"2", 384, 618, 190, 100},
-            {"3", 576, 618, 192, 100},
-            {"4", 0, 720, 190, 100},
-            {"8", 0, 822, 190, 100},
-            {"12", 0, 924, 382, 100},
-            {"14", 384, 924, 190, 100},
-            {"15", 576, 924, 192, 100},
-            {"fraction_0_0", 24, 160, 85, 45, 31},
-            {"fraction_1_0", 295, 160, 85, 45},
-            {"fraction_2_0", 566, 160, 85, 45},
-            {"fraction_0_1", 117, 140, 88, 34, 25},
-            {"fraction_1_1", 388, 140, 88, 34},
-            {"fraction_2_1", 659, 140, 88, 34},
-            {"fraction_0_2", 117, 185, 88, 34, 25},
-            {"fraction_2_2", 659, 185, 88, 34},
-            {"rectangle_0_0", 23, 159, 87, 47},
-            {"line_0", 115, 179, 92, 2},
-            {"operator_0", 220, 157, 60, 45, 26},
-            {"operator_1", 491, 157, 60, 45},
-        }},
-        {768, 1024, {"tap btn_number2"}, {
-            {"fraction_0_0", 70, 160, 127, 45},
-            {"fraction_1_0", 430, 160, 127, 45},
-            {"fraction_0_1", 209, 140, 130, 34},
-            {"fraction_1_2", 569, 185, 130, 34},
-            {"operator_0", 354, 157, 60, 45},
-        }},
+        {768,
+         1024,
+         {},
+         {
+             {"r_white", 0, 0, 768, 616},
+             {"r_light_grey", 0, 60, 768, 50},
+             {"btn_info", 5, 0, 180, 60},
+             {"btn_info_label", 5, 20, 180, 60, 20},
+             {"btn_history", 698, 0, 70, 60, 25},
+             {"btn_back", 190, 0, 55, 60, 27},
+             {"btn_forward", 300, 0, 55, 60, 27},
+             {"btn_undo", 628, 0, 70, 60, 27},
+             {"m_number_txt", 288, 73, 250, 50, 25},
+             {"btn_number2", 558, 60, 60, 50, 27},
+             {"btn_number3", 628, 60, 60, 50},
+             {"btn_number4", 698, 60, 60, 50},
+             {"0", 0, 618, 190, 100, 32},
+             {"1", 192, 618, 190, 100},
+             {"2", 384, 618, 190, 100},
+             {"3", 576, 618, 192, 100},
+             {"4", 0, 720, 190, 100},
+             {"8", 0, 822, 190, 100},
+             {"12", 0, 924, 382, 100},
+             {"14", 384, 924, 190, 100},
+             {"15", 576, 924, 192, 100},
+             {"fraction_0_0", 24, 160, 85, 45, 31},
+             {"fraction_1_0", 295, 160, 85, 45},
+             {"fraction_2_0", 566, 160, 85, 45},
+             {"fraction_0_1", 117, 140, 88, 34, 25},
+             {"fraction_1_1", 388, 140, 88, 34},
+             {"fraction_2_1", 659, 140, 88, 34},
+             {"fraction_0_2", 117, 185, 88, 34, 25},
+             {"fraction_2_2", 659, 185, 88, 34},
+             {"rectangle_0_0", 23, 159, 87, 47},
+             {"line_0", 115, 179, 92, 2},
+             {"operator_0", 220, 157, 60, 45, 26},
+             {"operator_1", 491, 157, 60, 45},
+         }},
+        {768,
+         1024,
+         {"tap btn_number2"},
+         {
+             {"fraction_0_0", 70, 160, 127, 45},
+             {"fraction_1_0", 430, 160, 127, 45},
+             {"fraction_0_1", 209, 140, 130, 34},
+             {"fraction_1_2", 569, 185, 130, 34},
+             {"operator_0", 354, 157, 60, 45},
+         }},
         // Tablet, landscape: the design screen itself.
-        {1024, 768, {}, {
-            {"btn_back", 130, 0, 55, 60},
-            {"btn_forward", 240, 0, 55, 60},
-            {"btn_history", 954, 0, 70, 60, 24},
-            {"m_number_txt", 254, 73, 400, 50, 24},
-            {"btn_number2", 674, 60, 60, 50},
-            {"btn_number6", 954, 60, 60, 50},
-            {"0", 0, 362, 254, 100},
-            {"3", 768, 362, 256, 100},
-            {"7", 768, 464, 256, 100},
-            {"11", 768, 566, 256, 100},
-            {"12", 0, 668, 510, 100},
-            {"fraction_0_0", 100, 160, 100, 45, 30},
-            {"fraction_1_0", 411, 160, 100, 45},
-            {"fraction_2_0", 722, 160, 100, 45},
-            {"fraction_0_1", 208, 140, 103, 34, 24},
-        }},
-        {1024, 768, {"tap btn_number6"}, {
-            {"fraction_0_0", 3, 160, 48, 45},
-            {"fraction_1_0", 184, 160, 48, 45},
-            {"fraction_5_0", 908, 160, 48, 45},
-            {"fraction_0_1", 59, 140, 55, 34},
-            {"fraction_5_1", 964, 140, 55, 34},
-            {"operator_0", 122, 157, 55, 45},
-            {"operator_1", 303, 157, 55, 45},
-            {"operator_4", 846, 157, 55, 45},
-        }},
-        {1024, 768, {"tap btn_number4"}, {
-            {"fraction_0_0", 10, 160, 90, 45, 32},
-            {"fraction_0_1", 108, 140, 93, 34, 26},
-        }},
+        {1024,
+         768,
+         {},
+         {
+             {"btn_back", 130, 0, 55, 60},
+             {"btn_forward", 240, 0, 55, 60},
+             {"btn_history", 954, 0, 70, 60, 24},
+             {"m_number_txt", 254, 73, 400, 50, 24},
+             {"btn_number2", 674, 60, 60, 50},
+             {"btn_number6", 954, 60, 60, 50},
+             {"0", 0, 362, 254, 100},
+             {"3", 768, 362, 256, 100},
+             {"7", 768, 464, 256, 100},
+             {"11", 768, 566, 256, 100},
+             {"12", 0, 668, 510, 100},
+             {"fraction_0_0", 100, 160, 100, 45, 30},
+             {"fraction_1_0", 411, 160, 100, 45},
+             {"fraction_2_0", 722, 160, 100, 45},
+             {"fraction_0_1", 208, 140, 103, 34, 24},
+         }},
+        {1024,
+         768,
+         {"tap btn_number6"},
+         {
+             {"fraction_0_0", 3, 160, 48, 45},
+             {"fraction_1_0", 184, 160, 48, 45},
+             {"fraction_5_0", 908, 160, 48, 45},
+             {"fraction_0_1", 59, 140, 55, 34},
+             {"fraction_5_1", 964, 140, 55, 34},
+             {"operator_0", 122, 157, 55, 45},
+             {"operator_1", 303, 157, 55, 45},
+             {"operator_4", 846, 157, 55, 45},
+         }},
+        {1024,
+         768,
+         {"tap btn_number4"},
+         {
+             {"fraction_0_0", 10, 160, 90, 45, 32},
+             {"fraction_0_1", 108, 140, 93, 34, 26},
+         }},
         // Phone, portrait and landscape.
-        {640, 1136, {}, {
-            {"0", 0, 690, 158, 110},
-            {"4", 0, 802, 158, 110},
-            {"8", 0, 914, 158, 110},
-            {"12", 0, 1026, 318, 110},
-            {"3", 480, 690, 160, 110},
-            {"r_white", 0, 0, 640, 688},
-        }},
-        {1136, 640, {}, {
-            {"0", 0, 302, 281, 83},
-            {"4", 0, 387, 281, 83},
-            {"8", 0, 472, 281, 83},
-            {"12", 0, 557, 564, 83},
-            {"3", 849, 302, 287, 83},
-            {"btn_history", 1058, 0, 77, 50, 23},
-            {"m_number_txt", 291, 60, 443, 41, 23},
-        }},
+        {640,
+         1136,
+         {},
+         {
+             {"0", 0, 690, 158, 110},
+             {"4", 0, 802, 158, 110},
+             {"8", 0, 914, 158, 110},
+             {"12", 0, 1026, 318, 110},
+             {"3", 480, 690, 160, 110},
+             {"r_white", 0, 0, 640, 688},
+         }},
+        {1136,
+         640,
+         {},
+         {
+             {"0", 0, 302, 281, 83},
+             {"4", 0, 387, 281, 83},
+             {"8", 0, 472, 281, 83},
+             {"12", 0, 557, 564, 83},
+             {"3", 849, 302, 287, 83},
+             {"btn_history", 1058, 0, 77, 50, 23},
+             {"m_number_txt", 291, 60, 443, 41, 23},
+         }},
         // Large tablet, portrait: sizes double, fonts by 25/12.
-        {1536, 2048, {}, {
-            {"btn_info", 10, 0, 360, 120},
-            {"btn_info_label", 10, 40, 360, 120, 41},
-            {"btn_history", 1396, 0, 140, 120, 50},
-            {"btn_back", 380, 0, 110, 120, 54},
-            {"btn_forward", 600, 0, 110, 120},
-            {"m_number_txt", 606, 146, 500, 100, 50},
-            {"btn_number2", 1146, 120, 120, 100, 54},
-            {"0", 0, 1242, 380, 200},
-            {"3", 1146, 1242, 390, 200},
-            {"12", 0, 1848, 762, 200},
-            {"fraction_0_0", 48, 320, 170, 90, 62},
-            {"fraction_0_1", 234, 280, 176, 68, 50},
-            {"fraction_1_0", 590, 320, 170, 90},
-            {"r_white", 0, 0, 1536, 1240},
-        }},
+        {1536,
+         2048,
+         {},
+         {
+             {"btn_info", 10, 0, 360, 120},
+             {"btn_info_label", 10, 40, 360, 120, 41},
+             {"btn_history", 1396, 0, 140, 120, 50},
+             {"btn_back", 380, 0, 110, 120, 54},
+             {"btn_forward", 600, 0, 110, 120},
+             {"m_number_txt", 606, 146, 500, 100, 50},
+             {"btn_number2", 1146, 120, 120, 100, 54},
+             {"0", 0, 1242, 380, 200},
+             {"3", 1146, 1242, 390, 200},
+             {"12", 0, 1848, 762, 200},
+             {"fraction_0_0", 48, 320, 170, 90, 62},
+             {"fraction_0_1", 234, 280, 176, 68, 50},
+             {"fraction_1_0", 590, 320, 170, 90},
+             {"r_white", 0, 0, 1536, 1240},
+         }},
     };
     for (const auto& c : cases) {
         session s(QSize(c.width, c.height));
         s.steps(c.steps);
         for (const box& b : c.boxes) {
-            const std::string where = std::to_string(c.width) + "x" + std::to_string(c.height) + " " +
-                                      c.steps.join(QLatin1Char(';')).toStdString() + " " + b.name;
+            const std::string where = std::to_string(c.width) + "x" + std::to_string(c.height) +
+                                      " " + c.steps.join(QLatin1Char(';')).toStdString() + " " +
+                                      b.name;
             QWidget* w = s.find(QLatin1String(b.name));
             ASSERT_NE(w, nullptr) << where;
             EXPECT_EQ(rect_text(w->geometry()), rect_text(QRect(b.x, b.y, b.w, b.h))) << where;
@@ -274,13 +299,30 @@ TEST(CalculatorScreen, ResultViewAndBottomBarTakeTheKeypadsPlace) {
         int width, height;
         QStringList steps;
         QRect view, email, show_hide;
-        std::optional<QRect> clear_history;   // nullopt: hidden
+        std::optional<QRect> clear_history;  // nullopt: hidden
     };
     const std::vector<result_case> cases = {
-        {768, 1024, {"key ="}, {0, 300, 768, 682}, {0, 984, 100, 40}, {102, 984, 666, 40}, std::nullopt},
-        {768, 1024, {"key =", "tap btn_history"}, {0, 300, 768, 682}, {0, 984, 100, 40},
-         {102, 984, 564, 40}, QRect(668, 984, 100, 40)},
-        {1024, 768, {"key ="}, {0, 300, 1024, 426}, {0, 728, 100, 40}, {102, 728, 922, 40}, std::nullopt},
+        {768,
+         1024,
+         {"key ="},
+         {0, 300, 768, 682},
+         {0, 984, 100, 40},
+         {102, 984, 666, 40},
+         std::nullopt},
+        {768,
+         1024,
+         {"key =", "tap btn_history"},
+         {0, 300, 768, 682},
+         {0, 984, 100, 40},
+         {102, 984, 564, 40},
+         QRect(668, 984, 100, 40)},
+        {1024,
+         768,
+         {"key ="},
+         {0, 300, 1024, 426},
+         {0, 728, 100, 40},
+         {102, 728, 922, 40},
+         std::nullopt},
     };
     for (const auto& c : cases) {
         session s(QSize(c.width, c.height));
@@ -300,7 +342,8 @@ TEST(CalculatorScreen, ResultViewAndBottomBarTakeTheKeypadsPlace) {
         if (c.clear_history) {
             EXPECT_EQ(rect_text(clear->geometry()), rect_text(*c.clear_history)) << where;
         }
-        for (int k = 0; k < 16; ++k) EXPECT_FALSE(s.find(QString::number(k))->isVisible()) << where << k;
+        for (int k = 0; k < 16; ++k)
+            EXPECT_FALSE(s.find(QString::number(k))->isVisible()) << where << k;
 
         // The bar brings the keypad back and leaves the history page.
         s.step(QStringLiteral("tap show_hide"));
@@ -394,7 +437,8 @@ TEST(CalculatorScreen, EmailThatNoProgramTakesGoesToTheClipboard) {
         EXPECT_TRUE(notice->accessibleName().contains(QStringLiteral("clipboard")));
         const QWidget* view = s.doc().result_webview->widget();
         ASSERT_NE(view, nullptr);
-        EXPECT_TRUE(QRect(view->mapTo(&s.doc(), QPoint(0, 0)), view->size()).contains(notice->geometry()));
+        EXPECT_TRUE(
+            QRect(view->mapTo(&s.doc(), QPoint(0, 0)), view->size()).contains(notice->geometry()));
         EXPECT_FALSE(s.doc().mg_keyboard) << "the solution stays in front";
     }
 }
@@ -404,7 +448,7 @@ TEST(CalculatorScreen, EmailThatNoProgramTakesGoesToTheClipboard) {
 TEST(OperandRow, CountButtonOfTheShownCountIsDisabledAndFilled) {
     struct count_case {
         int width, height;
-        QString tap;     // empty: the start count
+        QString tap;  // empty: the start count
         int shown, max;
     };
     const std::vector<count_case> cases = {
@@ -438,19 +482,33 @@ TEST(OperandRow, CountButtonOfTheShownCountIsDisabledAndFilled) {
 TEST(OperandRow, FontsShrinkAsTheTextGrows) {
     struct font_case {
         int width, height, count;
-        int field;        // 0 whole part, 1 numerator or denominator
+        int field;  // 0 whole part, 1 numerator or denominator
         int length, size;
     };
     const std::vector<font_case> cases = {
-        {1024, 768, 6, 0, 3, 32}, {1024, 768, 6, 0, 5, 20}, {1024, 768, 6, 0, 7, 15},
-        {1024, 768, 6, 1, 4, 24}, {1024, 768, 6, 1, 6, 16}, {1024, 768, 6, 1, 7, 15},
-        {768, 1024, 3, 0, 5, 25}, {768, 1024, 3, 0, 6, 19}, {768, 1024, 3, 0, 7, 15},
-        {768, 1024, 3, 1, 5, 23}, {768, 1024, 3, 1, 7, 19}, {768, 1024, 3, 1, 9, 14},
-        {1024, 768, 4, 0, 5, 30}, {1024, 768, 4, 0, 9, 15}, {1024, 768, 3, 0, 7, 20},
+        {1024, 768, 6, 0, 3, 32},
+        {1024, 768, 6, 0, 5, 20},
+        {1024, 768, 6, 0, 7, 15},
+        {1024, 768, 6, 1, 4, 24},
+        {1024, 768, 6, 1, 6, 16},
+        {1024, 768, 6, 1, 7, 15},
+        {768, 1024, 3, 0, 5, 25},
+        {768, 1024, 3, 0, 6, 19},
+        {768, 1024, 3, 0, 7, 15},
+        {768, 1024, 3, 1, 5, 23},
+        {768, 1024, 3, 1, 7, 19},
+        {768, 1024, 3, 1, 9, 14},
+        {1024, 768, 4, 0, 5, 30},
+        {1024, 768, 4, 0, 9, 15},
+        {1024, 768, 3, 0, 7, 20},
         // Small screens: the table would give 6 px, -3 px and 5 px; the floor holds.
-        {480, 800, 4, 0, 7, 9}, {320, 480, 3, 0, 7, 9}, {320, 480, 3, 1, 7, 9}, {320, 480, 3, 0, 3, 13},
+        {480, 800, 4, 0, 7, 9},
+        {320, 480, 3, 0, 7, 9},
+        {320, 480, 3, 1, 7, 9},
+        {320, 480, 3, 0, 3, 13},
         // Large screens: the floor grows with the font factor (9 x 2 = 18 at 2048 x 1536).
-        {2048, 1536, 6, 0, 7, 31}, {2048, 1536, 6, 1, 7, 28},
+        {2048, 1536, 6, 0, 7, 31},
+        {2048, 1536, 6, 1, 7, 28},
     };
     std::map<std::pair<int, int>, std::unique_ptr<session>> sessions;
     for (const auto& c : cases) {
@@ -471,8 +529,9 @@ TEST(OperandRow, TypingResizesTheFieldsText) {
     s.steps({QStringLiteral("tap btn_number6"), QStringLiteral("tap fraction_0_0")});
     auto* whole = qobject_cast<text_field*>(s.find("fraction_0_0"));
     ASSERT_NE(whole, nullptr);
-    for (const char* k : {"1", "2", "3", "4", "5"}) s.step(QStringLiteral("key ") + QLatin1String(k));
-    EXPECT_EQ(whole->plain(), "-112345");   // the example's "-1" and five digits
+    for (const char* k : {"1", "2", "3", "4", "5"})
+        s.step(QStringLiteral("key ") + QLatin1String(k));
+    EXPECT_EQ(whole->plain(), "-112345");  // the example's "-1" and five digits
     EXPECT_EQ(whole->format().size, 15);
     // Seven characters at that size are wider than the 48-pixel field: the face is
     // condensed so the minus sign is not cut off.
@@ -484,7 +543,8 @@ TEST(OperandRow, TypingResizesTheFieldsText) {
 
     s.step(QStringLiteral("tap fraction_1_1"));
     auto* num = qobject_cast<text_field*>(s.find("fraction_1_1"));
-    for (const char* k : {"CE", "1", "2", "3", "4"}) s.step(QStringLiteral("key ") + QLatin1String(k));
+    for (const char* k : {"CE", "1", "2", "3", "4"})
+        s.step(QStringLiteral("key ") + QLatin1String(k));
     EXPECT_EQ(num->format().size, 24);
 }
 
@@ -506,15 +566,19 @@ TEST(OperandRow, SelectingAFieldMovesTheFrameAndTheSignKey) {
         EXPECT_EQ(s.doc().mg_selected_index2, c.j) << c.field;
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j) {
-                auto* frame = qobject_cast<shape*>(s.find(QStringLiteral("rectangle_%1_%2").arg(i).arg(j)));
+                auto* frame =
+                    qobject_cast<shape*>(s.find(QStringLiteral("rectangle_%1_%2").arg(i).arg(j)));
                 ASSERT_NE(frame, nullptr);
-                EXPECT_EQ(frame->outline_width(), (i == c.i && j == c.j) ? 3 : 1) << c.field << i << j;
+                EXPECT_EQ(frame->outline_width(), (i == c.i && j == c.j) ? 3 : 1)
+                    << c.field << i << j;
                 EXPECT_EQ(frame->outline(), "0x007ab7");
             }
         auto* sign = qobject_cast<skinned_button*>(s.find("14"));
         EXPECT_EQ(sign->isEnabled(), c.sign_enabled) << c.field;
-        EXPECT_EQ(sign->current_format().color, c.sign_enabled ? "0x434343" : "0xff0000") << c.field;
-        for (int k : {0, 3, 7, 11, 12, 15}) EXPECT_TRUE(s.find(QString::number(k))->isEnabled()) << k;
+        EXPECT_EQ(sign->current_format().color, c.sign_enabled ? "0x434343" : "0xff0000")
+            << c.field;
+        for (int k : {0, 3, 7, 11, 12, 15})
+            EXPECT_TRUE(s.find(QString::number(k))->isEnabled()) << k;
     }
     // The selection survives a rebuild.
     s.step(QStringLiteral("size 1024 768"));
@@ -541,9 +605,9 @@ TEST(OperandRow, FieldNameThatDoesNotParseKeepsTheSelection) {
 TEST(Rotation, PortraitShowsAtMostFourOperandsAndLandscapeGivesThemBack) {
     struct rotate_case {
         int count;
-        QStringList steps;      // in landscape, before turning
-        int sel1, sel2;         // selection in portrait
-        bool solved = false;    // the input was solved before turning
+        QStringList steps;    // in landscape, before turning
+        int sel1, sel2;       // selection in portrait
+        bool solved = false;  // the input was solved before turning
     };
     const std::vector<rotate_case> cases = {
         {6, {"tap fraction_5_1", "key 7", "key 8"}, 0, 0},
@@ -585,7 +649,8 @@ TEST(Rotation, PortraitShowsAtMostFourOperandsAndLandscapeGivesThemBack) {
 TEST(Rotation, SettingsFileCountIsCappedOnlyInPortrait) {
     quotivo::stored_settings file;
     file.fractions_num = 5;
-    for (const auto& [size, shown] : std::vector<std::pair<QSize, int>>{{{1024, 768}, 5}, {{768, 1024}, 4}}) {
+    for (const auto& [size, shown] :
+         std::vector<std::pair<QSize, int>>{{{1024, 768}, 5}, {{768, 1024}, 4}}) {
         session s(size, file);
         EXPECT_EQ(s.doc().mg_fractions_num, shown) << size.width();
         EXPECT_EQ(s.doc().mg_fractions_l_num, 5) << size.width();
@@ -601,7 +666,7 @@ TEST(Themes, ElementsTakeTheColoursOfTheThemeInForce) {
     struct colour_case {
         int theme;
         const char* name;
-        const char* what;   // fill, text, outline
+        const char* what;  // fill, text, outline
         const char* colour;
     };
     const std::vector<colour_case> cases = {
@@ -642,9 +707,9 @@ TEST(Themes, ElementsTakeTheColoursOfTheThemeInForce) {
             got = what == "fill" ? b->current_look().fill : b->current_format().color;
         else if (auto* sh = qobject_cast<shape*>(w))
             got = what == "fill" ? sh->fill() : sh->outline();
-        else if (auto* t = qobject_cast<text_field*>(w))
-            got = t->format().color;
-        EXPECT_EQ(got, QLatin1String(c.colour)) << "theme " << c.theme << " " << c.name << " " << c.what;
+        else if (auto* t = qobject_cast<text_field*>(w)) got = t->format().color;
+        EXPECT_EQ(got, QLatin1String(c.colour))
+            << "theme " << c.theme << " " << c.name << " " << c.what;
     }
     // The page's accent colour follows the theme too.
     EXPECT_TRUE(sessions[3]->doc().m_header.contains(QLatin1String("color: #db6e02;")));
@@ -698,7 +763,8 @@ TEST(ResizeServing, ResizeArrivingDuringARebuildIsServedAfterIt) {
     d.resize(768, 1024);
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 3000 && !(filter.done && !d.mg_resizing && d.m_built_size == QSize(1024, 768)))
+    while (t.elapsed() < 3000 &&
+           !(filter.done && !d.mg_resizing && d.m_built_size == QSize(1024, 768)))
         settle();
     d.removeEventFilter(&filter);
 
@@ -759,9 +825,9 @@ TEST(Startup, DeviceClassAndLanguageFromTheSystem) {
         const char* code;
         const char* settings_label;
     };
-    for (const auto& c : std::vector<lang_case>{{"cs_CZ", "Nastavení "}, {"el_GR", "Ρυθμίσεις "},
-                                                {"xx_XX", "Settings "}}) {
-        QTemporaryDir storage;   // no settings file: the system's language holds
+    for (const auto& c : std::vector<lang_case>{
+             {"cs_CZ", "Nastavení "}, {"el_GR", "Ρυθμίσεις "}, {"xx_XX", "Settings "}}) {
+        QTemporaryDir storage;  // no settings file: the system's language holds
         quotivo::platform::system::set_storage_dir(storage.path());
         quotivo::platform::system::set_language_code(QString::fromUtf8(c.code));
         document_class d;
@@ -783,7 +849,8 @@ void expect_readable(const QJsonObject& dump, int floor, const std::string& wher
     for (const QJsonValue& v : dump.value("elements").toArray()) {
         const QJsonObject e = v.toObject();
         const QString kind = e.value("kind").toString();
-        if (e.value("text").toString().isEmpty() || (kind != "text" && kind != "button" && kind != "list"))
+        if (e.value("text").toString().isEmpty() ||
+            (kind != "text" && kind != "button" && kind != "list"))
             continue;
         ++texts;
         const std::string what = where + " " + e.value("name").toString().toStdString() + " '" +
@@ -807,14 +874,17 @@ TEST(Readability, EveryTextFitsItsElementAndNoFontIsBelowTheFloorOnEverySize) {
         bool landscape_only = false;
     };
     QStringList seven = {"tap btn_number4", "tap fraction_0_0", "key C", "key +/-"};
-    for (const char* k : {"1", "2", "3", "4", "5", "6"}) seven << QStringLiteral("key ") + QLatin1String(k);
+    for (const char* k : {"1", "2", "3", "4", "5", "6"})
+        seven << QStringLiteral("key ") + QLatin1String(k);
     for (const char* f : {"fraction_0_1", "fraction_1_2"}) {
         seven << QStringLiteral("tap ") + QLatin1String(f);
-        for (const char* k : {"1", "2", "3", "4", "5", "6", "7"}) seven << QStringLiteral("key ") + QLatin1String(k);
+        for (const char* k : {"1", "2", "3", "4", "5", "6", "7"})
+            seven << QStringLiteral("key ") + QLatin1String(k);
     }
     QStringList history = {"key C"};
     for (int i = 0; i < 25; ++i)
-        history << "tap fraction_0_0" << "key CE" << QStringLiteral("key %1").arg(i / 10)
+        history << "tap fraction_0_0"
+                << "key CE" << QStringLiteral("key %1").arg(i / 10)
                 << QStringLiteral("key %1").arg(i % 10) << "key =";
     history << "tap btn_history";
     // One session per size and language walks through the states in turn.
@@ -831,13 +901,14 @@ TEST(Readability, EveryTextFitsItsElementAndNoFontIsBelowTheFloorOnEverySize) {
         {"open settings list", {"open btn_language"}},
         {"open rounding list", {"close btn_language", "open btn_RoundFraction"}},
     };
-    const std::vector<QSize> sizes = {{320, 480}, {480, 800}, {800, 480}, {480, 320}, {1080, 2340}, {2048, 1536}};
+    const std::vector<QSize> sizes = {{320, 480}, {480, 800},   {800, 480},
+                                      {480, 320}, {1080, 2340}, {2048, 1536}};
     struct language {
         const char* name;
         int index;
     };
-    const std::vector<language> languages = {{"English", 1}, {"German", 3}, {"Greek", 11}, {"Japanese", 13},
-                                             {"Chinese", 17}};
+    const std::vector<language> languages = {
+        {"English", 1}, {"German", 3}, {"Greek", 11}, {"Japanese", 13}, {"Chinese", 17}};
     for (const language& l : languages) {
         for (const QSize& size : sizes) {
             quotivo::stored_settings file;
@@ -847,8 +918,8 @@ TEST(Readability, EveryTextFitsItsElementAndNoFontIsBelowTheFloorOnEverySize) {
             for (const state& st : states) {
                 if (st.landscape_only && size.width() < size.height()) continue;
                 s.steps(st.steps);
-                const std::string where = std::string(l.name) + " " + std::to_string(size.width()) + "x" +
-                                          std::to_string(size.height()) + " " + st.name;
+                const std::string where = std::string(l.name) + " " + std::to_string(size.width()) +
+                                          "x" + std::to_string(size.height()) + " " + st.name;
                 expect_readable(s.drv->dump(), floor, where);
             }
         }
@@ -876,7 +947,8 @@ TEST(Readability, SettingsCaptionIsDrawnInItsThemesTextColour) {
         session s(QSize(1024, 768), file);
         QWidget* label = s.find("btn_info_label");
         ASSERT_NE(label, nullptr);
-        const QImage img = shot_of(s, dir, QStringLiteral("caption%1").arg(c.theme), label->parentWidget());
+        const QImage img =
+            shot_of(s, dir, QStringLiteral("caption%1").arg(c.theme), label->parentWidget());
         ASSERT_FALSE(img.isNull());
         int exact = 0, dark = 0;
         for (int y = 0; y < img.height(); ++y)
@@ -901,7 +973,8 @@ TEST(Readability, ShowHideGlyphIsWholeInABarLowerThanItsType) {
         ASSERT_LT(bar->height(), 32);
         const QImage img = shot_of(s, dir, QStringLiteral("bar%1").arg(size.width()), bar);
         ASSERT_FALSE(img.isNull());
-        const std::string where = std::to_string(size.width()) + "x" + std::to_string(size.height());
+        const std::string where =
+            std::to_string(size.width()) + "x" + std::to_string(size.height());
         // Ink: pixels clearly darker than the bar's grey. None on the top and bottom rows
         // (the glyph is not cut off there), and its ink centred across the bar.
         auto ink = [&](int x, int y) { return qGray(img.pixel(x, y)) < 120; };
@@ -937,7 +1010,7 @@ TEST(Readability, SolutionPageZoomFollowsTheScreen) {
         {2048, 1536, 2.0},
         {1080, 2340, (1080.0 / 1024 + 2340.0 / 768) / 2},  // a tall phone, portrait
         {2340, 1080, (2340.0 / 1024 + 1080.0 / 768) / 2},
-        {320, 480, 0.75},                                   // below the floor: held there
+        {320, 480, 0.75},  // below the floor: held there
     };
     session s(QSize(1024, 768));
     s.step(QStringLiteral("key ="));
@@ -948,7 +1021,8 @@ TEST(Readability, SolutionPageZoomFollowsTheScreen) {
         ASSERT_TRUE(s.doc().result_webview) << size.toStdString();
         EXPECT_NEAR(s.doc().result_webview->zoom(), c.zoom, 1e-9) << size.toStdString();
 #if QUOTIVO_HTML_LITE
-        auto* view = qobject_cast<quotivo::platform::lite_html::view*>(s.doc().result_webview->widget());
+        auto* view =
+            qobject_cast<quotivo::platform::lite_html::view*>(s.doc().result_webview->widget());
         ASSERT_NE(view, nullptr) << size.toStdString();
         EXPECT_NEAR(view->zoom(), c.zoom, 1e-6) << size.toStdString();
 #else

@@ -11,15 +11,15 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/types.h>
 #include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <iterator>
 #include <utility>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/types.h>
-#include <signal.h>
 
 #include "settings/settings_file.hpp"
 #include "settings_support.hpp"
@@ -59,7 +59,7 @@ QByteArray random_bytes(int n, quint32 seed) {
 TEST(SettingsFile, HoldsExactlyTheFourRecords) {
     running_app app;
     app.run({"tap btn_info"});
-    EXPECT_FALSE(QFileInfo::exists(app.file_path()));   // nothing written by the start or the visit
+    EXPECT_FALSE(QFileInfo::exists(app.file_path()));  // nothing written by the start or the visit
     app.run({"tap btn_settings"});
     EXPECT_EQ(app.file(), default_file);
     EXPECT_EQ(app.file().size(), 51);
@@ -71,15 +71,28 @@ TEST(SettingsFile, WrittenByTabsOkDeactivateAndExitOnly) {
         bool writes;
     };
     const write_case cases[] = {
-        {"tap btn_info", false},       {"tap btn_settings", true},    {"tap btncolor_4_0", false},       {"choose btn_language 3", false},
-        {"choose btn_DecimalPlaces 7", false}, {"choose btn_RoundFraction 2", false},
-        {"tap btn_about", true},       {"tap btn_settings", true},        {"deactivate", true},
-        {"activate", false},           {"tap btn_ok", true},              {"tap btn_number5", false},
-        {"deactivate", true},          {"activate", false},
+        {"tap btn_info", false},
+        {"tap btn_settings", true},
+        {"tap btncolor_4_0", false},
+        {"choose btn_language 3", false},
+        {"choose btn_DecimalPlaces 7", false},
+        {"choose btn_RoundFraction 2", false},
+        {"tap btn_about", true},
+        {"tap btn_settings", true},
+        {"deactivate", true},
+        {"activate", false},
+        {"tap btn_ok", true},
+        {"tap btn_number5", false},
+        {"deactivate", true},
+        {"activate", false},
         // What the platform reports: one trip to the background passes through
         // several states, and is one deactivation.
-        {"platform inactive", true},   {"platform suspended", false},     {"platform active", false},
-        {"platform hidden", true},     {"platform inactive", false},      {"platform active", false},
+        {"platform inactive", true},
+        {"platform suspended", false},
+        {"platform active", false},
+        {"platform hidden", true},
+        {"platform inactive", false},
+        {"platform active", false},
         {"exit", true},
     };
     const std::pair<const char*, Qt::ApplicationState> platform_states[] = {
@@ -90,25 +103,25 @@ TEST(SettingsFile, WrittenByTabsOkDeactivateAndExitOnly) {
     running_app app;
     for (const write_case& c : cases) {
         QFile::remove(app.file_path());
-        const auto state = std::find_if(std::begin(platform_states), std::end(platform_states),
-                                        [&c](const auto& p) { return std::strcmp(p.first, c.step) == 0; });
-        if (state != std::end(platform_states))
-            emit qApp->applicationStateChanged(state->second);
-        else
-            app.run({QString::fromLatin1(c.step)});
+        const auto state =
+            std::find_if(std::begin(platform_states), std::end(platform_states),
+                         [&c](const auto& p) { return std::strcmp(p.first, c.step) == 0; });
+        if (state != std::end(platform_states)) emit qApp->applicationStateChanged(state->second);
+        else app.run({QString::fromLatin1(c.step)});
         EXPECT_EQ(QFileInfo::exists(app.file_path()), c.writes) << c.step;
     }
 }
 
 TEST(SettingsFile, StoredSettingsSurviveARestart) {
     running_app app(1024, 768);
-    app.run({"tap btn_number5", "tap btn_info", "tap btn_settings", "tap btncolor_5_0", "choose btn_language 11",
-             "choose btn_DecimalPlaces 6", "choose btn_RoundFraction 9", "tap btn_ok", "restart"});
+    app.run({"tap btn_number5", "tap btn_info", "tap btn_settings", "tap btncolor_5_0",
+             "choose btn_language 11", "choose btn_DecimalPlaces 6", "choose btn_RoundFraction 9",
+             "tap btn_ok", "restart"});
     expect_in_force(app, {5, 11, 6, 5});
-    EXPECT_EQ(app.state_int("mg_RF_max"), 4);   // the rounding choice is not kept
+    EXPECT_EQ(app.state_int("mg_RF_max"), 4);  // the rounding choice is not kept
     EXPECT_EQ(app.state_int("mg_fractions_num"), 5);
     app.run({"tap btn_info"});
-    EXPECT_FALSE(app.state().value(QStringLiteral("mg_settings")).toBool());   // About first again
+    EXPECT_FALSE(app.state().value(QStringLiteral("mg_settings")).toBool());  // About first again
 }
 
 TEST(SettingsFile, StoredOperandCountFollowsTheOrientation) {
@@ -118,10 +131,11 @@ TEST(SettingsFile, StoredOperandCountFollowsTheOrientation) {
     };
     for (const start_case& c : {start_case{1024, 768, 5}, start_case{768, 1024, 4}}) {
         QTemporaryDir dir;
-        ASSERT_TRUE(write_all(dir.path() + "/quotivo_dat.txt", "btncolor_4_1;mg_language_2;mg_DP_max_6;mg_format_5;"));
+        ASSERT_TRUE(write_all(dir.path() + "/quotivo_dat.txt",
+                              "btncolor_4_1;mg_language_2;mg_DP_max_6;mg_format_5;"));
         running_app app(c.w, c.h, dir.path(), QStringLiteral("de_DE"));
         app.run({"dump"});
-        expect_in_force(app, {4, 2, 6, 5});   // the stored language wins over the system's
+        expect_in_force(app, {4, 2, 6, 5});  // the stored language wins over the system's
         EXPECT_EQ(app.state_int("mg_fractions_num"), c.shown) << c.w;
         EXPECT_EQ(app.element(QStringLiteral("fraction_4_0")).isEmpty(), c.shown < 5) << c.w;
         app.run({"size 1024 768"});
@@ -137,7 +151,7 @@ TEST(SettingsFile, ChosenCountSurvivesAnExitInPortrait) {
     ASSERT_TRUE(write_all(path, "btncolor_1_1;mg_language_1;mg_DP_max_3;mg_format_5;"));
     {
         running_app app(1024, 768, dir.path());
-        app.run({"size 768 1024", "dump"});   // a size before the first step starts in portrait
+        app.run({"size 768 1024", "dump"});  // a size before the first step starts in portrait
         EXPECT_EQ(app.state_int("mg_fractions_num"), 4);
         app.run({"deactivate", "activate"});
         EXPECT_EQ(read_all(path), "btncolor_1_1;mg_language_1;mg_DP_max_3;mg_format_5;");
@@ -159,7 +173,7 @@ TEST(SettingsFile, LinkAtThePathIsReplacedNeverFollowed) {
     const QByteArray decoy_text = "btncolor_4_1;mg_language_2;mg_DP_max_6;mg_format_5;";
     struct link_case {
         const char* what;
-        const char* target;   // in a second directory
+        const char* target;  // in a second directory
         bool fifo;
     };
     const link_case cases[] = {
@@ -193,8 +207,9 @@ TEST(SettingsFile, LinkAtThePathIsReplacedNeverFollowed) {
         if (c.fifo) EXPECT_FALSE(t.isFile());
         else if (decoy) EXPECT_EQ(read_all(target), decoy_text);
         else EXPECT_FALSE(t.exists());
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System),
-                  QStringList{QStringLiteral("quotivo_dat.txt")});
+        EXPECT_EQ(
+            QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System),
+            QStringList{QStringLiteral("quotivo_dat.txt")});
     }
 }
 
@@ -213,10 +228,12 @@ TEST(SettingsFile, DamagedFilesLoadSafelyAndAreReplacedByTheNextWrite) {
         {"a record among random bytes", noise + "mg_DP_max_7;" + noise, {1, 1, 7, 3}},
         {"several MB without a record end", several_mb, defaults},
         {"records before several MB", "btncolor_2_1;mg_format_4;" + several_mb, {2, 1, 3, 4}},
-        {"far out of range", "btncolor_99999999999999999999_1;mg_language_-5;mg_DP_max_1e300;mg_format_99;",
-         defaults},
+        {"far out of range",
+         "btncolor_99999999999999999999_1;mg_language_-5;mg_DP_max_1e300;mg_format_99;", defaults},
         {"just out of range", "btncolor_7_1;mg_language_19;mg_DP_max_9;mg_format_1;", defaults},
-        {"records in another order", "mg_format_5;mg_DP_max_2;mg_language_3;btncolor_6_1;", {6, 3, 2, 5}},
+        {"records in another order",
+         "mg_format_5;mg_DP_max_2;mg_language_3;btncolor_6_1;",
+         {6, 3, 2, 5}},
         {"text around the records", "hello btncolor_2_1; junk\nmg_language_4;\n", {2, 4, 3, 3}},
         {"a letter for the language", "mg_language_x;", {1, 0, 3, 3}},
         {"no semicolon", "btncolor_5_1", defaults},
@@ -239,7 +256,7 @@ TEST(SettingsFile, DamagedFilesLoadSafelyAndAreReplacedByTheNextWrite) {
 
 TEST(SettingsFile, UnreadableFileSelectsTheFirstTheme) {
     QTemporaryDir dir;
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("quotivo_dat.txt")));   // not a file
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("quotivo_dat.txt")));  // not a file
     running_app app(1024, 768, dir.path());
     app.run({"tap btn_info", "tap btn_settings", "tap btn_ok"});
     expect_in_force(app, {0, 1, 3, 3});
@@ -250,8 +267,8 @@ TEST(SettingsFile, StorageThatCannotBeWrittenStopsNothing) {
     QTemporaryDir dir;
     ASSERT_TRUE(write_all(dir.path() + "/blocker", "a file where a directory should be"));
     running_app app(1024, 768, dir.path() + "/blocker/storage");
-    app.run({"tap btn_info", "tap btn_settings", "choose btn_DecimalPlaces 5", "tap btncolor_2_0", "tap btn_about",
-             "tap btn_settings", "deactivate", "activate", "tap btn_ok"});
+    app.run({"tap btn_info", "tap btn_settings", "choose btn_DecimalPlaces 5", "tap btncolor_2_0",
+             "tap btn_about", "tap btn_settings", "deactivate", "activate", "tap btn_ok"});
     EXPECT_TRUE(app.shown(QStringLiteral("btn_info")));
     EXPECT_EQ(app.state_int("mg_DP_max"), 5);
     EXPECT_EQ(app.state_int("mg_DP_round"), 100000);
@@ -278,7 +295,7 @@ TEST(SettingsFile, FailedWriteKeepsTheOldFileWhole) {
     std::signal(SIGXFSZ, previous);
 
     EXPECT_EQ(app.file(), old);
-    EXPECT_TRUE(app.shown(QStringLiteral("btncolor_2_0")));   // the tab went on regardless
+    EXPECT_TRUE(app.shown(QStringLiteral("btncolor_2_0")));  // the tab went on regardless
     app.run({"deactivate"});
     EXPECT_EQ(app.file(), file_for({2, 2, 6, 5}));
 }
@@ -290,7 +307,7 @@ TEST(Lifecycle, BackgroundStopsResizeListeningUntilActivated) {
     app.run({"deactivate"});
     EXPECT_FALSE(app.state().value(QStringLiteral("m_resize_registered")).toBool());
     EXPECT_TRUE(app.state().value(QStringLiteral("m_activate_attached")).toBool());
-    EXPECT_EQ(app.file(), file_for({6, 1, 3, 3}));   // the theme left with the home button is kept
+    EXPECT_EQ(app.file(), file_for({6, 1, 3, 3}));  // the theme left with the home button is kept
     app.run({"activate"});
     EXPECT_TRUE(app.state().value(QStringLiteral("m_resize_registered")).toBool());
 }
@@ -299,7 +316,8 @@ TEST(Lifecycle, BackgroundStopsResizeListeningUntilActivated) {
 // again; what is left on disk is always one whole file.
 TEST(SettingsFile, KilledWhileWritingLeavesOldOrNewContent) {
     QTemporaryDir dir;
-    const QRegularExpression whole(QStringLiteral("^btncolor_[0-6]_1;mg_language_1;mg_DP_max_[0-8];mg_format_3;$"));
+    const QRegularExpression whole(
+        QStringLiteral("^btncolor_[0-6]_1;mg_language_1;mg_DP_max_[0-8];mg_format_3;$"));
     QRandomGenerator gen(20240611);
     for (int round = 0; round < 12; ++round) {
         QProcess child;
@@ -308,7 +326,8 @@ TEST(SettingsFile, KilledWhileWritingLeavesOldOrNewContent) {
         ASSERT_TRUE(child.waitForStarted(10000));
         // "ready" once the writes have begun.
         QByteArray said;
-        while (!said.contains("ready") && child.state() == QProcess::Running && child.waitForReadyRead(30000))
+        while (!said.contains("ready") && child.state() == QProcess::Running &&
+               child.waitForReadyRead(30000))
             said += child.readAllStandardOutput();
         ASSERT_TRUE(said.contains("ready")) << "round " << round;
         QThread::msleep(gen.bounded(400));
@@ -316,8 +335,8 @@ TEST(SettingsFile, KilledWhileWritingLeavesOldOrNewContent) {
         ASSERT_TRUE(child.waitForFinished(10000));
 
         const QByteArray left = read_all(dir.path() + "/quotivo_dat.txt");
-        EXPECT_TRUE(whole.match(QString::fromLatin1(left)).hasMatch()) << "round " << round << ": \""
-                                                                       << left.toStdString() << "\"";
+        EXPECT_TRUE(whole.match(QString::fromLatin1(left)).hasMatch())
+            << "round " << round << ": \"" << left.toStdString() << "\"";
     }
 }
 

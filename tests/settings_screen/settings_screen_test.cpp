@@ -13,29 +13,35 @@
 namespace quotivo::test {
 namespace {
 
-const QStringList about_only = {QStringLiteral("btn_terms"), QStringLiteral("m_HelpBtn"),
+const QStringList about_only = {QStringLiteral("btn_terms"),  QStringLiteral("m_HelpBtn"),
                                 QStringLiteral("m_OtherBtn"), QStringLiteral("mb_app_version"),
-                                QStringLiteral("m_legal"), QStringLiteral("r_orange")};
-const QStringList settings_only = {QStringLiteral("m_LanguageTxt"),   QStringLiteral("btn_language"),
-                                   QStringLiteral("m_DecimalPlaces"), QStringLiteral("btn_DecimalPlaces"),
-                                   QStringLiteral("m_RoundFraction"), QStringLiteral("btn_RoundFraction"),
-                                   QStringLiteral("m_colors"),        QStringLiteral("m_Triangle21"),
-                                   QStringLiteral("m_Triangle31"),    QStringLiteral("m_Triangle41"),
-                                   QStringLiteral("btncolor_0_0"),    QStringLiteral("btncolor_6_0")};
+                                QStringLiteral("m_legal"),    QStringLiteral("r_orange")};
+const QStringList settings_only = {
+    QStringLiteral("m_LanguageTxt"),   QStringLiteral("btn_language"),
+    QStringLiteral("m_DecimalPlaces"), QStringLiteral("btn_DecimalPlaces"),
+    QStringLiteral("m_RoundFraction"), QStringLiteral("btn_RoundFraction"),
+    QStringLiteral("m_colors"),        QStringLiteral("m_Triangle21"),
+    QStringLiteral("m_Triangle31"),    QStringLiteral("m_Triangle41"),
+    QStringLiteral("btncolor_0_0"),    QStringLiteral("btncolor_6_0")};
 
-QString str(const QJsonObject& e, const char* key) { return e.value(QLatin1String(key)).toString(); }
+QString str(const QJsonObject& e, const char* key) {
+    return e.value(QLatin1String(key)).toString();
+}
 int num(const QJsonObject& e, const char* key) { return e.value(QLatin1String(key)).toInt(-999); }
 
 void expect_page(const running_app& app, bool settings_page) {
     for (const QString& n : about_only) EXPECT_EQ(app.shown(n), !settings_page) << n.toStdString();
-    for (const QString& n : settings_only) EXPECT_EQ(app.shown(n), settings_page) << n.toStdString();
+    for (const QString& n : settings_only)
+        EXPECT_EQ(app.shown(n), settings_page) << n.toStdString();
     // Buttons of the page not shown exist, and are disabled as well as hidden.
     const document_class* d = app.doc();
     ASSERT_TRUE(d && d->btn_terms && d->m_HelpBtn && d->m_OtherBtn && d->mb_app_version);
-    for (const auto* b : {d->btn_terms.data(), d->m_HelpBtn.data(), d->m_OtherBtn.data(), d->mb_app_version.data()})
+    for (const auto* b :
+         {d->btn_terms.data(), d->m_HelpBtn.data(), d->m_OtherBtn.data(), d->mb_app_version.data()})
         EXPECT_EQ(b->isEnabled(), !settings_page) << b->objectName().toStdString();
     ASSERT_EQ(d->ma_btn_colors.size(), 7);
-    for (const auto& b : d->ma_btn_colors) EXPECT_EQ(b->isEnabled(), settings_page) << b->objectName().toStdString();
+    for (const auto& b : d->ma_btn_colors)
+        EXPECT_EQ(b->isEnabled(), settings_page) << b->objectName().toStdString();
     EXPECT_TRUE(app.shown(QStringLiteral("btn_ok")));
     EXPECT_EQ(app.state().value(QStringLiteral("mg_settings")).toBool(), settings_page);
 }
@@ -44,7 +50,7 @@ TEST(SettingsScreen, FirstVisitOpensAboutAndLaterVisitsThePageLastShown) {
     running_app app(768, 1024);
     app.run({"tap btn_info"});
     expect_page(app, false);
-    EXPECT_FALSE(app.shown(QStringLiteral("btn_info")));   // the calculator screen is gone
+    EXPECT_FALSE(app.shown(QStringLiteral("btn_info")));  // the calculator screen is gone
 
     app.run({"tap btn_settings"});
     expect_page(app, true);
@@ -63,14 +69,15 @@ TEST(SettingsScreen, RebuildsLeaveNothingBehind) {
     app.run({"tap btn_info", "tap btn_settings"});
     const auto widgets = [&app] { return app.doc()->findChildren<QWidget*>().size(); };
     const auto built = widgets();
-    app.run({"tap btncolor_4_0", "tap btn_about", "tap btn_settings", "open btn_RoundFraction", "size 1024 768",
-             "size 768 1024", "tap btncolor_1_0"});
+    app.run({"tap btncolor_4_0", "tap btn_about", "tap btn_settings", "open btn_RoundFraction",
+             "size 1024 768", "size 768 1024", "tap btncolor_1_0"});
     EXPECT_EQ(widgets(), built);
 
     app.run({"tap btn_ok"});
-    for (const char* name : {"r_main_bg", "r_bg2", "r_toolbar", "r_orange", "btn_about", "btn_settings", "m_legal",
-                             "btn_language", "m_Triangle22", "m_colors", "mb_app_version", "m_app_version",
-                             "btn_terms", "btn_ok", "m_HelpBtn", "m_OtherBtn", "btncolor_0_0", "btncolor_6_0"})
+    for (const char* name :
+         {"r_main_bg", "r_bg2", "r_toolbar", "r_orange", "btn_about", "btn_settings", "m_legal",
+          "btn_language", "m_Triangle22", "m_colors", "mb_app_version", "m_app_version",
+          "btn_terms", "btn_ok", "m_HelpBtn", "m_OtherBtn", "btncolor_0_0", "btncolor_6_0"})
         EXPECT_EQ(app.doc()->findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
     EXPECT_TRUE(app.doc()->ma_btn_colors.isEmpty());
 }
@@ -115,8 +122,13 @@ TEST(SettingsScreen, GeometryScalesExactlyToTheScreen) {
         running_app app(c.w, c.h);
         app.run({"tap btn_info"});
         const int o = c.w > c.h ? 1 : 0;
-        const QJsonArray r =
-            app.state().value(QStringLiteral("mgla_scene2")).toArray().at(o).toArray().at(c.row).toArray();
+        const QJsonArray r = app.state()
+                                 .value(QStringLiteral("mgla_scene2"))
+                                 .toArray()
+                                 .at(o)
+                                 .toArray()
+                                 .at(c.row)
+                                 .toArray();
         EXPECT_EQ(r, (QJsonArray{c.x, c.y, c.width, c.height, c.font}));
         const QJsonObject e = app.element(QString::fromLatin1(c.element));
         EXPECT_EQ(num(e, "x"), c.x);
@@ -129,7 +141,7 @@ TEST(SettingsScreen, GeometryScalesExactlyToTheScreen) {
 TEST(SettingsScreen, OkStandsHigherOnTheAboutPage) {
     struct screen_case {
         int w, h;
-        int about_y, settings_y;   // top edges: bottom edge 60 or 10 above the screen's
+        int about_y, settings_y;  // top edges: bottom edge 60 or 10 above the screen's
     };
     for (const screen_case& c : {screen_case{768, 1024, 1024 - 60 - 35, 1024 - 10 - 35},
                                  screen_case{1024, 768, 768 - 60 - 40, 768 - 10 - 40}}) {
@@ -154,7 +166,7 @@ TEST(SettingsScreen, LinkButtonShowsTheHoverBorderOnlyWhilePressed) {
     EXPECT_EQ(terms->current_look().border, "0x007ab7");
     EXPECT_EQ(terms->current_look().fill, "0xffffff");
     QTest::mouseRelease(terms, Qt::LeftButton, Qt::NoModifier, terms->rect().center());
-    EXPECT_EQ(terms->current_look().border, "0x0189cd");   // the touch ended: no pressed look left
+    EXPECT_EQ(terms->current_look().border, "0x0189cd");  // the touch ended: no pressed look left
 }
 
 TEST(SettingsScreen, OpenListCoversOkColoursAndTitleUntilItCloses) {
@@ -172,7 +184,8 @@ TEST(SettingsScreen, OpenListCoversOkColoursAndTitleUntilItCloses) {
         SCOPED_TRACE(c.list);
         const QString list = QString::fromLatin1(c.list);
         // Opened from its field, and from its downward triangle.
-        for (const QString& opener : {QStringLiteral("open ") + list, QStringLiteral("tap ") + c.down}) {
+        for (const QString& opener :
+             {QStringLiteral("open ") + list, QStringLiteral("tap ") + c.down}) {
             app.run({opener});
             EXPECT_FALSE(app.shown(QStringLiteral("btn_ok")));
             EXPECT_FALSE(app.enabled(QStringLiteral("btn_ok")));
@@ -199,9 +212,10 @@ TEST(SettingsScreen, QuittingWithAListOpenRunsNoHandlerOfTheGoneApp) {
     for (const char* list : {"btn_language", "btn_DecimalPlaces", "btn_RoundFraction"}) {
         for (int round = 0; round < 5; ++round) {
             running_app app(1024, 768);
-            app.run({"tap btn_info", "tap btn_settings", QStringLiteral("open ") + QString::fromLatin1(list)});
+            app.run({"tap btn_info", "tap btn_settings",
+                     QStringLiteral("open ") + QString::fromLatin1(list)});
             ASSERT_FALSE(app.shown(QStringLiteral("btn_ok"))) << list;
-        }   // the app is destroyed here with its list open
+        }  // the app is destroyed here with its list open
     }
 }
 
@@ -214,14 +228,15 @@ TEST(SettingsScreen, ChoosingAnEntrySetsTheValueAtOnce) {
     };
     const choice_case cases[] = {{"btn_language", 2, "mg_language", 2},
                                  {"btn_DecimalPlaces", 8, "mg_DP_max", 8},
-                                 {"btn_RoundFraction", 0, "mg_RF_max", 0},   // "-": no rounding line
+                                 {"btn_RoundFraction", 0, "mg_RF_max", 0},  // "-": no rounding line
                                  {"btn_RoundFraction", 9, "mg_RF_max", 9}};
     for (const choice_case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.list).arg(c.index).toStdString());
         running_app app;
-        app.run({"tap btn_info", "tap btn_settings", QStringLiteral("choose %1 %2").arg(c.list).arg(c.index)});
+        app.run({"tap btn_info", "tap btn_settings",
+                 QStringLiteral("choose %1 %2").arg(c.list).arg(c.index)});
         EXPECT_EQ(app.state_int(c.field), c.value);
-        EXPECT_TRUE(app.shown(QStringLiteral("btn_ok")));   // closed again
+        EXPECT_TRUE(app.shown(QStringLiteral("btn_ok")));  // closed again
         // The screen's own texts keep their language until the next build.
         EXPECT_EQ(str(app.element(QStringLiteral("btn_settings")), "text"), "Settings ");
     }
@@ -232,8 +247,10 @@ TEST(SettingsScreen, LanguageChosenShowsWhenTheScreenIsNextBuilt) {
     app.run({"tap btn_info", "tap btn_settings", "choose btn_language 2"});
     EXPECT_EQ(str(app.element(QStringLiteral("m_LanguageTxt")), "text"), "Language ");
     app.run({"tap btn_settings"});
-    EXPECT_EQ(str(app.element(QStringLiteral("m_LanguageTxt")), "text"), QString::fromUtf8("Язык "));
-    EXPECT_EQ(str(app.element(QStringLiteral("btn_about")), "text"), QString::fromUtf8("О программе"));
+    EXPECT_EQ(str(app.element(QStringLiteral("m_LanguageTxt")), "text"),
+              QString::fromUtf8("Язык "));
+    EXPECT_EQ(str(app.element(QStringLiteral("btn_about")), "text"),
+              QString::fromUtf8("О программе"));
     app.run({"tap btn_ok"});
     EXPECT_EQ(app.state_int("mg_language"), 2);
 }
@@ -291,12 +308,15 @@ TEST(SettingsScreen, GreekTabCaptionsAreSmallerInPortraitOnly) {
         int w, h, size;
     };
     // Row font 16 grows by 25/24 to 16 on 768 x 1024; the Greek reduction of 2 scales to 2.
-    const font_case cases[] = {{"el_GR", 768, 1024, 14}, {"el_GR", 1024, 768, 16}, {"en_US", 768, 1024, 16}};
+    const font_case cases[] = {
+        {"el_GR", 768, 1024, 14}, {"el_GR", 1024, 768, 16}, {"en_US", 768, 1024, 16}};
     for (const font_case& c : cases) {
         running_app app(c.w, c.h, {}, QString::fromLatin1(c.lang));
         app.run({"tap btn_info"});
-        EXPECT_EQ(num(app.element(QStringLiteral("btn_about")), "font_size"), c.size) << c.lang << " " << c.w;
-        EXPECT_EQ(num(app.element(QStringLiteral("btn_settings")), "font_size"), c.size) << c.lang << " " << c.w;
+        EXPECT_EQ(num(app.element(QStringLiteral("btn_about")), "font_size"), c.size)
+            << c.lang << " " << c.w;
+        EXPECT_EQ(num(app.element(QStringLiteral("btn_settings")), "font_size"), c.size)
+            << c.lang << " " << c.w;
     }
 }
 
@@ -304,20 +324,22 @@ TEST(SettingsScreen, LinksHandTheirAddressesToTheSystem) {
     struct link_case {
         const char* lang;
         const char* element;
-        const char* path;   // after the site root
+        const char* path;  // after the site root
     };
-    const link_case cases[] = {{"en_US", "btn_terms", "/en/eula.html"}, {"cs_CZ", "btn_terms", "/cz/eula.html"},
-                               {"de_DE", "btn_terms", "/en/eula.html"}, {"cs_CZ", "m_HelpBtn", "/en/support/"},
-                               {"ja_JP", "m_HelpBtn", "/en/support/"},  {"ru_RU", "m_OtherBtn", ""},
-                               {"en_US", "mb_app_version", "/en/support/"}};
+    const link_case cases[] = {
+        {"en_US", "btn_terms", "/en/eula.html"},    {"cs_CZ", "btn_terms", "/cz/eula.html"},
+        {"de_DE", "btn_terms", "/en/eula.html"},    {"cs_CZ", "m_HelpBtn", "/en/support/"},
+        {"ja_JP", "m_HelpBtn", "/en/support/"},     {"ru_RU", "m_OtherBtn", ""},
+        {"en_US", "mb_app_version", "/en/support/"}};
     for (const link_case& c : cases) {
         running_app app(1024, 768, {}, QString::fromLatin1(c.lang));
         app.run({"tap btn_info", QStringLiteral("tap %1").arg(c.element)});
         const QString urls = app.step_output(QStringLiteral("urls"));
-        const QString want = QStringLiteral("https://quotivo.example") + QString::fromLatin1(c.path);
+        const QString want =
+            QStringLiteral("https://quotivo.example") + QString::fromLatin1(c.path);
         EXPECT_TRUE(urls.split(QLatin1Char('\n'), Qt::SkipEmptyParts).contains(want))
             << c.lang << " " << c.element << ": " << urls.toStdString();
-        EXPECT_TRUE(app.shown(QStringLiteral("btn_terms")));   // still on the About page
+        EXPECT_TRUE(app.shown(QStringLiteral("btn_terms")));  // still on the About page
     }
 }
 
@@ -325,7 +347,8 @@ TEST(SettingsScreen, VersionTextNamesTheAppAndItsVersion) {
     running_app app;
     app.run({"tap btn_info"});
     const QString text = str(app.element(QStringLiteral("m_app_version")), "text");
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Quotivo - Fraction calculator <br>Version "))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Quotivo - Fraction calculator <br>Version ")))
+        << text.toStdString();
     EXPECT_GT(text.size(), QStringLiteral("Quotivo - Fraction calculator <br>Version ").size());
 }
 
@@ -341,8 +364,9 @@ TEST(SettingsScreen, EveryTextFitsInEveryLanguage) {
         const QList<QWidget*> all = d->findChildren<QWidget*>();
         for (const QWidget* w : all) {
             if (!w->isVisible() || w->objectName().isEmpty()) continue;
-            const std::string where = std::string(page) + " language " + std::to_string(lang) + " " +
-                                      std::to_string(screen.width()) + ": " + w->objectName().toStdString();
+            const std::string where = std::string(page) + " language " + std::to_string(lang) +
+                                      " " + std::to_string(screen.width()) + ": " +
+                                      w->objectName().toStdString();
             const QRect r(w->mapTo(d, QPoint(0, 0)), w->size());
             EXPECT_TRUE(screen.contains(r)) << where;
             if (const auto* t = qobject_cast<const platform::text_field*>(w)) {
@@ -355,7 +379,8 @@ TEST(SettingsScreen, EveryTextFitsInEveryLanguage) {
             } else if (const auto* l = qobject_cast<const platform::drop_list*>(w)) {
                 const QFontMetrics fm(l->format().font());
                 for (int i = 0; i < l->count(); ++i)
-                    EXPECT_LE(fm.horizontalAdvance(l->itemText(i).trimmed()), l->width() - 4) << where << " " << i;
+                    EXPECT_LE(fm.horizontalAdvance(l->itemText(i).trimmed()), l->width() - 4)
+                        << where << " " << i;
             }
         }
     };
@@ -373,7 +398,8 @@ TEST(SettingsScreen, EveryTextFitsInEveryLanguage) {
 
 TEST(SettingsScreen, TurningWhileAListIsOpenClosesItAndBuildsTheSamePageAgain) {
     running_app app(768, 1024);
-    app.run({"tap btn_info", "tap btn_settings", "choose btn_DecimalPlaces 6", "open btn_language"});
+    app.run(
+        {"tap btn_info", "tap btn_settings", "choose btn_DecimalPlaces 6", "open btn_language"});
     ASSERT_TRUE(app.doc()->btn_language && app.doc()->btn_language->is_open());
     app.run({"size 1024 768"});
     expect_page(app, true);
@@ -382,7 +408,7 @@ TEST(SettingsScreen, TurningWhileAListIsOpenClosesItAndBuildsTheSamePageAgain) {
     EXPECT_TRUE(app.shown(QStringLiteral("m_Triangle21")));
     EXPECT_FALSE(app.shown(QStringLiteral("m_Triangle22")));
     EXPECT_EQ(str(app.element(QStringLiteral("btn_DecimalPlaces")), "text"), "6");
-    EXPECT_EQ(num(app.element(QStringLiteral("btncolor_0_0")), "x"), 75);   // the landscape layout
+    EXPECT_EQ(num(app.element(QStringLiteral("btncolor_0_0")), "x"), 75);  // the landscape layout
     EXPECT_EQ(num(app.element(QStringLiteral("r_toolbar")), "width"), 1024);
     app.run({"size 768 1024"});
     EXPECT_EQ(num(app.element(QStringLiteral("btncolor_0_0")), "x"), 52);
@@ -421,9 +447,12 @@ TEST(SettingsScreen, VisitKeepsOperandsAndHistoryButNotTheUndoEntry) {
     app.run({"tap btn_info", "tap btn_settings", "tap btn_ok"});
     EXPECT_EQ(fields(), shown_before);
     const QJsonObject after = app.state();
-    EXPECT_EQ(after.value(QStringLiteral("mg_history_count")), before.value(QStringLiteral("mg_history_count")));
-    EXPECT_EQ(after.value(QStringLiteral("mg_selected_index1")), before.value(QStringLiteral("mg_selected_index1")));
-    EXPECT_EQ(after.value(QStringLiteral("mg_selected_index2")), before.value(QStringLiteral("mg_selected_index2")));
+    EXPECT_EQ(after.value(QStringLiteral("mg_history_count")),
+              before.value(QStringLiteral("mg_history_count")));
+    EXPECT_EQ(after.value(QStringLiteral("mg_selected_index1")),
+              before.value(QStringLiteral("mg_selected_index1")));
+    EXPECT_EQ(after.value(QStringLiteral("mg_selected_index2")),
+              before.value(QStringLiteral("mg_selected_index2")));
     EXPECT_FALSE(app.enabled(QStringLiteral("btn_undo")));
 }
 

@@ -49,7 +49,8 @@ public:
     void run(std::initializer_list<QString> steps) {
         for (const QString& s : steps) {
             QString out, error;
-            EXPECT_TRUE(d_->step(s, &out, &error)) << s.toStdString() << ": " << error.toStdString();
+            EXPECT_TRUE(d_->step(s, &out, &error))
+                << s.toStdString() << ": " << error.toStdString();
         }
     }
     QString step_output(const QString& s) {

@@ -6,13 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/application.hpp"
 #include "app/document_class.hpp"
 #include "driver.hpp"
+#include "platform/application.hpp"
 
 int main(int argc, char** argv) {
     if (argc < 2) return 2;
-    quotivo::platform::application app(argc, argv, {.where = quotivo::platform::display::offscreen_unless_named});
+    quotivo::platform::application app(
+        argc, argv, {.where = quotivo::platform::display::offscreen_unless_named});
 
     quotivo::drive::options o;
     o.storage = QString::fromLocal8Bit(argv[1]);

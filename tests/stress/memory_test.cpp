@@ -14,9 +14,9 @@ namespace quotivo::stress {
 namespace {
 
 struct reading {
-    long app_kib = 0;       // this process
-    long heap_kib = 0;      // of which live heap blocks
-    long engine_kib = 0;    // the web engine's processes, summed
+    long app_kib = 0;     // this process
+    long heap_kib = 0;    // of which live heap blocks
+    long engine_kib = 0;  // the web engine's processes, summed
     int engine_processes = 0;
 };
 
@@ -41,7 +41,8 @@ void turn(drive::driver& d, int i) {
     ASSERT_TRUE(view && view->attached()) << "turn " << i << ": no result view";
     QElapsedTimer t;
     t.start();
-    while (view && !view->load_finished() && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (view && !view->load_finished() && t.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     ASSERT_TRUE(view && view->load_finished()) << "turn " << i << ": the page did not load";
 }
 
@@ -79,7 +80,8 @@ TEST(Memory, RotationsWithAPageShownStartNoRenderer) {
     ASSERT_TRUE(view);
     QElapsedTimer t;
     t.start();
-    while (view && !view->load_finished() && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (view && !view->load_finished() && t.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     ASSERT_TRUE(view && view->load_finished()) << "the first page did not load";
     const std::set<pid_t> first = renderers();
     // litehtml paints in the process: no renderer at all, ever.
@@ -133,9 +135,9 @@ TEST(Memory, GrowthOverManyRebuildsStaysBounded) {
     const reading b = read_memory();
 
     for (const auto& [n, r] : {std::pair{first, a}, std::pair{last, b}})
-        std::cout << "memory after " << n << " rebuilds: app " << r.app_kib << " KiB resident (heap in use "
-                  << r.heap_kib << " KiB), web engine " << r.engine_kib << " KiB in " << r.engine_processes
-                  << " processes" << std::endl;
+        std::cout << "memory after " << n << " rebuilds: app " << r.app_kib
+                  << " KiB resident (heap in use " << r.heap_kib << " KiB), web engine "
+                  << r.engine_kib << " KiB in " << r.engine_processes << " processes" << std::endl;
     RecordProperty("app_kib_first", std::to_string(a.app_kib));
     RecordProperty("app_kib_last", std::to_string(b.app_kib));
     RecordProperty("engine_kib_first", std::to_string(a.engine_kib));

@@ -15,7 +15,7 @@ namespace {
 
 struct device {
     const char* name;
-    int width, height;   // portrait
+    int width, height;  // portrait
 };
 
 const device devices[] = {
@@ -27,17 +27,22 @@ const device devices[] = {
 
 // What a step may fail for and be skipped: it asked for something not there to touch.
 bool cannot_be_carried_out(const QString& error) {
-    for (const char* e : {"is hidden", "is disabled", "no element named", "no key labelled", "has no entry",
-                          "nothing at", "takes no taps"})
+    for (const char* e : {"is hidden", "is disabled", "no element named", "no key labelled",
+                          "has no entry", "nothing at", "takes no taps"})
         if (error.contains(QLatin1String(e))) return true;
     return false;
 }
 
 const QStringList blind_names = {
-    "btn_info", "btn_history", "btn_back", "btn_forward", "btn_undo", "btn_clearhistory", "show_hide", "email",
-    "btn_number2", "btn_number6", "fraction_5_2", "fraction_3_0", "btn_ok", "btn_about", "btn_settings",
-    "btncolor_3_0", "m_Triangle21", "m_Triangle31", "m_Triangle41", "btn_terms", "12", "15", "r_white",
-    "result_webview", "m_number_txt", "m_legal", "mb_app_version",
+    "btn_info",     "btn_history",  "btn_back",
+    "btn_forward",  "btn_undo",     "btn_clearhistory",
+    "show_hide",    "email",        "btn_number2",
+    "btn_number6",  "fraction_5_2", "fraction_3_0",
+    "btn_ok",       "btn_about",    "btn_settings",
+    "btncolor_3_0", "m_Triangle21", "m_Triangle31",
+    "m_Triangle41", "btn_terms",    "12",
+    "15",           "r_white",      "result_webview",
+    "m_number_txt", "m_legal",      "mb_app_version",
 };
 
 class session {
@@ -52,19 +57,19 @@ public:
         o.width = start.width();
         o.height = start.height();
         driver_ = std::make_unique<drive::driver>(o);
-        carry_out({"dump"}, "start");   // starts the app
+        carry_out({"dump"}, "start");  // starts the app
         check_always(doc(), where());
     }
 
     void run(int steps) {
         for (n_ = 1; n_ <= steps && !::testing::Test::HasFatalFailure(); ++n_) {
             one_step();
-            if (::testing::Test::HasFailure()) break;   // the first broken step says the most
+            if (::testing::Test::HasFailure()) break;  // the first broken step says the most
         }
         std::cout << "random use on " << dev_.name << ": " << n_ - 1 << " steps, " << rebuilds_
-                  << " row rebuilds, " << turns_ << " turns, " << visits_ << " settings visits, " << skipped_
-                  << " steps skipped as impossible, " << solved_ << " solutions, history up to " << longest_history_
-                  << " entries" << std::endl;
+                  << " row rebuilds, " << turns_ << " turns, " << visits_ << " settings visits, "
+                  << skipped_ << " steps skipped as impossible, " << solved_
+                  << " solutions, history up to " << longest_history_ << " entries" << std::endl;
     }
 
 private:
@@ -72,12 +77,14 @@ private:
 
     int pick(int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng_)); }
     template <class T>
-    const T& pick_of(const std::vector<T>& v) { return v[std::size_t(pick(int(v.size())))]; }
+    const T& pick_of(const std::vector<T>& v) {
+        return v[std::size_t(pick(int(v.size())))];
+    }
 
     std::string where() const {
         std::string s = "step " + std::to_string(n_) + " (" + current_ + ") on " + dev_.name +
-                        ", window " + std::to_string(doc().width()) + "x" + std::to_string(doc().height()) +
-                        "\n  earlier steps:";
+                        ", window " + std::to_string(doc().width()) + "x" +
+                        std::to_string(doc().height()) + "\n  earlier steps:";
         for (const std::string& e : recent_) s += "\n    " + e;
         return s;
     }
@@ -107,9 +114,7 @@ private:
         return out;
     }
 
-    QSize other_orientation() const {
-        return doc().size() == portrait_ ? landscape_ : portrait_;
-    }
+    QSize other_orientation() const { return doc().size() == portrait_ ? landscape_ : portrait_; }
 
     void one_step() {
         document_class& d = doc();
@@ -118,7 +123,8 @@ private:
         const QString result = d.mg_result, history_text = d.mg_history;
         const bool keyboard = d.mg_keyboard, need_rotate = d.mg_need_rotate;
         const int l_num = d.mg_fractions_l_num;
-        const int theme = d.mg_bgcolor, language = d.mg_language, places = d.mg_DP_max, rounding = d.mg_RF_max;
+        const int theme = d.mg_bgcolor, language = d.mg_language, places = d.mg_DP_max,
+                  rounding = d.mg_RF_max;
         const screen_kind screen_before = d.m_screen;
         enum { other, rotation, deactivation, activation, restart } kind = other;
 
@@ -126,8 +132,8 @@ private:
             // In the background only the window can change; then the app comes back.
             if (pick(10) < 3) {
                 const QSize s = other_orientation();
-                current_ = "window resized to " + std::to_string(s.width()) + "x" + std::to_string(s.height()) +
-                           " while in the background";
+                current_ = "window resized to " + std::to_string(s.width()) + "x" +
+                           std::to_string(s.height()) + " while in the background";
                 d.resize(s);
                 settle();
                 recent_.push_back(std::to_string(n_) + ": " + current_);
@@ -140,7 +146,8 @@ private:
             const int r = pick(100);
             if (r < 22) {
                 const auto lists = names([](const QString& n) {
-                    return n == "btn_language" || n == "btn_DecimalPlaces" || n == "btn_RoundFraction";
+                    return n == "btn_language" || n == "btn_DecimalPlaces" ||
+                           n == "btn_RoundFraction";
                 });
                 if (!lists.empty()) {
                     const QString l = pick_of(lists);
@@ -152,19 +159,23 @@ private:
                     carry_out({"tap btn_settings"}, "tap btn_settings");
                 }
             } else if (r < 27) {
-                const QString l = pick_of(std::vector<QString>{"btn_language", "btn_DecimalPlaces", "btn_RoundFraction"});
-                const QString s = (pick(2) ? QStringLiteral("open ") : QStringLiteral("close ")) + l;
+                const QString l = pick_of(
+                    std::vector<QString>{"btn_language", "btn_DecimalPlaces", "btn_RoundFraction"});
+                const QString s =
+                    (pick(2) ? QStringLiteral("open ") : QStringLiteral("close ")) + l;
                 carry_out({s}, s);
             } else if (r < 37) {
-                const QString s = pick(2) ? QStringLiteral("tap btn_about") : QStringLiteral("tap btn_settings");
+                const QString s =
+                    pick(2) ? QStringLiteral("tap btn_about") : QStringLiteral("tap btn_settings");
                 carry_out({s}, s);
             } else if (r < 48) {
                 const QString s = QStringLiteral("tap btncolor_%1_0").arg(pick(mg_theme_number));
                 carry_out({s}, s);
             } else if (r < 53) {
-                const QString s = "tap " + pick_of(std::vector<QString>{"btn_terms", "m_HelpBtn", "m_OtherBtn",
-                                                                         "mb_app_version", "m_Triangle21",
-                                                                         "m_Triangle31", "m_Triangle41"});
+                const QString s =
+                    "tap " + pick_of(std::vector<QString>{"btn_terms", "m_HelpBtn", "m_OtherBtn",
+                                                          "mb_app_version", "m_Triangle21",
+                                                          "m_Triangle31", "m_Triangle41"});
                 carry_out({s}, s);
             } else if (r < 58) {
                 const QSize s = other_orientation();
@@ -191,14 +202,16 @@ private:
                 });
                 QStringList labels;
                 for (const QString& n : digits)
-                    if (auto* b = d.findChild<platform::skinned_button*>(n)) labels.append(b->caption());
+                    if (auto* b = d.findChild<platform::skinned_button*>(n))
+                        labels.append(b->caption());
                 labels.removeAll(QString());
                 // Mostly digits; the commands often enough to matter.
                 QStringList digits_only, commands;
-                for (const QString& l : labels) (l.size() == 1 && l[0].isDigit() ? digits_only : commands).append(l);
-                const QStringList& from = (!commands.isEmpty() && (digits_only.isEmpty() || pick(10) < 3))
-                                              ? commands
-                                              : digits_only;
+                for (const QString& l : labels)
+                    (l.size() == 1 && l[0].isDigit() ? digits_only : commands).append(l);
+                const QStringList& from =
+                    (!commands.isEmpty() && (digits_only.isEmpty() || pick(10) < 3)) ? commands
+                                                                                     : digits_only;
                 if (!from.isEmpty()) {
                     const QString s = "key " + from[pick(int(from.size()))];
                     carry_out({s}, s);
@@ -208,8 +221,10 @@ private:
             } else if (r < 470) {
                 carry_out({"key ="}, "key =");
             } else if (r < 590) {
-                const auto fields = names([](const QString& n) { return n.startsWith("fraction_"); });
-                const QString s = fields.empty() ? QStringLiteral("tap fraction_0_0") : "tap " + pick_of(fields);
+                const auto fields =
+                    names([](const QString& n) { return n.startsWith("fraction_"); });
+                const QString s =
+                    fields.empty() ? QStringLiteral("tap fraction_0_0") : "tap " + pick_of(fields);
                 carry_out({s}, s);
             } else if (r < 650) {
                 const int gaps = std::max(1, int(d.ma_Operators.size()));
@@ -219,9 +234,9 @@ private:
                 const QString s = QStringLiteral("tap btn_number%1").arg(2 + pick(5));
                 carry_out({s}, s);
             } else if (r < 820) {
-                const QString s = "tap " + pick_of(std::vector<QString>{"btn_history", "btn_back", "btn_forward",
-                                                                         "btn_undo", "btn_clearhistory",
-                                                                         "show_hide", "email"});
+                const QString s = "tap " + pick_of(std::vector<QString>{
+                                               "btn_history", "btn_back", "btn_forward", "btn_undo",
+                                               "btn_clearhistory", "show_hide", "email"});
                 carry_out({s}, s);
             } else if (r < 880) {
                 const QSize s = other_orientation();
@@ -245,26 +260,29 @@ private:
         }
         if (::testing::Test::HasFatalFailure()) return;
 
-        document_class& now = doc();   // a restart makes a new one
+        document_class& now = doc();  // a restart makes a new one
         const std::string at = where();
         check_always(now, at);
         if (::testing::Test::HasFailure()) return;
 
         // A visit to the settings screen and back keeps every operand.
-        if (kind != restart && screen_before == screen_kind::calculator && now.m_screen == screen_kind::settings) {
+        if (kind != restart && screen_before == screen_kind::calculator &&
+            now.m_screen == screen_kind::settings) {
             visit_before_ = before;
             visiting_ = true;
         } else if (kind != restart && screen_before == screen_kind::settings &&
                    now.m_screen == screen_kind::calculator && visiting_) {
             const operands after = effective_operands(now);
-            EXPECT_EQ(after, visit_before_) << at << ": the visit to the settings screen lost operands\n  before "
-                                            << describe(visit_before_) << "\n  after  " << describe(after);
+            EXPECT_EQ(after, visit_before_)
+                << at << ": the visit to the settings screen lost operands\n  before "
+                << describe(visit_before_) << "\n  after  " << describe(after);
             visiting_ = false;
         }
 
         turns_ += kind == rotation;
         longest_history_ = std::max(longest_history_, int(now.ma_mg_history.size()));
-        visits_ += screen_before == screen_kind::calculator && now.m_screen == screen_kind::settings;
+        visits_ +=
+            screen_before == screen_kind::calculator && now.m_screen == screen_kind::settings;
         solved_ += now.mg_is_solved && !now.mg_result.isEmpty() && now.mg_history != history_text;
 
         switch (kind) {
@@ -272,8 +290,8 @@ private:
             if (now.m_screen == screen_kind::calculator) {
                 const bool capped = now.mg_orientation == 0 && l_num > 4;
                 EXPECT_EQ(effective_operands(now), before)
-                    << at << ": the turn lost operands\n  before " << describe(before) << "\n  after  "
-                    << describe(effective_operands(now));
+                    << at << ": the turn lost operands\n  before " << describe(before)
+                    << "\n  after  " << describe(effective_operands(now));
                 if (capped && sel1 > 3) {
                     EXPECT_EQ(now.mg_selected_index1, 0) << at;
                     EXPECT_EQ(now.mg_selected_index2, 0) << at;
@@ -301,7 +319,8 @@ private:
             EXPECT_EQ(f.values.bgcolor, now.mg_bgcolor) << at;
             EXPECT_EQ(f.values.language, now.mg_language) << at;
             EXPECT_EQ(f.values.dp_max, now.mg_DP_max) << at;
-            EXPECT_EQ(f.values.fractions_num, now.mg_fractions_l_num) << at;   // the count chosen, not the one portrait shows
+            EXPECT_EQ(f.values.fractions_num, now.mg_fractions_l_num)
+                << at;  // the count chosen, not the one portrait shows
             break;
         }
         case restart: {
@@ -311,11 +330,13 @@ private:
             EXPECT_EQ(now.mg_language, f.values.language) << at;
             EXPECT_EQ(now.mg_DP_max, f.values.dp_max) << at;
             EXPECT_EQ(now.mg_fractions_l_num, f.values.fractions_num) << at;
-            EXPECT_EQ(now.mg_RF_max, 4) << at << ": the rounding choice is not kept across a restart";
+            EXPECT_EQ(now.mg_RF_max, 4)
+                << at << ": the rounding choice is not kept across a restart";
             EXPECT_TRUE(now.ma_mg_history.isEmpty()) << at;
             break;
         }
-        case other: break;
+        case other:
+            break;
         }
     }
 
@@ -325,7 +346,7 @@ private:
         EXPECT_TRUE(d.mga_stack.isEmpty()) << at << ": resize requests left waiting";
         EXPECT_FALSE(d.mg_resizing) << at;
         ASSERT_NE(d.m_screen, screen_kind::none) << at;
-        if (!active_) return;   // a window resized in the background is served on return
+        if (!active_) return;  // a window resized in the background is served on return
 
         const QSize window = d.size();
         EXPECT_EQ(d.m_built_size, window) << at << ": the screen shown was built for another size";
@@ -382,8 +403,10 @@ private:
 std::uint64_t run_seed() {
     static const std::uint64_t seed = [] {
         const long given = env_number("QUOTIVO_SEED", -1);
-        const std::uint64_t s = given >= 0 ? std::uint64_t(given) : std::uint64_t(std::random_device{}() & 0x7fffffff);
-        std::cout << "random use: seed " << s << " (replay with QUOTIVO_SEED=" << s << ")" << std::endl;
+        const std::uint64_t s =
+            given >= 0 ? std::uint64_t(given) : std::uint64_t(std::random_device{}() & 0x7fffffff);
+        std::cout << "random use: seed " << s << " (replay with QUOTIVO_SEED=" << s << ")"
+                  << std::endl;
         return s;
     }();
     return seed;
@@ -397,15 +420,19 @@ TEST_P(random_use, every_step_leaves_a_sound_app) {
     const std::uint64_t seed = run_seed();
     const int steps = int(env_number("QUOTIVO_STRESS_STEPS", 1500));
     std::size_t index = 0;
-    while (index + 1 < std::size(devices) && std::strcmp(devices[index].name, GetParam().name) != 0) ++index;
+    while (index + 1 < std::size(devices) && std::strcmp(devices[index].name, GetParam().name) != 0)
+        ++index;
     RecordProperty("seed", std::to_string(seed));
-    SCOPED_TRACE("seed " + std::to_string(seed) + " (replay with QUOTIVO_SEED=" + std::to_string(seed) + ")");
+    SCOPED_TRACE("seed " + std::to_string(seed) +
+                 " (replay with QUOTIVO_SEED=" + std::to_string(seed) + ")");
     session s(GetParam(), seed * 31 + index);
     s.run(steps);
 }
 
 INSTANTIATE_TEST_SUITE_P(sizes, random_use, ::testing::ValuesIn(devices),
-                         [](const ::testing::TestParamInfo<device>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<device>& i) {
+                             return std::string(i.param.name);
+                         });
 
 }  // namespace
 }  // namespace quotivo::stress

@@ -52,8 +52,8 @@ picture take(const document_class& d) {
 }
 
 void expect_same(const picture& want, const picture& got, const std::string& what) {
-    EXPECT_EQ(got.ops, want.ops) << what << ": operands\n  want " << describe(want.ops) << "\n  got  "
-                                 << describe(got.ops);
+    EXPECT_EQ(got.ops, want.ops) << what << ": operands\n  want " << describe(want.ops)
+                                 << "\n  got  " << describe(got.ops);
     EXPECT_EQ(got.sel1, want.sel1) << what;
     EXPECT_EQ(got.sel2, want.sel2) << what;
     EXPECT_EQ(got.result, want.result) << what;
@@ -72,8 +72,8 @@ void expect_same(const picture& want, const picture& got, const std::string& wha
     ASSERT_EQ(got.layout.size(), want.layout.size()) << what << ": number of controls shown";
     for (std::size_t i = 0; i < want.layout.size(); ++i) {
         EXPECT_EQ(got.layout[i].first, want.layout[i].first) << what;
-        EXPECT_EQ(got.layout[i].second, want.layout[i].second) << what << ": '" << want.layout[i].first.toStdString()
-                                                               << "' is elsewhere";
+        EXPECT_EQ(got.layout[i].second, want.layout[i].second)
+            << what << ": '" << want.layout[i].first.toStdString() << "' is elsewhere";
     }
 }
 
@@ -102,7 +102,8 @@ bool wait_until_built(document_class& d, QSize s = {}, int ms = 20000) {
     while (t.elapsed() < ms) {
         settle();
         const QSize want = s.isValid() ? s : d.size();
-        if (d.size() == want && d.m_built_size == want && !d.mg_resizing && d.mga_stack.isEmpty()) return true;
+        if (d.size() == want && d.m_built_size == want && !d.mg_resizing && d.mga_stack.isEmpty())
+            return true;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return false;
@@ -118,7 +119,8 @@ public:
     void run(const QStringList& steps) {
         for (const QString& s : steps) {
             QString out, error;
-            ASSERT_TRUE(d_->step(s, &out, &error)) << s.toStdString() << ": " << error.toStdString();
+            ASSERT_TRUE(d_->step(s, &out, &error))
+                << s.toStdString() << ": " << error.toStdString();
         }
     }
     document_class& doc() { return *d_->doc(); }
@@ -131,15 +133,46 @@ private:
 // Six operands of distinct texts and operators, a selection on the fourth
 // operand's denominator, and three solutions in the history.
 const QStringList six_operands = {
-    "size 1024 768", "tap btn_number6",
-    "tap fraction_0_0", "key C", "key 1", "tap fraction_0_1", "key 2", "tap fraction_0_2", "key 3",
-    "tap fraction_1_1", "key 4", "tap fraction_1_2", "key 5", "op 0 2",
-    "tap fraction_2_0", "key 6", "op 1 1",
-    "tap fraction_3_1", "key 7", "tap fraction_3_2", "key 8", "op 2 3",
-    "tap fraction_4_0", "key 9", "tap fraction_4_1", "key 1", "tap fraction_4_2", "key 1", "op 3 0",
-    "tap fraction_5_1", "key 2", "tap fraction_5_2", "key 3", "key =",
-    "tap fraction_2_0", "key 2", "key =",
-    "tap fraction_3_2", "key 9", "key =",
+    "size 1024 768",
+    "tap btn_number6",
+    "tap fraction_0_0",
+    "key C",
+    "key 1",
+    "tap fraction_0_1",
+    "key 2",
+    "tap fraction_0_2",
+    "key 3",
+    "tap fraction_1_1",
+    "key 4",
+    "tap fraction_1_2",
+    "key 5",
+    "op 0 2",
+    "tap fraction_2_0",
+    "key 6",
+    "op 1 1",
+    "tap fraction_3_1",
+    "key 7",
+    "tap fraction_3_2",
+    "key 8",
+    "op 2 3",
+    "tap fraction_4_0",
+    "key 9",
+    "tap fraction_4_1",
+    "key 1",
+    "tap fraction_4_2",
+    "key 1",
+    "op 3 0",
+    "tap fraction_5_1",
+    "key 2",
+    "tap fraction_5_2",
+    "key 3",
+    "key =",
+    "tap fraction_2_0",
+    "key 2",
+    "key =",
+    "tap fraction_3_2",
+    "key 9",
+    "key =",
 };
 
 struct storm_case {
@@ -161,8 +194,8 @@ class resize_storm : public ::testing::TestWithParam<storm_case> {};
 
 TEST_P(resize_storm, ends_built_for_the_last_size_with_everything_kept) {
     const int resizes = int(env_number("QUOTIVO_STORM_RESIZES", 300));
-    const QSize sizes[] = {{768, 1024}, {1136, 640}, {640, 1136}, {2048, 1536},
-                           {1536, 2048}, {667, 375}, {375, 667}, {1024, 768}};
+    const QSize sizes[] = {{768, 1024},  {1136, 640}, {640, 1136}, {2048, 1536},
+                           {1536, 2048}, {667, 375},  {375, 667},  {1024, 768}};
     const QSize last(1024, 768);
     app a;
     a.run(GetParam().setup);
@@ -178,24 +211,24 @@ TEST_P(resize_storm, ends_built_for_the_last_size_with_everything_kept) {
     rebuild_hook hook(&d);
     int served_now = 0;
     for (int i = 0; i < resizes; ++i) {
-        const QSize s = sizes[i % 8];   // the orientation alternates every time
+        const QSize s = sizes[i % 8];  // the orientation alternates every time
         d.resize(s);
         switch (i % 4) {
-        case 0:   // served before the next one
-            ASSERT_TRUE(wait_until_built(d)) << "resize " << i << " to " << s.width() << "x" << s.height()
-                                                << " left the window at " << d.width() << "x" << d.height()
-                                                << ", built for " << d.m_built_size.width() << "x"
-                                                << d.m_built_size.height() << ", serving " << d.mg_resizing
-                                                << ", waiting " << d.mga_stack.size() << ", listening "
-                                                << d.resize_registered();
+        case 0:  // served before the next one
+            ASSERT_TRUE(wait_until_built(d))
+                << "resize " << i << " to " << s.width() << "x" << s.height()
+                << " left the window at " << d.width() << "x" << d.height() << ", built for "
+                << d.m_built_size.width() << "x" << d.m_built_size.height() << ", serving "
+                << d.mg_resizing << ", waiting " << d.mga_stack.size() << ", listening "
+                << d.resize_registered();
             ++served_now;
             break;
-        case 1:   // the next one arrives on top of it
+        case 1:  // the next one arrives on top of it
             break;
         case 2:
             settle();
             break;
-        case 3:   // the next rebuild is hit by another resize halfway
+        case 3:  // the next rebuild is hit by another resize halfway
             hook.next = sizes[(i + 3) % 8];
             hook.armed = true;
             settle();
@@ -204,12 +237,14 @@ TEST_P(resize_storm, ends_built_for_the_last_size_with_everything_kept) {
     }
     hook.armed = false;
     d.resize(last);
-    ASSERT_TRUE(wait_until_built(d, last)) << "the storm left the screen at " << d.m_built_size.width() << "x"
-                                           << d.m_built_size.height();
+    ASSERT_TRUE(wait_until_built(d, last))
+        << "the storm left the screen at " << d.m_built_size.width() << "x"
+        << d.m_built_size.height();
     settle();
     std::cout << GetParam().name << ": " << resizes << " resizes, " << served_now << " waited for, "
               << hook.fired << " made during a rebuild" << std::endl;
-    EXPECT_GT(hook.fired, resizes / 20) << "too few resizes arrived during a rebuild to tell anything";
+    EXPECT_GT(hook.fired, resizes / 20)
+        << "too few resizes arrived during a rebuild to tell anything";
 
     EXPECT_EQ(d.mg_screen_width, last.width());
     EXPECT_EQ(d.mg_screen_height, last.height());
@@ -221,7 +256,9 @@ TEST_P(resize_storm, ends_built_for_the_last_size_with_everything_kept) {
 }
 
 INSTANTIATE_TEST_SUITE_P(screens, resize_storm, ::testing::ValuesIn(storm_cases),
-                         [](const ::testing::TestParamInfo<storm_case>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<storm_case>& i) {
+                             return std::string(i.param.name);
+                         });
 
 // On a desktop the window loses focus (the app is "in the background") and can
 // still be resized; coming back must serve the size it now has.
@@ -232,7 +269,8 @@ struct background_case {
 
 const background_case background_cases[] = {
     {"calculator", six_operands},
-    {"settings", six_operands + QStringList{"tap btn_info", "tap btn_settings", "choose btn_language 5"}},
+    {"settings",
+     six_operands + QStringList{"tap btn_info", "tap btn_settings", "choose btn_language 5"}},
 };
 
 void PrintTo(const background_case& c, std::ostream* os) { *os << c.name; }
@@ -252,8 +290,9 @@ TEST_P(background_resize, is_served_on_coming_back) {
     const picture upright = take(d);
 
     // Coming back at the same size builds nothing.
-    QPointer<QWidget> shown = d.m_screen == screen_kind::calculator ? static_cast<QWidget*>(d.btn_bg.data())
-                                                                      : static_cast<QWidget*>(d.btn_ok.data());
+    QPointer<QWidget> shown = d.m_screen == screen_kind::calculator
+                                  ? static_cast<QWidget*>(d.btn_bg.data())
+                                  : static_cast<QWidget*>(d.btn_ok.data());
     ASSERT_TRUE(shown);
     a.run({"deactivate", "activate"});
     EXPECT_TRUE(shown) << "coming back at the same size rebuilt the screen";
@@ -279,7 +318,9 @@ TEST_P(background_resize, is_served_on_coming_back) {
 }
 
 INSTANTIATE_TEST_SUITE_P(screens, background_resize, ::testing::ValuesIn(background_cases),
-                         [](const ::testing::TestParamInfo<background_case>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<background_case>& i) {
+                             return std::string(i.param.name);
+                         });
 
 }  // namespace
 }  // namespace quotivo::stress

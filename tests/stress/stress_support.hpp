@@ -1,8 +1,8 @@
 #pragma once
 // Shared by the long-running tests: what must hold of the running app after any
 // step, read from the widgets and the state directly, and the process's memory.
-#include <gtest/gtest.h>
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 #include <link.h>
 #include <signal.h>
 #include <unistd.h>
@@ -27,9 +27,9 @@
 
 #include "app/document_class.hpp"
 #include "core/solver.hpp"
+#include "driver.hpp"
 #include "settings/settings_file.hpp"
 #include "settings/themes.hpp"
-#include "driver.hpp"
 
 // Readable texts in the failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -110,7 +110,8 @@ private:
             [](dl_phdr_info* info, size_t, void* cb) {
                 if (!info->dlpi_name || !std::strstr(info->dlpi_name, "san")) return 0;
                 if (void* h = dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD)) {
-                    if (auto set = reinterpret_cast<setter>(dlsym(h, "__sanitizer_set_death_callback")))
+                    if (auto set =
+                            reinterpret_cast<setter>(dlsym(h, "__sanitizer_set_death_callback")))
                         set(reinterpret_cast<void (*)()>(cb));
                     dlclose(h);
                 }
@@ -119,7 +120,8 @@ private:
             reinterpret_cast<void*>(callback));
     }
     static void on_death() {
-        if (step_guard* g = instance(); g && g->started_ms_) g->say("the sanitizer stopped the run during ");
+        if (step_guard* g = instance(); g && g->started_ms_)
+            g->say("the sanitizer stopped the run during ");
     }
     static void on_signal(int sig, siginfo_t* info, void* ctx) {
         step_guard* g = instance();
@@ -182,7 +184,7 @@ inline std::vector<shown_control> shown_controls(const document_class& d) {
     std::vector<shown_control> out;
     for (QWidget* w : d.findChildren<QWidget*>()) {
         if (w->objectName().isEmpty() || !w->isVisible() || !is_control(w)) continue;
-        if (w->window() != &d) continue;   // an opened list is a window of its own
+        if (w->window() != &d) continue;  // an opened list is a window of its own
         out.push_back({w->objectName(), QRect(w->mapTo(&d, QPoint(0, 0)), w->size()), w});
     }
     return out;
@@ -251,13 +253,14 @@ struct file_values {
 
 inline file_values read_settings_file(const QString& storage) {
     file_values v;
-    QFile f(storage + QLatin1Char('/') + QString::fromLatin1(settings_file_name.data(), settings_file_name.size()));
+    QFile f(storage + QLatin1Char('/') +
+            QString::fromLatin1(settings_file_name.data(), settings_file_name.size()));
     if (!f.exists()) return v;
     v.present = true;
     if (!f.open(QIODevice::ReadOnly)) return v;
     v.bytes = f.readAll();
-    static const QRegularExpression whole(
-        QStringLiteral("^btncolor_(\\d)_(\\d);mg_language_(\\d{1,2});mg_DP_max_(\\d);mg_format_(\\d);$"));
+    static const QRegularExpression whole(QStringLiteral(
+        "^btncolor_(\\d)_(\\d);mg_language_(\\d{1,2});mg_DP_max_(\\d);mg_format_(\\d);$"));
     const auto m = whole.match(QString::fromLatin1(v.bytes));
     if (!m.hasMatch()) return v;
     v.values.bgcolor = m.captured(1).toInt();
@@ -276,13 +279,15 @@ inline file_values read_settings_file(const QString& storage) {
 
 inline void expect_file_in_range(const file_values& f, const std::string& where) {
     if (!f.present) return;
-    ASSERT_TRUE(f.well_formed) << where << ": the settings file holds \"" << f.bytes.toStdString() << "\"";
+    ASSERT_TRUE(f.well_formed) << where << ": the settings file holds \"" << f.bytes.toStdString()
+                               << "\"";
     const stored_settings& s = f.values;
     EXPECT_TRUE(s.bgcolor >= 0 && s.bgcolor < mg_theme_number) << where << ": theme " << s.bgcolor;
     EXPECT_EQ(s.textcolor, 1) << where;
     EXPECT_TRUE(s.language >= 0 && s.language <= 18) << where << ": language " << s.language;
     EXPECT_TRUE(s.dp_max >= 0 && s.dp_max <= 8) << where << ": decimal places " << s.dp_max;
-    EXPECT_TRUE(s.fractions_num >= 2 && s.fractions_num <= 6) << where << ": operands " << s.fractions_num;
+    EXPECT_TRUE(s.fractions_num >= 2 && s.fractions_num <= 6)
+        << where << ": operands " << s.fractions_num;
 }
 
 // Every visible control inside the screen, no two keys on top of each other, no
@@ -293,30 +298,33 @@ inline void expect_sound_layout(const document_class& d, const std::string& wher
     QStringList names;
     std::vector<shown_control> keys;
     for (const shown_control& c : shown) {
-        EXPECT_TRUE(screen.contains(c.rect)) << where << ": '" << c.name.toStdString() << "' at "
-                                             << c.rect.x() << "," << c.rect.y() << " " << c.rect.width()
-                                             << "x" << c.rect.height() << " leaves the " << screen.width()
-                                             << "x" << screen.height() << " screen";
-        EXPECT_FALSE(names.contains(c.name)) << where << ": '" << c.name.toStdString() << "' is shown twice";
+        EXPECT_TRUE(screen.contains(c.rect))
+            << where << ": '" << c.name.toStdString() << "' at " << c.rect.x() << "," << c.rect.y()
+            << " " << c.rect.width() << "x" << c.rect.height() << " leaves the " << screen.width()
+            << "x" << screen.height() << " screen";
+        EXPECT_FALSE(names.contains(c.name))
+            << where << ": '" << c.name.toStdString() << "' is shown twice";
         names.append(c.name);
         if (is_key_name(c.name) && d.m_screen == screen_kind::calculator) keys.push_back(c);
     }
     for (std::size_t i = 0; i < keys.size(); ++i)
         for (std::size_t j = i + 1; j < keys.size(); ++j)
             EXPECT_FALSE(keys[i].rect.intersects(keys[j].rect))
-                << where << ": keys '" << keys[i].name.toStdString() << "' and '" << keys[j].name.toStdString()
-                << "' overlap";
+                << where << ": keys '" << keys[i].name.toStdString() << "' and '"
+                << keys[j].name.toStdString() << "' overlap";
     EXPECT_LE(platform::html_view::views_in(&d), 1) << where << ": more than one web view alive";
 }
 
 inline void expect_history_in_step(const document_class& d, const std::string& where) {
     EXPECT_EQ(d.mg_history_count, d.ma_mg_history.size()) << where;
     EXPECT_LE(d.ma_mg_history.size(), 25) << where;
-    EXPECT_EQ(history_lines(d.mg_history), d.ma_mg_history.size()) << where << ": history page lines";
+    EXPECT_EQ(history_lines(d.mg_history), d.ma_mg_history.size())
+        << where << ": history page lines";
     EXPECT_TRUE(d.mg_h_postion >= -1 && d.mg_h_postion <= d.mg_history_count)
         << where << ": history position " << d.mg_h_postion << " of " << d.mg_history_count;
     if (d.mg_ishistory && !d.mg_keyboard && d.m_screen == screen_kind::calculator) {
-        EXPECT_EQ(page_lines(d.m_last_page), d.ma_mg_history.size()) << where << ": lines of the page shown";
+        EXPECT_EQ(page_lines(d.m_last_page), d.ma_mg_history.size())
+            << where << ": lines of the page shown";
     }
 }
 
@@ -348,7 +356,7 @@ inline pid_t parent_of(pid_t p) {
 
 // Every process started below pid (the web engine's zygote and renderers).
 inline std::vector<pid_t> descendants(pid_t root) {
-    std::vector<std::pair<pid_t, pid_t>> all;   // pid, parent
+    std::vector<std::pair<pid_t, pid_t>> all;  // pid, parent
     QDir proc(QStringLiteral("/proc"));
     for (const QString& e : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool ok = false;

@@ -20,11 +20,12 @@ extern "C" const char* __asan_default_options() { return "new_delete_type_mismat
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
 
-    quotivo::platform::application app(argc, argv,
-                                       {.where = quotivo::platform::display::large_offscreen_unless_named,
-                                        .name = QStringLiteral("Quotivo"),
-                                        .version = QStringLiteral(QUOTIVO_VERSION),
-                                        .fonts = true});
+    quotivo::platform::application app(
+        argc, argv,
+        {.where = quotivo::platform::display::large_offscreen_unless_named,
+         .name = QStringLiteral("Quotivo"),
+         .version = QStringLiteral(QUOTIVO_VERSION),
+         .fonts = true});
 
     // Tests never touch the user's settings, never open a browser, and read the
     // same language wherever they run; a test that needs otherwise says so.

@@ -29,8 +29,9 @@ TEST(AccessibleWords, EveryWordOfEveryLanguageIsSaidWithoutStrayBlanks) {
 // The keys and the parts of a fraction are said in each language's own words, and
 // its ten digits are ten different words.
 TEST(AccessibleWords, KeysAndFieldsHaveEachLanguagesOwnWords) {
-    const word own[] = {word::seven, word::equals, word::clear, word::whole_part, word::numerator,
-                        word::denominator, word::plus, word::times, word::undo, word::history, word::result};
+    const word own[] = {word::seven,     word::equals,      word::clear, word::whole_part,
+                        word::numerator, word::denominator, word::plus,  word::times,
+                        word::undo,      word::history,     word::result};
     for (int lang = 0; lang < quotivo::mg_language_number; ++lang) {
         if (lang == 1) continue;
         SCOPED_TRACE("language " + std::to_string(lang));
@@ -38,7 +39,8 @@ TEST(AccessibleWords, KeysAndFieldsHaveEachLanguagesOwnWords) {
             EXPECT_TRUE(has_own_word(lang, w)) << int(w);
         }
         std::set<std::string_view> digits;
-        for (int d = 0; d < 10; ++d) digits.insert(accessible_word(lang, word(int(word::zero) + d)));
+        for (int d = 0; d < 10; ++d)
+            digits.insert(accessible_word(lang, word(int(word::zero) + d)));
         EXPECT_EQ(digits.size(), 10u);
     }
     // A word the table lacks is the English one.

@@ -39,9 +39,12 @@ TEST(Messages, EntriesThatAreEasyToGetWrong) {
         {0, 6, site() + "/cz/eula.html"},
         {1, 6, site() + "/en/eula.html"},
         {18, 6, site() + "/en/eula.html"},
-        {1, 5, "Copyright &#169; 2019 " + std::string(quotivo::maker::company) + "\nAll rights reserved"},
-        {13, 5, "Copyright &#169; 2019 " + std::string(quotivo::maker::company) + "\nAll rights reserved"},
-        {17, 5, "Copyright &#169; 2019 " + std::string(quotivo::maker::company) + "\n保留所有权利。"},
+        {1, 5,
+         "Copyright &#169; 2019 " + std::string(quotivo::maker::company) + "\nAll rights reserved"},
+        {13, 5,
+         "Copyright &#169; 2019 " + std::string(quotivo::maker::company) + "\nAll rights reserved"},
+        {17, 5,
+         "Copyright &#169; 2019 " + std::string(quotivo::maker::company) + "\n保留所有权利。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("language " + std::to_string(c.lang) + ", message " + std::to_string(c.n));
@@ -59,16 +62,19 @@ std::size_t trailing_blanks(const std::string& s) {
 TEST(Messages, TrailingBlanksInEveryLanguage) {
     for (int lang = 0; lang < quotivo::mg_language_number; ++lang) {
         SCOPED_TRACE("language " + std::to_string(lang));
-        for (int n : {3, 4, 7, 14, 18, 19, 20}) EXPECT_EQ(trailing_blanks(message(lang, n)), 1u) << n;
+        for (int n : {3, 4, 7, 14, 18, 19, 20})
+            EXPECT_EQ(trailing_blanks(message(lang, n)), 1u) << n;
         for (int n : {8, 9, 10}) EXPECT_EQ(trailing_blanks(message(lang, n)), 2u) << n;
         for (int n : {0, 1, 5, 6, 16}) EXPECT_EQ(trailing_blanks(message(lang, n)), 0u) << n;
         EXPECT_EQ(trailing_blanks(message(lang, 12)), lang == 2 ? 0u : 1u);
-        for (int n = 0; n < quotivo::mg_message_number; ++n) EXPECT_FALSE(message(lang, n).empty()) << n;
+        for (int n = 0; n < quotivo::mg_message_number; ++n)
+            EXPECT_FALSE(message(lang, n).empty()) << n;
     }
 }
 
 TEST(Messages, ErrorTextAndNoticeShape) {
-    const std::string notice_first = "Copyright &#169; 2019 " + std::string(quotivo::maker::company) + "\n";
+    const std::string notice_first =
+        "Copyright &#169; 2019 " + std::string(quotivo::maker::company) + "\n";
     for (int lang = 0; lang < quotivo::mg_language_number; ++lang) {
         SCOPED_TRACE("language " + std::to_string(lang));
         const std::string& error = message(lang, 1);
@@ -90,7 +96,8 @@ TEST(Messages, LookupIsClamped) {
 
 TEST(Messages, LanguageList) {
     const auto& list = quotivo::mg_lang_data();
-    for (int i = 0; i < quotivo::mg_language_number; ++i) EXPECT_EQ(list[i].data, std::to_string(i));
+    for (int i = 0; i < quotivo::mg_language_number; ++i)
+        EXPECT_EQ(list[i].data, std::to_string(i));
     EXPECT_EQ(list[0].label, "Čeština");
     EXPECT_EQ(list[1].label, "English");
     EXPECT_EQ(list[13].label, "日本語 ");
@@ -105,14 +112,15 @@ TEST(Messages, LanguageFromSystemCode) {
         int language;
     };
     const choice cases[] = {
-        {"cs", 0},     {"cs_CZ", 0}, {"cz", 0},    {"en", 1},    {"en_GB", 1}, {"ru_RU", 2},
-        {"de-AT", 3},  {"fr", 4},    {"es_MX", 5}, {"pt_BR", 6}, {"da", 7},    {"nl", 8},
-        {"it", 9},     {"fi", 10},   {"el", 11},   {"tr", 12},   {"ja_JP", 13}, {"ko", 14},
-        {"no", 15},    {"nb_NO", 1}, {"nn", 1},    {"sv", 16},   {"zh_TW", 17}, {"zh_CN", 17},
-        {"pl", 18},    {"EN", 1},    {"De", 1},    {"", 1},      {"d", 1},     {"xx", 1},
+        {"cs", 0},    {"cs_CZ", 0}, {"cz", 0},    {"en", 1},    {"en_GB", 1},  {"ru_RU", 2},
+        {"de-AT", 3}, {"fr", 4},    {"es_MX", 5}, {"pt_BR", 6}, {"da", 7},     {"nl", 8},
+        {"it", 9},    {"fi", 10},   {"el", 11},   {"tr", 12},   {"ja_JP", 13}, {"ko", 14},
+        {"no", 15},   {"nb_NO", 1}, {"nn", 1},    {"sv", 16},   {"zh_TW", 17}, {"zh_CN", 17},
+        {"pl", 18},   {"EN", 1},    {"De", 1},    {"", 1},      {"d", 1},      {"xx", 1},
         {" de", 1},
     };
-    for (const auto& c : cases) EXPECT_EQ(quotivo::language_from_code(c.code), c.language) << '"' << c.code << '"';
+    for (const auto& c : cases)
+        EXPECT_EQ(quotivo::language_from_code(c.code), c.language) << '"' << c.code << '"';
 }
 
 }  // namespace

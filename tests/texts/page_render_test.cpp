@@ -13,9 +13,9 @@
 #include <QWebEngineView>
 #include <cstdlib>
 
-#include "platform/application.hpp"
 #include "core/page.hpp"
 #include "core/solver.hpp"
+#include "platform/application.hpp"
 #include "settings/themes.hpp"
 
 namespace {
@@ -47,7 +47,8 @@ std::string example_page() {
     const quotivo::solve_input in = quotivo::start_example();
     const auto r = quotivo::calculate(in, quotivo::solve_settings{});
     EXPECT_EQ(r.outcome, quotivo::solve_outcome::solved);
-    const auto head = quotivo::update_header_font(std::string(quotivo::mga_color[1].btnovercolor), 2);
+    const auto head =
+        quotivo::update_header_font(std::string(quotivo::mga_color[1].btnovercolor), 2);
     return quotivo::page_document(r.mg_result, head);
 }
 
@@ -61,7 +62,9 @@ bool wait_for(QEventLoop& loop, int ms) {
     return !timed_out;
 }
 
-double edge(const QJsonObject& o, const char* box, const char* side) { return o[box].toObject()[side].toDouble(); }
+double edge(const QJsonObject& o, const char* box, const char* side) {
+    return o[box].toObject()[side].toDouble();
+}
 
 TEST(PageRender, StackedFractionsHaveTheBarBetweenNumeratorAndDenominator) {
     QWebEngineView view;
@@ -96,17 +99,20 @@ TEST(PageRender, StackedFractionsHaveTheBarBetweenNumeratorAndDenominator) {
 
     for (int i = 0; i < fractions.size(); ++i) {
         const QJsonObject f = fractions[i].toObject();
-        SCOPED_TRACE("fraction " + std::to_string(i) + " " + f["numerator_text"].toString().toStdString() + "/" +
+        SCOPED_TRACE("fraction " + std::to_string(i) + " " +
+                     f["numerator_text"].toString().toStdString() + "/" +
                      f["denominator_text"].toString().toStdString());
         const double n_top = edge(f, "numerator", "top"), n_bottom = edge(f, "numerator", "bottom");
-        const double d_top = edge(f, "denominator", "top"), d_bottom = edge(f, "denominator", "bottom");
+        const double d_top = edge(f, "denominator", "top"),
+                     d_bottom = edge(f, "denominator", "bottom");
         EXPECT_GT(n_bottom, n_top);
         EXPECT_GT(d_bottom, d_top);
         // Numerator box above the denominator box...
         EXPECT_LE(n_bottom, d_top + 0.5);
         // ...overlapping horizontally, so that one stands over the other.
-        const double overlap = std::min(edge(f, "numerator", "right"), edge(f, "denominator", "right")) -
-                               std::max(edge(f, "numerator", "left"), edge(f, "denominator", "left"));
+        const double overlap =
+            std::min(edge(f, "numerator", "right"), edge(f, "denominator", "right")) -
+            std::max(edge(f, "numerator", "left"), edge(f, "denominator", "left"));
         EXPECT_GT(overlap, 0.0);
         // The bar is the denominator's top border, drawn between the digits of both.
         EXPECT_EQ(f["bar_style"].toString(), "solid");
@@ -123,6 +129,7 @@ TEST(PageRender, StackedFractionsHaveTheBarBetweenNumeratorAndDenominator) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    quotivo::platform::application app(argc, argv, {.where = quotivo::platform::display::offscreen_unless_named});
+    quotivo::platform::application app(
+        argc, argv, {.where = quotivo::platform::display::offscreen_unless_named});
     return RUN_ALL_TESTS();
 }

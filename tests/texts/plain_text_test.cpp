@@ -27,7 +27,8 @@ int check_equations(const std::string& plain, const q& result, bool history) {
 
 std::string number(std::mt19937_64& g, int max_len) {
     const unsigned r = g() % 100;
-    const int len = r < 55 ? 1 : (r < 85 ? 2 : 3 + static_cast<int>(g() % static_cast<unsigned>(max_len - 2)));
+    const int len =
+        r < 55 ? 1 : (r < 85 ? 2 : 3 + static_cast<int>(g() % static_cast<unsigned>(max_len - 2)));
     std::string s(1, static_cast<char>('1' + g() % 9));
     for (int i = 1; i < len; ++i) s.push_back(static_cast<char>('0' + g() % 10));
     return s;
@@ -35,13 +36,20 @@ std::string number(std::mt19937_64& g, int max_len) {
 
 std::array<std::string, 3> random_operand(std::mt19937_64& g) {
     switch (g() % 7) {
-    case 0: return {number(g, 7), "", ""};
-    case 1: return {"-" + number(g, 6), "", ""};
-    case 2: return {"", number(g, 4), number(g, 4)};
-    case 3: return {"-", number(g, 4), number(g, 4)};
-    case 4: return {number(g, 3), number(g, 3), number(g, 3)};
-    case 5: return {"-" + number(g, 3), number(g, 3), number(g, 3)};
-    default: return {"", "", ""};   // an empty row now and then
+    case 0:
+        return {number(g, 7), "", ""};
+    case 1:
+        return {"-" + number(g, 6), "", ""};
+    case 2:
+        return {"", number(g, 4), number(g, 4)};
+    case 3:
+        return {"-", number(g, 4), number(g, 4)};
+    case 4:
+        return {number(g, 3), number(g, 3), number(g, 3)};
+    case 5:
+        return {"-" + number(g, 3), number(g, 3), number(g, 3)};
+    default:
+        return {"", "", ""};  // an empty row now and then
     }
 }
 
@@ -60,7 +68,8 @@ TEST(PlainText, EveryEquationOfASolutionReadsTrue) {
         const quotivo::solve_result r = quotivo::calculate(in, s);
         if (r.outcome != quotivo::solve_outcome::solved) continue;
         ++solved;
-        const q result{static_cast<i128>(r.result.numerator), static_cast<i128>(r.result.denominator)};
+        const q result{static_cast<i128>(r.result.numerator),
+                       static_cast<i128>(r.result.denominator)};
         SCOPED_TRACE(quotivo::email_text(r.history_line, nullptr));
         sides += check_equations(quotivo::email_text(r.mg_result, nullptr), result, false);
         sides += check_equations(quotivo::email_text(r.history_line, nullptr), result, true);

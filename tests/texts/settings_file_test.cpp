@@ -12,22 +12,25 @@ using quotivo::settings_text;
 using quotivo::stored_settings;
 
 std::string describe(const stored_settings& s) {
-    return "theme " + std::to_string(s.bgcolor) + " second " + std::to_string(s.textcolor) + " language " +
-           std::to_string(s.language) + " places " + std::to_string(s.dp_max) + " operands " +
-           std::to_string(s.fractions_num);
+    return "theme " + std::to_string(s.bgcolor) + " second " + std::to_string(s.textcolor) +
+           " language " + std::to_string(s.language) + " places " + std::to_string(s.dp_max) +
+           " operands " + std::to_string(s.fractions_num);
 }
 
 TEST(SettingsFile, WrittenText) {
     const std::string defaults = settings_text(stored_settings{});
     EXPECT_EQ(defaults, "btncolor_1_1;mg_language_1;mg_DP_max_3;mg_format_3;");
     EXPECT_EQ(defaults.size(), 51u);
-    EXPECT_EQ(settings_text({6, 1, 18, 8, 6}), "btncolor_6_1;mg_language_18;mg_DP_max_8;mg_format_6;");
-    EXPECT_EQ(settings_text({0, 1, 0, 0, 2}), "btncolor_0_1;mg_language_0;mg_DP_max_0;mg_format_2;");
+    EXPECT_EQ(settings_text({6, 1, 18, 8, 6}),
+              "btncolor_6_1;mg_language_18;mg_DP_max_8;mg_format_6;");
+    EXPECT_EQ(settings_text({0, 1, 0, 0, 2}),
+              "btncolor_0_1;mg_language_0;mg_DP_max_0;mg_format_2;");
 }
 
 TEST(SettingsFile, WrittenTextReadsBack) {
     for (const stored_settings& s :
-         {stored_settings{0, 1, 0, 0, 2}, stored_settings{6, 1, 18, 8, 6}, stored_settings{3, 1, 13, 5, 4}}) {
+         {stored_settings{0, 1, 0, 0, 2}, stored_settings{6, 1, 18, 8, 6},
+          stored_settings{3, 1, 13, 5, 4}}) {
         stored_settings read{};
         read_settings_text(settings_text(s), read);
         EXPECT_EQ(describe(read), describe(s));
@@ -37,14 +40,16 @@ TEST(SettingsFile, WrittenTextReadsBack) {
 TEST(SettingsFile, ReadingDamagedAndUnusualTexts) {
     struct reading {
         std::string text;
-        stored_settings expected;   // starting from the defaults 1, 1, 1, 3, 3
+        stored_settings expected;  // starting from the defaults 1, 1, 1, 3, 3
     };
     const reading cases[] = {
         {"", {1, 1, 1, 3, 3}},
         {"btncolor_4_1;", {4, 1, 1, 3, 3}},
         {"mg_format_5;mg_DP_max_7;mg_language_4;btncolor_2_1;", {2, 1, 4, 7, 5}},
         {"junk btncolor_3_1; more mg_language_2;tail", {3, 1, 2, 3, 3}},
-        {"\xef\xbb\xbf" "btncolor_5_1;mg_language_9;", {5, 1, 9, 3, 3}},
+        {"\xef\xbb\xbf"
+         "btncolor_5_1;mg_language_9;",
+         {5, 1, 9, 3, 3}},
         // the second colour index is never applied
         {"btncolor_2_9;", {2, 1, 1, 3, 3}},
         // a value that is no number reads as 0
@@ -85,8 +90,23 @@ TEST(SettingsFile, ReadingDamagedAndUnusualTexts) {
 
 TEST(SettingsFile, RandomAndHugeTextsKeepEveryFieldInRange) {
     std::mt19937 rng(20190611);
-    const std::string pieces[] = {"btncolor_", "mg_language_", "mg_DP_max_", "mg_format_", "_", ";", "-",
-                                  ".", "e", " ", "1", "5", "9", "0", "\n", "\xff", std::string(1, '\0')};
+    const std::string pieces[] = {"btncolor_",
+                                  "mg_language_",
+                                  "mg_DP_max_",
+                                  "mg_format_",
+                                  "_",
+                                  ";",
+                                  "-",
+                                  ".",
+                                  "e",
+                                  " ",
+                                  "1",
+                                  "5",
+                                  "9",
+                                  "0",
+                                  "\n",
+                                  "\xff",
+                                  std::string(1, '\0')};
     for (int round = 0; round < 3000; ++round) {
         std::string text;
         const int n = static_cast<int>(rng() % 40);
@@ -96,8 +116,9 @@ TEST(SettingsFile, RandomAndHugeTextsKeepEveryFieldInRange) {
         }
         stored_settings s{};
         read_settings_text(text, s);
-        ASSERT_TRUE(s.bgcolor >= 0 && s.bgcolor <= 6 && s.language >= 0 && s.language <= 18 && s.dp_max >= 0 &&
-                    s.dp_max <= 8 && s.fractions_num >= 2 && s.fractions_num <= 6 && s.textcolor == 1)
+        ASSERT_TRUE(s.bgcolor >= 0 && s.bgcolor <= 6 && s.language >= 0 && s.language <= 18 &&
+                    s.dp_max >= 0 && s.dp_max <= 8 && s.fractions_num >= 2 &&
+                    s.fractions_num <= 6 && s.textcolor == 1)
             << describe(s) << " after round " << round;
     }
 

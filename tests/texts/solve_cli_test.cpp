@@ -46,7 +46,8 @@ run_result run_solver(const std::vector<std::string>& args, output_to to = outpu
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (to == output_to::file) posix_spawn_file_actions_adddup2(&actions, out_fd, 1);
-    else if (to == output_to::full_disk) posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+    else if (to == output_to::full_disk)
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
     else posix_spawn_file_actions_addclose(&actions, 1);
     posix_spawn_file_actions_adddup2(&actions, err_fd, 2);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -77,12 +78,14 @@ const std::string example_headline = "\r\n  -1 4/5   +   3/4   -   1/2  =   -1 1
 TEST(SolveCli, OutputsOfSolvedInput) {
     struct cli_case {
         std::vector<std::string> args;
-        std::string exact;      // whole standard output, when not empty
-        std::string contains;   // a piece of it otherwise
+        std::string exact;     // whole standard output, when not empty
+        std::string contains;  // a piece of it otherwise
     };
     const cli_case cases[] = {
         {{"--format", "history", "1/2", "+", "1/3"}, "1/2   +   1/3 = 5/6 ≈ 0.833\n", ""},
-        {{"--places", "5", "--format=history", "1/2", "+", "1/3"}, "1/2   +   1/3 = 5/6 ≈ 0.83333\n", ""},
+        {{"--places", "5", "--format=history", "1/2", "+", "1/3"},
+         "1/2   +   1/3 = 5/6 ≈ 0.83333\n",
+         ""},
         {{"--format", "history", "1/2", "+", "1/2"}, "1/2   +   1/2 = 1\n", ""},
         // the start-up example, in every way of writing its operands
         {{"-1,4,5", "+", "3/4", "-", "1/2"}, "", example_headline},
@@ -100,7 +103,9 @@ TEST(SolveCli, OutputsOfSolvedInput) {
         {{"--format", "result", "1/2", "×", "1/3"}, "1/6\n", ""},
         {{"--format", "result", "1/2", "/", "1/4"}, "2\n", ""},
         {{"--format", "result", "1/2", "÷", "1/4"}, "2\n", ""},
-        {{"--format", "result", "1", "-", "1/2", "+", "3", "x", "2", "/", "4", "-", "1/6"}, "11/6\n", ""},
+        {{"--format", "result", "1", "-", "1/2", "+", "3", "x", "2", "/", "4", "-", "1/6"},
+         "11/6\n",
+         ""},
         // settings
         {{"1/3", "+", "1/3"}, "", "\r\n2/3 ≈ 8/12 = 2/3\r\n"},
         {{"--round", "2", "1/2", "+", "1/3"}, "", "\r\n5/6 ≈ 2/2 = 1\r\n"},
@@ -108,8 +113,10 @@ TEST(SolveCli, OutputsOfSolvedInput) {
         {{"--lang", "0", "1/4", "+", "1/6"}, "", "NSN(4,6)"},
         {{"--format", "html", "1/2", "+", "1/3"}, "", "<div class=\"style_green\">"},
         {{"--format", "page", "--theme", "3", "1/2", "+", "1/3"}, "", "color: #db6e02;"},
-        {{"--format", "mailto", "1/2", "+", "1/3"}, "",
-         "mailto: ?subject=Quotivo&body=%0D%0A1%2F2%20%20%20%2B%20%20%201%2F3%20%20%3D%20%205%2F6%0D%0A"},
+        {{"--format", "mailto", "1/2", "+", "1/3"},
+         "",
+         "mailto: "
+         "?subject=Quotivo&body=%0D%0A1%2F2%20%20%20%2B%20%20%201%2F3%20%20%3D%20%205%2F6%0D%0A"},
         // every operand zero: the bare zero, no steps
         {{"0", "+", "0"}, "\r\n0\r\n", ""},
         {{"--format", "result", "0", "x", "0"}, "0\n", ""},
@@ -135,7 +142,7 @@ TEST(SolveCli, PlainTextOfTheStartUpExampleAndPage) {
     const run_result page = run_solver({"--format", "page", "-1,4,5", "+", "3/4", "-", "1/2"});
     ASSERT_EQ(page.status, 0);
     EXPECT_EQ(page.out.rfind("<!DOCTYPE HTML><head><style type=\"text/css\">", 0), 0u);
-    EXPECT_NE(page.out.find("color: #007ab7;"), std::string::npos);   // theme 1 unless told
+    EXPECT_NE(page.out.find("color: #007ab7;"), std::string::npos);  // theme 1 unless told
     EXPECT_EQ(page.out.substr(page.out.size() - 42), "<br><br><br><br><br><br><br></div></body>\n");
 }
 
@@ -149,7 +156,8 @@ TEST(SolveCli, ErrorTextsExitWithOne) {
         {{"--format", "history", "3", "/", "0"}, "ERROR: DIVISION BY ZERO\nIncorrect value\n"},
         {{"--format", "result", "1/0", "+", "1"}, "Incorrect value\n"},
         {{"--lang", "fr", "1/0", "+", "1"}, "\r\nValeur incorrecte\r\n"},
-        {{"--format", "html", "1/0", "+", "1"}, "<p><font color='#E51B16'>Incorrect value</font></p>\n"},
+        {{"--format", "html", "1/0", "+", "1"},
+         "<p><font color='#E51B16'>Incorrect value</font></p>\n"},
         {{"--format", "result", "9999999", "x", "9999999", "x", "9999999"}, "Incorrect value\n"},
     };
     for (const auto& c : cases) {
@@ -164,7 +172,7 @@ TEST(SolveCli, ErrorTextsExitWithOne) {
 TEST(SolveCli, UsageErrorsExitWithTwoAndOneLine) {
     struct usage_case {
         std::vector<std::string> args;
-        std::string names;   // what the message must name
+        std::string names;  // what the message must name
     };
     const usage_case cases[] = {
         {{"12345678", "+", "1"}, "operand 1"},
@@ -220,10 +228,12 @@ TEST(SolveCli, PlainTextReadsAsTheSolution) {
                          "  -1 4/5   +   3/4   -   1/2  =   -  9/5   +   3/4   -   1/2\r\n"
                          "LCM(5,4,2)   =  20\r\n"
                          "20:5 = 4     20:4 = 5     20:2 = 10     \r\n"
-                         " (- 9 × 4   +   3 × 5   -   1 × 10)/20  =  (- 36   +   15   -   10)/20  =    -  31/20  =   -1 11/20"
+                         " (- 9 × 4   +   3 × 5   -   1 × 10)/20  =  (- 36   +   15   -   10)/20  "
+                         "=    -  31/20  =   -1 11/20"
                          "\r\n");
     const run_result half_third = run_solver({"1/2", "+", "1/3"});
-    EXPECT_NE(half_third.out.find("1/2   +   1/3\r\nLCM(2,3)   =  6\r\n (1 × 3   +   1 × 2)/6  =  (3   +   2)/6  =   5/6"),
+    EXPECT_NE(half_third.out.find("1/2   +   1/3\r\nLCM(2,3)   =  6\r\n (1 × 3   +   1 × 2)/6  =  "
+                                  "(3   +   2)/6  =   5/6"),
               std::string::npos)
         << half_third.out;
 }
@@ -235,12 +245,17 @@ TEST(SolveCli, ExactLongResultsAndDecimals) {
         std::string out;
     };
     const exact_case cases[] = {
-        {{"--format", "result", "--", "9618781,30,9999999", "-", "-99,7038190,31"}, "1017411464925820/103333323\n"},
-        {{"--format", "result", "9999999", "x", "9999999", "+", "9999999", "x", "9999999", "+", "1/9"},
+        {{"--format", "result", "--", "9618781,30,9999999", "-", "-99,7038190,31"},
+         "1017411464925820/103333323\n"},
+        {{"--format", "result", "9999999", "x", "9999999", "+", "9999999", "x", "9999999", "+",
+          "1/9"},
          "1799999640000019/9\n"},
-        {{"--format", "history", "9999999", "x", "9999999", "+", "9999999", "x", "9999999", "+", "1/9"},
-         "9999999   ×   9999999   +   9999999   ×   9999999   +   1/9 = 199999960000002 1/9 ≈ 199999960000002.111\n"},
-        {{"--format", "history", "--", "244746/1981749", "+", ",,"}, "244746/1981749 = 81582/660583 ≈ 0.123\n"},
+        {{"--format", "history", "9999999", "x", "9999999", "+", "9999999", "x", "9999999", "+",
+          "1/9"},
+         "9999999   ×   9999999   +   9999999   ×   9999999   +   1/9 = 199999960000002 1/9 ≈ "
+         "199999960000002.111\n"},
+        {{"--format", "history", "--", "244746/1981749", "+", ",,"},
+         "244746/1981749 = 81582/660583 ≈ 0.123\n"},
         {{"--format", "history", "--", "9999999", "x", "9999999", "x", "1/7"},
          "9999999   ×   9999999   ×   1/7 = 14285711428571 4/7 ≈ 14285711428571.571\n"},
     };
@@ -256,9 +271,11 @@ TEST(SolveCli, ExactLongResultsAndDecimals) {
 
 TEST(SolveCli, LostOutputExitsWithThree) {
     for (const output_to to : {output_to::full_disk, output_to::closed}) {
-        for (const std::vector<std::string>& args :
-             {std::vector<std::string>{"1/2", "+", "1/3"}, {"--format", "page", "1/2", "+", "1/3"}, {"--help"},
-              {"--version"}, {"1/0", "+", "1"}}) {
+        for (const std::vector<std::string>& args : {std::vector<std::string>{"1/2", "+", "1/3"},
+                                                     {"--format", "page", "1/2", "+", "1/3"},
+                                                     {"--help"},
+                                                     {"--version"},
+                                                     {"1/0", "+", "1"}}) {
             SCOPED_TRACE(joined(args) + (to == output_to::closed ? "closed" : "/dev/full"));
             const run_result r = run_solver(args, to);
             EXPECT_EQ(r.status, 3);
@@ -277,10 +294,13 @@ TEST(SolveCli, MessagesQuoteArgumentsSafely) {
     const quote_case cases[] = {
         {"\x1b[31mred\a", "\"\\x1b[31mred\\x07\""},
         {"1\n2\t3\r", "\"1\\n2\\t3\\r\""},
-        {"\xc2\x9b" "1", "\"\\xc2\\x9b1\""},              // a C1 control, in UTF-8
-        {"\xff\xfe\xc3", "\"\\xff\\xfe\\xc3\""},       // no UTF-8 at all
+        {"\xc2\x9b"
+         "1",
+         "\"\\xc2\\x9b1\""},                      // a C1 control, in UTF-8
+        {"\xff\xfe\xc3", "\"\\xff\\xfe\\xc3\""},  // no UTF-8 at all
         {"a\"b\\c", "\"a\\\"b\\\\c\""},
-        {std::string(39, '1') + "é", "\"" + std::string(39, '1') + "\"..."},   // é would end at byte 41
+        {std::string(39, '1') + "é",
+         "\"" + std::string(39, '1') + "\"..."},  // é would end at byte 41
         {std::string(38, '1') + "é1", "\"" + std::string(38, '1') + "é\"..."},
         {std::string(40, '1'), "\"" + std::string(40, '1') + "\""},
     };
@@ -296,7 +316,9 @@ TEST(SolveCli, MessagesQuoteArgumentsSafely) {
 
 TEST(SolveCli, Version) {
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--version"}, {"-V"}, {"--places", "5", "--version", "1/2", "+", "1/3"}}) {
+         {std::vector<std::string>{"--version"},
+          {"-V"},
+          {"--places", "5", "--version", "1/2", "+", "1/3"}}) {
         SCOPED_TRACE(joined(args));
         const run_result r = run_solver(args);
         EXPECT_EQ(r.status, 0);
@@ -314,7 +336,8 @@ TEST(SolveCli, Help) {
     for (const char* flag : {"--help", "-h"}) {
         const run_result r = run_solver({flag});
         EXPECT_EQ(r.status, 0);
-        for (const char* section : {"NAME", "SYNOPSIS", "OPTIONS", "OPERANDS", "EXIT STATUS", "EXAMPLES"})
+        for (const char* section :
+             {"NAME", "SYNOPSIS", "OPTIONS", "OPERANDS", "EXIT STATUS", "EXAMPLES"})
             EXPECT_NE(r.out.find(section), std::string::npos) << section;
     }
 }

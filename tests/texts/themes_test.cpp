@@ -32,7 +32,8 @@ TEST(Themes, Entries) {
         {6, &t::bgcolor, "0x555555"},      {6, &t::textcolor, "0x313131"},
         {6, &t::textcolor2, "0x313131"},   {6, &t::btnovercolor, "0x777777"},
     };
-    for (const auto& c : cases) EXPECT_EQ(mga_color[c.theme].*c.key, c.value) << "theme " << c.theme;
+    for (const auto& c : cases)
+        EXPECT_EQ(mga_color[c.theme].*c.key, c.value) << "theme " << c.theme;
     EXPECT_EQ(quotivo::theme_hue[0], "deep blue");
     EXPECT_EQ(quotivo::theme_hue[6], "grey");
 }
@@ -41,8 +42,8 @@ TEST(Themes, SharedKeysAndForm) {
     for (int i = 0; i < quotivo::mg_theme_number; ++i) {
         SCOPED_TRACE("theme " + std::to_string(i));
         const auto& c = mga_color[i];
-        for (auto v : {c.screencolor, c.bgcolor, c.textcolor, c.textcolor3, c.disabledtextcolor, c.textcolor2,
-                       c.btncolor, c.btnovercolor})
+        for (auto v : {c.screencolor, c.bgcolor, c.textcolor, c.textcolor3, c.disabledtextcolor,
+                       c.textcolor2, c.btncolor, c.btnovercolor})
             EXPECT_TRUE(is_colour_text(v)) << v;
         EXPECT_EQ(c.screencolor, "0xffffff");
         EXPECT_EQ(c.disabledtextcolor, "0x969696");
@@ -63,8 +64,12 @@ TEST(Themes, ColourValueAndStyleSheetColour) {
         const char* expected;
     };
     const css cases[] = {
-        {"0x1921d1", "#1921d1"}, {"0X1921D1", "#1921D1"}, {"0xdb6e02", "#db6e02"},
-        {"", ""},                {"0x", "#"},             {"a0xb0Xc", "a#b#c"},
+        {"0x1921d1", "#1921d1"},
+        {"0X1921D1", "#1921D1"},
+        {"0xdb6e02", "#db6e02"},
+        {"", ""},
+        {"0x", "#"},
+        {"a0xb0Xc", "a#b#c"},
         {"00x1", "0#1"},
     };
     for (const auto& c : cases) EXPECT_EQ(quotivo::css_colour(c.text), c.expected) << c.text;

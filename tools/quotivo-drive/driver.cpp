@@ -1,6 +1,7 @@
 #include "driver.hpp"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -9,18 +10,17 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QPainter>
-#include <QAbstractItemView>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 #include <cmath>
 
 #include "app/document_class.hpp"
-#include "platform/system_services.hpp"
 #include "core/solver.hpp"
+#include "platform/system_services.hpp"
 #include "settings/messages.hpp"
 #include "settings/themes.hpp"
 
@@ -108,9 +108,12 @@ QJsonArray scene_json(const std::array<std::array<scene_record, N>, 2>& t) {
 
 QString screen_name(screen_kind k) {
     switch (k) {
-    case screen_kind::calculator: return QStringLiteral("calculator");
-    case screen_kind::settings: return QStringLiteral("settings");
-    default: return QStringLiteral("none");
+    case screen_kind::calculator:
+        return QStringLiteral("calculator");
+    case screen_kind::settings:
+        return QStringLiteral("settings");
+    default:
+        return QStringLiteral("none");
     }
 }
 
@@ -163,13 +166,19 @@ QJsonObject state_json(const document_class& d) {
     for (const auto& o : d.mg_buttons_data) {
         QJsonArray rows;
         for (const key_record& k : o)
-            rows.append(QJsonObject{{"label", k.label}, {"data", k.data}, {"type", k.type}, {"enable", k.enable},
-                                    {"width", k.width}, {"height", k.height}, {"style", k.style}});
+            rows.append(QJsonObject{{"label", k.label},
+                                    {"data", k.data},
+                                    {"type", k.type},
+                                    {"enable", k.enable},
+                                    {"width", k.width},
+                                    {"height", k.height},
+                                    {"style", k.style}});
         keys.append(rows);
     }
     s["mg_buttons_data"] = keys;
     QJsonArray pads;
-    for (const buttons_number& b : d.mga_buttons_number) pads.append(QJsonObject{{"r_n", b.r_n}, {"c_n", b.c_n}});
+    for (const buttons_number& b : d.mga_buttons_number)
+        pads.append(QJsonObject{{"r_n", b.r_n}, {"c_n", b.c_n}});
     s["mga_buttons_number"] = pads;
     s["mga_scene1"] = scene_json(d.mga_scene1);
     s["mga_scene2"] = scene_json(d.mga_scene2);
@@ -319,12 +328,15 @@ QJsonObject element_json(const QWidget* w, const QWidget* window) {
         e["row_height"] = l->row_height();
         e["list_width"] = l->list_width();
         const int border = look.border.isEmpty() ? 0 : look.border_width;
-        add_drawn(e, text, {l->drawn_font(), l->rect().adjusted(border + 1, border, -border - 1, -border), false, false});
+        add_drawn(e, text,
+                  {l->drawn_font(), l->rect().adjusted(border + 1, border, -border - 1, -border),
+                   false, false});
         if (l->is_open()) {
             // The opened rows: how wide the popup is, and how many labels it cuts to "…"
             // (the item view keeps a margin on each side of a row's text).
             const QAbstractItemView* v = l->view();
-            const int margin = v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1;
+            const int margin =
+                v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1;
             int cut = 0;
             for (int i = 0; i < l->count(); ++i) {
                 const QModelIndex idx = v->model()->index(i, 0);
@@ -344,7 +356,8 @@ QJsonObject element_json(const QWidget* w, const QWidget* window) {
         align = align_name(t->format().align);
         text_color = t->format().color;
         e["rich"] = t->textFormat() == Qt::RichText;
-        add_drawn(e, text, {t->font(), t->contentsRect(), t->wordWrap(), t->textFormat() == Qt::RichText});
+        add_drawn(e, text,
+                  {t->font(), t->contentsRect(), t->wordWrap(), t->textFormat() == Qt::RichText});
     } else if (auto* s = qobject_cast<const shape*>(w)) {
         fill = s->fill();
         opacity = s->opacity();
@@ -399,7 +412,7 @@ struct driver::impl {
     document_class* doc = nullptr;
     int width = 1024, height = 768;
     bool exited = false;
-    bool sized = false;   // a size step has set the start size
+    bool sized = false;  // a size step has set the start size
 
     ~impl() { stop(); }
 
@@ -469,13 +482,17 @@ struct driver::impl {
 
     bool choose(const QString& name, const QString& index_text, QString* error) {
         int index = 0;
-        if (!to_int(index_text, &index)) return fail(error, QStringLiteral("'%1' is not an entry number").arg(index_text));
+        if (!to_int(index_text, &index))
+            return fail(error, QStringLiteral("'%1' is not an entry number").arg(index_text));
         QWidget* w = find(name, error);
         if (!w) return false;
         auto* l = qobject_cast<drop_list*>(w);
         if (!l) return fail(error, QStringLiteral("'%1' is not a list").arg(name));
         if (index < 0 || index >= l->count())
-            return fail(error, QStringLiteral("'%1' has no entry %2 (it has %3)").arg(name).arg(index).arg(l->count()));
+            return fail(error, QStringLiteral("'%1' has no entry %2 (it has %3)")
+                                   .arg(name)
+                                   .arg(index)
+                                   .arg(l->count()));
         QPointer<drop_list> list(l);
         if (!l->is_open()) {
             if (!touch(l, name, error)) return false;
@@ -513,7 +530,8 @@ struct driver::impl {
             t.start();
             while (view && !view->load_finished() && t.elapsed() < 15000) settle_for(20);
             if (!view || !view->load_finished())
-                return fail(error, QStringLiteral("the page in the HTML view did not finish loading"));
+                return fail(error,
+                            QStringLiteral("the page in the HTML view did not finish loading"));
         }
         QImage img;
         // The page is drawn by another process: grab until the view's area shows it.
@@ -523,7 +541,8 @@ struct driver::impl {
             settle_for(web ? 100 : 0);
             img = doc->grab().toImage();
             if (!web || !view || t.elapsed() > 5000) break;
-            const QRect area = QRect(web->mapTo(doc, QPoint(0, 0)), web->size()).intersected(img.rect());
+            const QRect area =
+                QRect(web->mapTo(doc, QPoint(0, 0)), web->size()).intersected(img.rect());
             if (!area.isEmpty() && !uniform(img, area)) break;
         }
         if (img.isNull()) return fail(error, QStringLiteral("nothing to grab"));
@@ -536,7 +555,8 @@ struct driver::impl {
             painter.drawImage(at, popup->grab().toImage());
         }
         painter.end();
-        if (!img.save(file, "PNG")) return fail(error, QStringLiteral("cannot write '%1'").arg(file));
+        if (!img.save(file, "PNG"))
+            return fail(error, QStringLiteral("cannot write '%1'").arg(file));
         return true;
     }
 
@@ -594,7 +614,8 @@ bool driver::step(const QString& line, QString* out, QString* error) {
     const int argc = int(w.size()) - 1;
     auto need = [&](int n) {
         if (argc == n) return true;
-        fail(error, QStringLiteral("'%1' takes %2 argument%3").arg(cmd).arg(n).arg(n == 1 ? "" : "s"));
+        fail(error,
+             QStringLiteral("'%1' takes %2 argument%3").arg(cmd).arg(n).arg(n == 1 ? "" : "s"));
         return false;
     };
     auto emit_out = [&](const QString& s) {
@@ -608,8 +629,8 @@ bool driver::step(const QString& line, QString* out, QString* error) {
         if (!need(2)) return false;
         int width = 0, height = 0;
         // The app waits without end for a display above 50 pixels a side.
-        if (!to_int(w[1], &width) || !to_int(w[2], &height) || width <= 50 || height <= 50 || width > 8192 ||
-            height > 8192)
+        if (!to_int(w[1], &width) || !to_int(w[2], &height) || width <= 50 || height <= 50 ||
+            width > 8192 || height > 8192)
             return fail(error, QStringLiteral("size wants two whole numbers from 51 to 8192"));
         // The first size before the app starts is its start size; any later one
         // starts the app (if need be) and turns or resizes the screen.
@@ -634,8 +655,9 @@ bool driver::step(const QString& line, QString* out, QString* error) {
         return true;
     }
 
-    static const QStringList known = {"tap", "key", "op", "choose", "open", "close", "dump", "page",
-                                      "shot", "deactivate", "activate", "exit", "press"};
+    static const QStringList known = {"tap",      "key",  "op",   "choose", "open",
+                                      "close",    "dump", "page", "shot",   "deactivate",
+                                      "activate", "exit", "press"};
     if (!known.contains(cmd)) return fail(error, QStringLiteral("unknown step '%1'").arg(cmd));
     if (!d->ensure_started(error)) return false;
     document_class* doc = d->doc;
@@ -656,7 +678,8 @@ bool driver::step(const QString& line, QString* out, QString* error) {
                 hidden = b;
                 continue;
             }
-            if (!b->isEnabled()) return fail(error, QStringLiteral("key '%1' is disabled").arg(w[1]));
+            if (!b->isEnabled())
+                return fail(error, QStringLiteral("key '%1' is disabled").arg(w[1]));
             return d->touch(b, w[1], error);
         }
         return fail(error, hidden ? QStringLiteral("key '%1' is hidden").arg(w[1])
@@ -680,9 +703,10 @@ bool driver::step(const QString& line, QString* out, QString* error) {
             if (l->is_open()) return true;
             QPointer<drop_list> list(l);
             if (!d->touch(l, w[1], error)) return false;
-            if (!list || !list->is_open()) return fail(error, QStringLiteral("'%1' did not open").arg(w[1]));
+            if (!list || !list->is_open())
+                return fail(error, QStringLiteral("'%1' did not open").arg(w[1]));
         } else {
-            l->close_list();   // as a tap outside the opened list
+            l->close_list();  // as a tap outside the opened list
             settle();
         }
         return true;
@@ -707,7 +731,8 @@ bool driver::step(const QString& line, QString* out, QString* error) {
         const QString text = trimmed.mid(cmd.size()).trimmed();
         const QKeySequence keys = QKeySequence::fromString(text, QKeySequence::PortableText);
         if (text.isEmpty() || keys.isEmpty() || keys[0].key() == Qt::Key_unknown)
-            return fail(error, QStringLiteral("press wants a key sequence such as 7, Return or Ctrl+R"));
+            return fail(error,
+                        QStringLiteral("press wants a key sequence such as 7, Return or Ctrl+R"));
         QWidget* target = QApplication::focusWidget();
         if (!target || (target != doc && !doc->isAncestorOf(target))) target = doc;
         QTest::keySequence(target, keys);
@@ -743,7 +768,8 @@ bool driver::run(const QStringList& lines, QString* out, QString* error) {
         QString e;
         if (step(lines[i], out, &e)) continue;
         ok = false;
-        const QString msg = QStringLiteral("step %1 (%2): %3").arg(i + 1).arg(lines[i].trimmed(), e);
+        const QString msg =
+            QStringLiteral("step %1 (%2): %3").arg(i + 1).arg(lines[i].trimmed(), e);
         if (!errors.isEmpty()) errors.append(QLatin1Char('\n'));
         errors.append(msg);
         if (!d->opts.keep_going) break;

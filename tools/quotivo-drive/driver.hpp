@@ -12,7 +12,7 @@ class document_class;
 namespace quotivo::drive {
 
 struct options {
-    QString storage;                 // empty: a fresh temporary directory
+    QString storage;  // empty: a fresh temporary directory
     QString lang = QStringLiteral("en_US");
     bool onscreen = false;           // offscreen unless asked
     bool keep_going = false;         // report a failed step and go on
@@ -21,7 +21,7 @@ struct options {
 
 class driver {
 public:
-    explicit driver(const options& opts);   // a QApplication must exist
+    explicit driver(const options& opts);  // a QApplication must exist
     ~driver();
 
     // One step line ("tap 15", "size 768 1024", "dump", ...). Output goes to *out.
@@ -30,7 +30,7 @@ public:
     // Steps in order; stops at the first failure unless keep_going. Returns success.
     bool run(const QStringList& lines, QString* out, QString* error);
 
-    document_class* doc() const;    // nullptr before the first step has started the app
+    document_class* doc() const;  // nullptr before the first step has started the app
     QJsonObject dump() const;
     QString storage_dir() const;
 

@@ -6,17 +6,17 @@
 #include <QDir>
 #include <QFile>
 #include <QTextStream>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <atomic>
-#include <chrono>
 #include <iostream>
-#include <thread>
 #include <string>
+#include <thread>
 
-#include "platform/application.hpp"
 #include "driver.hpp"
+#include "platform/application.hpp"
 #include "platform/system_services.hpp"
 #include "platform/text_format.hpp"
 
@@ -24,11 +24,13 @@ namespace {
 
 void usage(FILE* to) {
     std::fputs(
-        "usage: quotivo-drive [--storage DIR] [--lang CODE] [--onscreen] [--keep-going] [--timeout S]\n"
+        "usage: quotivo-drive [--storage DIR] [--lang CODE] [--onscreen] [--keep-going] [--timeout "
+        "S]\n"
         "                     [STEP...]\n"
         "Each argument is one step; without steps they are read from standard input, one a line.\n"
         "Steps: size W H | tap NAME | key LABEL | op K INDEX | choose NAME INDEX | open NAME |\n"
-        "       close NAME | dump | page | shot FILE | urls | press KEYS | deactivate | activate | exit |\n"
+        "       close NAME | dump | page | shot FILE | urls | press KEYS | deactivate | activate | "
+        "exit |\n"
         "       restart\n",
         to);
 }
@@ -44,7 +46,7 @@ extern "C" const char* __asan_default_options() { return "new_delete_type_mismat
 int main(int argc, char** argv) {
     quotivo::drive::options opts;
     QStringList steps;
-    int step_timeout = 120;   // seconds
+    int step_timeout = 120;  // seconds
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         auto value = [&](const char* flag) -> const char* {
@@ -64,8 +66,7 @@ int main(int argc, char** argv) {
                 std::fputs("quotivo-drive: --timeout wants a number of seconds above 0\n", stderr);
                 return 2;
             }
-        }
-        else if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
+        } else if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
             usage(stdout);
             return 0;
         } else if (!std::strncmp(a, "--", 2)) {
@@ -82,7 +83,8 @@ int main(int argc, char** argv) {
     }
 
     if (opts.onscreen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        std::fputs("quotivo-drive: --onscreen needs a display (DISPLAY or WAYLAND_DISPLAY)\n", stderr);
+        std::fputs("quotivo-drive: --onscreen needs a display (DISPLAY or WAYLAND_DISPLAY)\n",
+                   stderr);
         return 2;
     }
 
@@ -90,11 +92,12 @@ int main(int argc, char** argv) {
     int qargc = 1;
     char* qargv[] = {argv[0], nullptr};
     using quotivo::platform::display;
-    quotivo::platform::application app(qargc, qargv,
-                                       {.where = opts.onscreen ? display::as_named : display::large_offscreen,
-                                        .name = QStringLiteral("Quotivo"),
-                                        .version = QStringLiteral(QUOTIVO_VERSION),
-                                        .fonts = true});
+    quotivo::platform::application app(
+        qargc, qargv,
+        {.where = opts.onscreen ? display::as_named : display::large_offscreen,
+         .name = QStringLiteral("Quotivo"),
+         .version = QStringLiteral(QUOTIVO_VERSION),
+         .fonts = true});
 
     int rc = 0;
     {
@@ -103,7 +106,7 @@ int main(int argc, char** argv) {
 
         // A step the app never finishes must not keep a test run waiting for ever.
         using clock = std::chrono::steady_clock;
-        std::atomic<long long> deadline{0};   // 0: no step running
+        std::atomic<long long> deadline{0};  // 0: no step running
         std::atomic<int> current{0};
         std::atomic<bool> done{false};
         std::thread watchdog([&] {
@@ -111,8 +114,8 @@ int main(int argc, char** argv) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
                 const long long d = deadline;
                 if (d && clock::now().time_since_epoch().count() > d) {
-                    std::fprintf(stderr, "quotivo-drive: step %d did not finish within %d s\n", current.load(),
-                                 step_timeout);
+                    std::fprintf(stderr, "quotivo-drive: step %d did not finish within %d s\n",
+                                 current.load(), step_timeout);
                     std::fflush(stderr);
                     std::_Exit(3);
                 }
@@ -121,14 +124,16 @@ int main(int argc, char** argv) {
         for (int i = 0; i < steps.size(); ++i) {
             QString text, error;
             current = i + 1;
-            deadline = (clock::now() + std::chrono::seconds(step_timeout)).time_since_epoch().count();
+            deadline =
+                (clock::now() + std::chrono::seconds(step_timeout)).time_since_epoch().count();
             const bool ok = drv.step(steps[i], &text, &error);
             deadline = 0;
             out << text;
             out.flush();
             if (!ok) {
                 std::fprintf(stderr, "quotivo-drive: step %d (%s): %s\n", i + 1,
-                             steps[i].trimmed().toLocal8Bit().constData(), error.toLocal8Bit().constData());
+                             steps[i].trimmed().toLocal8Bit().constData(),
+                             error.toLocal8Bit().constData());
                 rc = 1;
                 if (!opts.keep_going) break;
             }

@@ -1,9 +1,9 @@
 // quotivo-solve: the calculator's solver on the command line.
 #include <array>
-#include <exception>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,8 +16,8 @@
 #include "core/page.hpp"
 #include "core/quoted_text.hpp"
 #include "core/solver.hpp"
-#include "settings/maker.hpp"
 #include "settings/engine_settings.hpp"
+#include "settings/maker.hpp"
 #include "settings/messages.hpp"
 #include "settings/themes.hpp"
 
@@ -127,7 +127,7 @@ struct options {
     int theme = 1;
     output_format format = output_format::text;
     bool help = false;
-    std::vector<std::string> terms;   // operands and operators, in order
+    std::vector<std::string> terms;  // operands and operators, in order
 };
 
 bool all_digits(std::string_view s) {
@@ -181,9 +181,9 @@ void set_option(options& o, std::string_view name, std::string_view value) {
         o.theme = *v;
     } else if (name == "format") {
         static constexpr std::pair<std::string_view, output_format> formats[] = {
-            {"text", output_format::text},       {"html", output_format::html},
-            {"page", output_format::page},       {"history", output_format::history},
-            {"result", output_format::result},   {"mailto", output_format::mailto}};
+            {"text", output_format::text},     {"html", output_format::html},
+            {"page", output_format::page},     {"history", output_format::history},
+            {"result", output_format::result}, {"mailto", output_format::mailto}};
         for (const auto& [n, f] : formats)
             if (n == value) {
                 o.format = f;
@@ -194,7 +194,8 @@ void set_option(options& o, std::string_view name, std::string_view value) {
 }
 
 bool takes_value(std::string_view name) {
-    return name == "lang" || name == "places" || name == "round" || name == "theme" || name == "format";
+    return name == "lang" || name == "places" || name == "round" || name == "theme" ||
+           name == "format";
 }
 
 options parse_arguments(int argc, char** argv) {
@@ -258,7 +259,8 @@ void write(const std::string& s) { std::fwrite(s.data(), 1, s.size(), stdout); }
 
 int run(const options& o) {
     const quotivo::solve_input input = build_input(o.terms);
-    const quotivo::solve_settings settings = quotivo::solve_settings_for(o.language, o.places, o.rf_round, 2);
+    const quotivo::solve_settings settings =
+        quotivo::solve_settings_for(o.language, o.places, o.rf_round, 2);
     const quotivo::solve_result r = quotivo::calculate(input, settings);
 
     if (r.outcome == quotivo::solve_outcome::nothing)
@@ -274,7 +276,8 @@ int run(const options& o) {
         write(r.mg_result + "\n");
         break;
     case output_format::page: {
-        const auto head = quotivo::update_header_font(std::string(quotivo::mga_color[o.theme].btnovercolor), 2);
+        const auto head =
+            quotivo::update_header_font(std::string(quotivo::mga_color[o.theme].btnovercolor), 2);
         write(quotivo::page_document(r.mg_result, head) + "\n");
         break;
     }
@@ -303,7 +306,8 @@ int run(const options& o) {
 int finished(int status) {
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         const int e = errno;
-        std::fprintf(stderr, "quotivo-solve: write error: %s\n", e != 0 ? std::strerror(e) : "output lost");
+        std::fprintf(stderr, "quotivo-solve: write error: %s\n",
+                     e != 0 ? std::strerror(e) : "output lost");
         return 3;
     }
     return status;
