@@ -13,9 +13,6 @@
 #include <QTest>
 #include <QWindow>
 #include <cstdlib>
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include "app/desktop.hpp"
 #include "app/document_class.hpp"
@@ -271,11 +268,5 @@ int main(int argc, char** argv) {
     quotivo::platform::system::capture_urls(true);
     const int rc = RUN_ALL_TESTS();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-#ifdef __SANITIZE_ADDRESS__
-    // Leaks are looked for while the X connection is still open: closing it unloads the GL
-    // driver, and the driver's own blocks would be reported without a name to suppress
-    // them by. Every window of the tests is gone by now.
-    __lsan_do_leak_check();
-#endif
     return rc;
 }
