@@ -10,6 +10,7 @@
 #include "app/document_class.hpp"
 #include "platform/application.hpp"
 #include "platform/assistive.hpp"
+#include "platform/graphics_warm_up.hpp"
 #include "platform/system_services.hpp"
 #include "settings/messages.hpp"
 
@@ -33,8 +34,10 @@ int main(int argc, char** argv) {
     if (!opts.storage.isEmpty()) quotivo::platform::system::set_storage_dir(opts.storage);
     if (!opts.lang.isEmpty()) quotivo::platform::system::set_language_code(opts.lang);
 
+    quotivo::platform::graphics_warm_up gl_driver;
     quotivo::platform::enable_page_accessibility_if_needed();
     quotivo::platform::application app(argc, argv, {.fonts = true});
+    gl_driver.finish();
     quotivo::desktop::set_identity();
 
     quotivo::document_class doc;

@@ -1,9 +1,12 @@
 #include "platform/assistive.hpp"
 
+#include <sys/stat.h>
+
 #include <QDBusConnection>
 #include <QDBusInterface>
 #include <QDBusReply>
 #include <QDBusVariant>
+#include <QFile>
 #include <cstdlib>
 
 namespace quotivo::platform {
@@ -21,11 +24,23 @@ bool bus_property(const char* name) {
     return r.isValid() && r.value().variant().toBool();
 }
 
+// Asking for the session bus where none is named makes D-Bus launch one (a daemon
+// and the accessibility bus with it): a start without a desktop session would wait
+// for that only to learn that no screen reader listens.
+bool session_bus_named() {
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty()) return false;
+    struct stat st {};
+    return ::stat(QFile::encodeName(runtime + QStringLiteral("/bus")).constData(), &st) == 0 &&
+           S_ISSOCK(st.st_mode);
+}
+
 }  // namespace
 
 bool assistive_technology_present() {
     if (qEnvironmentVariableIntValue("QT_LINUX_ACCESSIBILITY_ALWAYS_ON") != 0) return true;
-    if (!QDBusConnection::sessionBus().isConnected()) return false;
+    if (!session_bus_named() || !QDBusConnection::sessionBus().isConnected()) return false;
     return bus_property("IsEnabled") || bus_property("ScreenReaderEnabled");
 }
 
