@@ -1,56 +1,16 @@
 #include "html_view.hpp"
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
-#include <QUrl>
-#include <QWebEngineLoadingInfo>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineSettings>
-#include <QWebEngineUrlRequestInfo>
-#include <QWebEngineUrlRequestInterceptor>
-#include <QWebEngineView>
 #include <QWidget>
+
+#include "platform/web_engine.hpp"
 
 namespace quotivo::platform {
 
 namespace {
-
-// The pages are static and local: nothing they hold may reach out.
-class local_only : public QWebEngineUrlRequestInterceptor {
-public:
-    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
-    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
-        const QString scheme = info.requestUrl().scheme();
-        if (scheme != QLatin1String("data") && scheme != QLatin1String("about")) info.block(true);
-    }
-};
-
-QWebEngineProfile* profile() {
-    static QWebEngineProfile* p = [] {
-        // Off the record: nothing is written to disk. Owned by the application,
-        // which outlives every page.
-        auto* prof = new QWebEngineProfile(QCoreApplication::instance());
-        prof->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-        prof->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-        prof->setUrlRequestInterceptor(new local_only(prof));
-        QWebEngineSettings* s = prof->settings();
-        s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-        s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-        s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-        s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-        s->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
-        s->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-        // Touch platforms show no classic scrollbars; wheel, drag and keys still scroll.
-        s->setAttribute(QWebEngineSettings::ShowScrollBars, false);
-        return prof;
-    }();
-    return p;
-}
 
 // setHtml travels as a percent-encoded data URL, and Chromium drops URLs
 // longer than 2 MB without a word.
@@ -64,50 +24,15 @@ bool fits(const QString& document) {
 }
 
 // The web view kept between owners: hidden, on the display it was last shown on.
-QPointer<QWebEngineView>& spare() {
-    static QPointer<QWebEngineView> v;
+QPointer<QWidget>& spare() {
+    static QPointer<QWidget> v;
     return v;
 }
 
-// Without scrollbars and without the focus (the app's keyboard keeps it), the page
-// still scrolls by the keys a reader expects, while it is shown.
-void add_scroll_keys(QWebEngineView* v) {
-    struct key_scroll {
-        QKeySequence key;
-        const char* script;
-    };
-    static const key_scroll keys[] = {
-        {QKeySequence(Qt::Key_Up), "window.scrollBy(0, -40)"},
-        {QKeySequence(Qt::Key_Down), "window.scrollBy(0, 40)"},
-        {QKeySequence(Qt::Key_Left), "window.scrollBy(-40, 0)"},
-        {QKeySequence(Qt::Key_Right), "window.scrollBy(40, 0)"},
-        {QKeySequence(Qt::Key_PageUp), "window.scrollBy(0, -0.9 * window.innerHeight)"},
-        {QKeySequence(Qt::Key_PageDown), "window.scrollBy(0, 0.9 * window.innerHeight)"},
-        {QKeySequence(Qt::Key_Home), "window.scrollTo(0, 0)"},
-        {QKeySequence(Qt::Key_End), "window.scrollTo(0, document.body.scrollHeight)"},
-    };
-    for (const key_scroll& k : keys) {
-        auto* a = new QAction(v);
-        a->setShortcut(k.key);
-        a->setShortcutContext(Qt::WindowShortcut);  // only while the view is visible
-        const QString script = QString::fromLatin1(k.script);
-        QObject::connect(a, &QAction::triggered, v, [v, script] {
-            // The pages run no scripts of their own; this runs beside them, in its own world.
-            v->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld);
-        });
-        v->addAction(a);
-    }
-}
-
-QWebEngineView* make_view(QWidget* display) {
-    auto* v = new QWebEngineView(display);
-    v->hide();
-    v->setFocusPolicy(Qt::NoFocus);
-    v->setContextMenuPolicy(Qt::NoContextMenu);
-    // The page is the view's child, so deleting the view takes the page with it.
-    v->setPage(new QWebEnginePage(profile(), v));
-    add_scroll_keys(v);
-    return v;
+bool has_view(const QWidget* display) {
+    for (const QObject* c : display->children())
+        if (html_view::is_view(c)) return true;
+    return false;
 }
 
 // Arms the warm-up of one display: at its first paint, queue the view's creation
@@ -122,16 +47,19 @@ protected:
         display_->removeEventFilter(this);
         QTimer::singleShot(0, display_, [d = display_] {
             // Not when a view is already there (a page was asked for first).
-            if (spare() || d->findChild<QWebEngineView*>(QString(), Qt::FindDirectChildrenOnly))
-                return;
-            QWebEngineView* v = make_view(d);
+            if (spare() || has_view(d)) return;
+            web_engine* engine = web_engine_module();
+            if (!engine) return;
+            QWidget* v = engine->make_view(d);
             spare() = v;
             // A load starts the renderer process now instead of at the first page; the
             // pages' fonts and digits (in the page colour) get it to load those too.
-            v->setHtml(QStringLiteral(
-                "<!DOCTYPE HTML><body style=\"color: #fbfbfb; background: #fbfbfb; font-family: "
-                "Helvetica,Verdana,Sans-serif,Geneva,Futura,Arial; white-space: nowrap;\">"
-                "<b>0123456789</b> + &#8209; &#215; &#247; = &#8776; 1/2</body>"));
+            engine->set_html(
+                v, QStringLiteral(
+                       "<!DOCTYPE HTML><body style=\"color: #fbfbfb; background: #fbfbfb; "
+                       "font-family: "
+                       "Helvetica,Verdana,Sans-serif,Geneva,Futura,Arial; white-space: nowrap;\">"
+                       "<b>0123456789</b> + &#8209; &#215; &#247; = &#8776; 1/2</body>"));
         });
         return false;
     }
@@ -139,8 +67,6 @@ protected:
 private:
     QWidget* display_;
 };
-
-QWebEngineView* web(QWidget* v) { return static_cast<QWebEngineView*>(v); }
 
 }  // namespace
 
@@ -177,7 +103,7 @@ void html_view::show_document() {
         return;
     }
     view_->setProperty(shown_document, QVariant());
-    web(view_)->setHtml(document_);
+    web_engine_if_loaded()->set_html(view_, document_);
 }
 
 void html_view::load(const QString& document) {
@@ -197,28 +123,23 @@ void html_view::place(const QRect& r) {
 
 void html_view::set_zoom(double factor) {
     zoom_ = qBound(min_zoom, factor, max_zoom);
-    if (view_) web(view_)->setZoomFactor(zoom_);
+    if (view_) web_engine_if_loaded()->set_zoom(view_, zoom_);
 }
 
-void html_view::adopt(QWidget* w) {
-    QWebEngineView* v = web(w);
+void html_view::adopt(QWidget* v) {
+    web_engine* engine = web_engine_if_loaded();
     view_ = v;
     v->setObjectName(objectName().isEmpty() ? QStringLiteral("result_webview") : objectName());
     // The display may take the view down with it before this object goes.
     connect(v, &QObject::destroyed, this, [this] { view_ = nullptr; });
     // Only a load that ran to its end counts: one stopped (by a newer load, or by
     // the owner before) says nothing about the document now asked for.
-    connect(v->page(), &QWebEnginePage::loadingChanged, this,
-            [this](const QWebEngineLoadingInfo& info) {
-                if (info.status() != QWebEngineLoadingInfo::LoadSucceededStatus &&
-                    info.status() != QWebEngineLoadingInfo::LoadFailedStatus)
-                    return;
-                const bool ok = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
-                if (ok && view_) view_->setProperty(shown_document, document_);
-                finished_ = true;
-                emit loaded(ok);
-            });
-    v->setZoomFactor(zoom_);
+    page_loads_ = engine->on_load_end(v, this, [this](bool ok) {
+        if (ok && view_) view_->setProperty(shown_document, document_);
+        finished_ = true;
+        emit loaded(ok);
+    });
+    engine->set_zoom(v, zoom_);
     v->setGeometry(rect_);
     if (!document_.isEmpty()) show_document();
 }
@@ -226,10 +147,19 @@ void html_view::adopt(QWidget* w) {
 void html_view::attach(QWidget* display) {
     if (!display) return;
     if (!view_) {
-        QWebEngineView* v = spare();
+        QWidget* v = spare();
         spare() = nullptr;
-        if (!v) v = make_view(display);
-        else if (v->parentWidget() != display) v->setParent(display);
+        if (!v) {
+            web_engine* engine = web_engine_module();
+            if (!engine) {
+                // Nothing can show the page; say so as a failed load would.
+                if (!document_.isEmpty())
+                    QMetaObject::invokeMethod(
+                        this, [this] { emit loaded(false); }, Qt::QueuedConnection);
+                return;
+            }
+            v = engine->make_view(display);
+        } else if (v->parentWidget() != display) v->setParent(display);
         adopt(v);
     } else if (view_->parentWidget() != display) {
         view_->setParent(display);
@@ -245,13 +175,13 @@ void html_view::detach() {
 
 void html_view::dispose() {
     if (!view_) return;
-    QWebEngineView* v = web(view_);
+    QWidget* v = view_;
     view_ = nullptr;
     finished_ = false;
     disconnect(v, nullptr, this, nullptr);
-    disconnect(v->page(), nullptr, this, nullptr);
+    disconnect(page_loads_);
     v->hide();
-    v->stop();
+    web_engine_if_loaded()->stop(v);
     if (!spare() && v->parentWidget()) {
         // Kept warm for the next owner, hidden and nameless until then.
         v->setObjectName(QString());
@@ -267,11 +197,16 @@ bool html_view::attached() const { return view_ && !view_->isHidden(); }
 QWidget* html_view::widget() const { return view_; }
 
 bool html_view::is_view(const QObject* o) {
-    return qobject_cast<const QWebEngineView*>(o) != nullptr;
+    const web_engine* engine = web_engine_if_loaded();
+    return o && engine && engine->is_view(o);
 }
 
 int html_view::views_in(const QObject* root) {
-    return root ? int(root->findChildren<QWebEngineView*>().size()) : 0;
+    if (!root || !web_engine_if_loaded()) return 0;
+    int n = 0;
+    for (const QWidget* w : root->findChildren<QWidget*>())
+        if (is_view(w)) ++n;
+    return n;
 }
 
 }  // namespace quotivo::platform

@@ -12,7 +12,8 @@ namespace quotivo::platform {
 // system web view on mobile platforms.
 //
 // Two insides, chosen when building (QUOTIVO_HTML_ENGINE): Qt WebEngine
-// (html_view.cpp) or litehtml painting in the process (html_view_lite.cpp).
+// (html_view.cpp, the engine itself in a module loaded once the first frame is
+// painted, web_engine/) or litehtml painting in the process (html_view_lite.cpp).
 // With the web engine, one web view (one page, one renderer process) outlives the
 // html_view objects: dispose hides it and keeps it for the next html_view attached
 // to the same display, which reloads its own document into it. A rebuild of the
@@ -63,6 +64,7 @@ private:
     QString document_;
     double zoom_ = 1.0;
     bool finished_ = false;
+    QMetaObject::Connection page_loads_;  // the view's page's loads, while it is this one's
 };
 
 }  // namespace quotivo::platform

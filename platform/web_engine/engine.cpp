@@ -1,0 +1,128 @@
+// The Qt WebEngine side of the HTML view, built as a module the app loads on first use.
+#include <QAction>
+#include <QCoreApplication>
+#include <QKeySequence>
+#include <QUrl>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineView>
+#include <QWidget>
+
+#include "platform/web_engine.hpp"
+
+namespace quotivo::platform {
+
+namespace {
+
+// The pages are static and local: nothing they hold may reach out.
+class local_only : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+        const QString scheme = info.requestUrl().scheme();
+        if (scheme != QLatin1String("data") && scheme != QLatin1String("about")) info.block(true);
+    }
+};
+
+QWebEngineProfile* profile() {
+    static QWebEngineProfile* p = [] {
+        // Off the record: nothing is written to disk. Owned by the application,
+        // which outlives every page.
+        auto* prof = new QWebEngineProfile(QCoreApplication::instance());
+        prof->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+        prof->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+        prof->setUrlRequestInterceptor(new local_only(prof));
+        QWebEngineSettings* s = prof->settings();
+        s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+        s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+        s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+        s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+        s->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+        s->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+        // Touch platforms show no classic scrollbars; wheel, drag and keys still scroll.
+        s->setAttribute(QWebEngineSettings::ShowScrollBars, false);
+        return prof;
+    }();
+    return p;
+}
+
+// Without scrollbars and without the focus (the app's keyboard keeps it), the page
+// still scrolls by the keys a reader expects, while it is shown.
+void add_scroll_keys(QWebEngineView* v) {
+    struct key_scroll {
+        QKeySequence key;
+        const char* script;
+    };
+    static const key_scroll keys[] = {
+        {QKeySequence(Qt::Key_Up), "window.scrollBy(0, -40)"},
+        {QKeySequence(Qt::Key_Down), "window.scrollBy(0, 40)"},
+        {QKeySequence(Qt::Key_Left), "window.scrollBy(-40, 0)"},
+        {QKeySequence(Qt::Key_Right), "window.scrollBy(40, 0)"},
+        {QKeySequence(Qt::Key_PageUp), "window.scrollBy(0, -0.9 * window.innerHeight)"},
+        {QKeySequence(Qt::Key_PageDown), "window.scrollBy(0, 0.9 * window.innerHeight)"},
+        {QKeySequence(Qt::Key_Home), "window.scrollTo(0, 0)"},
+        {QKeySequence(Qt::Key_End), "window.scrollTo(0, document.body.scrollHeight)"},
+    };
+    for (const key_scroll& k : keys) {
+        auto* a = new QAction(v);
+        a->setShortcut(k.key);
+        a->setShortcutContext(Qt::WindowShortcut);  // only while the view is visible
+        const QString script = QString::fromLatin1(k.script);
+        QObject::connect(a, &QAction::triggered, v, [v, script] {
+            // The pages run no scripts of their own; this runs beside them, in its own world.
+            v->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld);
+        });
+        v->addAction(a);
+    }
+}
+
+QWebEngineView* web(QWidget* v) { return static_cast<QWebEngineView*>(v); }
+
+class qt_web_engine final : public web_engine {
+public:
+    QWidget* make_view(QWidget* display) override {
+        auto* v = new QWebEngineView(display);
+        v->hide();
+        v->setFocusPolicy(Qt::NoFocus);
+        v->setContextMenuPolicy(Qt::NoContextMenu);
+        // The page is the view's child, so deleting the view takes the page with it.
+        v->setPage(new QWebEnginePage(profile(), v));
+        add_scroll_keys(v);
+        return v;
+    }
+
+    void set_html(QWidget* view, const QString& document) override { web(view)->setHtml(document); }
+
+    void set_zoom(QWidget* view, double factor) override { web(view)->setZoomFactor(factor); }
+
+    void stop(QWidget* view) override { web(view)->stop(); }
+
+    QMetaObject::Connection on_load_end(QWidget* view, QObject* context,
+                                        std::function<void(bool)> done) override {
+        return QObject::connect(
+            web(view)->page(), &QWebEnginePage::loadingChanged, context,
+            [done = std::move(done)](const QWebEngineLoadingInfo& info) {
+                if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus) done(true);
+                else if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus) done(false);
+            });
+    }
+
+    bool is_view(const QObject* o) const override {
+        return qobject_cast<const QWebEngineView*>(o) != nullptr;
+    }
+};
+
+}  // namespace
+
+}  // namespace quotivo::platform
+
+extern "C" __attribute__((visibility("default"))) quotivo::platform::web_engine*
+quotivo_web_engine() {
+    static quotivo::platform::qt_web_engine engine;
+    return &engine;
+}

@@ -1,0 +1,53 @@
+#include <dlfcn.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+
+#include "platform/web_engine.hpp"
+
+namespace quotivo::platform {
+
+namespace {
+
+web_engine*& loaded() {
+    static web_engine* engine = nullptr;
+    return engine;
+}
+
+// Installed beside the program's own libraries (the path from its bin folder is
+// fixed when building); in the build tree the program's run path finds it.
+void* open_module() {
+    const QString installed =
+        QCoreApplication::applicationDirPath() +
+        QStringLiteral("/" QUOTIVO_WEB_ENGINE_FROM_BIN "/" QUOTIVO_WEB_ENGINE_FILE);
+    if (QFileInfo(installed).isFile())
+        return dlopen(QFile::encodeName(installed).constData(), RTLD_NOW | RTLD_LOCAL);
+    return dlopen(QUOTIVO_WEB_ENGINE_FILE, RTLD_NOW | RTLD_LOCAL);
+}
+
+}  // namespace
+
+web_engine* web_engine_module() {
+    static bool tried = false;
+    if (tried) return loaded();
+    tried = true;
+    void* module = open_module();
+    if (!module) {
+        std::fprintf(stderr, "quotivo: the web engine cannot be loaded: %s\n", dlerror());
+        return nullptr;
+    }
+    // Never closed: its views and the engine's threads live as long as the app.
+    auto make = reinterpret_cast<quotivo_web_engine_fn>(dlsym(module, "quotivo_web_engine"));
+    if (!make) {
+        std::fprintf(stderr, "quotivo: the web engine module is damaged: %s\n", dlerror());
+        return nullptr;
+    }
+    loaded() = make();
+    return loaded();
+}
+
+web_engine* web_engine_if_loaded() { return loaded(); }
+
+}  // namespace quotivo::platform
