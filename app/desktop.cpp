@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QIcon>
 #include <QOpenGLWidget>
@@ -11,6 +12,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QWidget>
 
 #include "settings/messages.hpp"
@@ -142,12 +144,31 @@ void set_identity() {
     QApplication::setApplicationDisplayName(QStringLiteral("Quotivo"));
     // Docks and task bars match the window to its launcher by this id.
     QApplication::setDesktopFileName(QString::fromLatin1(app_id));
-    // The installed icon when the theme has it, else the same picture carried in the binary.
+}
+
+void set_window_icon() {
     init_icon_resources();
     QIcon icon = QIcon::fromTheme(QString::fromLatin1(app_id));
     if (icon.isNull())
         icon = QIcon(QStringLiteral(":/icons/%1.svg").arg(QString::fromLatin1(app_id)));
     QApplication::setWindowIcon(icon);
+}
+
+void set_window_icon_after_first_paint(QWidget& top) {
+    struct first_paint : QObject {
+        using QObject::QObject;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() != QEvent::Paint) return false;
+            o->removeEventFilter(this);
+            // Queued behind the rest of the paint pass; the filter goes with it.
+            QTimer::singleShot(0, this, [this] {
+                set_window_icon();
+                deleteLater();
+            });
+            return false;
+        }
+    };
+    top.installEventFilter(new first_paint(&top));
 }
 
 QSize minimum_size() { return {kMinimumSide, kMinimumSide}; }

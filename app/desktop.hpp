@@ -33,8 +33,15 @@ struct command_line {
 // args as argv, the program first. A QCoreApplication may or may not exist.
 command_line parse_command_line(const QStringList& args);
 
-// After the QApplication: names, version, desktop file id and window icon.
+// After the QApplication, before the first window: names and desktop file id.
 void set_identity();
+
+// The window icon: the installed one when the theme has it, else the picture carried
+// in the binary. Looking through the icon theme takes longer than drawing the first
+// frame, and only the task bar shows the icon, so the program sets it once its
+// window has painted its first frame.
+void set_window_icon();
+void set_window_icon_after_first_paint(QWidget& top);
 
 // The smallest window at which every control is still big enough to read and press.
 QSize minimum_size();

@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
     doc.setContextMenuPolicy(Qt::ActionsContextMenu);
 
     quotivo::desktop::prepare_window(doc, opts);
+    quotivo::desktop::set_window_icon_after_first_paint(doc);
     doc.show();
     doc.enter_calculator_screen();
 

@@ -75,6 +75,7 @@ struct app_window {
         doc = new document_class;
         doc->setWindowTitle(QStringLiteral("Quotivo"));
         quotivo::desktop::prepare_window(*doc, o);
+        quotivo::desktop::set_window_icon_after_first_paint(*doc);  // as the program does
         doc->show();
         doc->enter_calculator_screen();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(doc));
@@ -233,6 +234,8 @@ TEST(DesktopWindow, ComesBackWhereItWasLeft) {
 }
 
 TEST(DesktopWindow, CarriesTheIconAndTheLaunchersClass) {
+    // The icon comes once the window has painted: none before this window's first frame.
+    QApplication::setWindowIcon(QIcon());
     app_window w;
     const QIcon own = QApplication::windowIcon();
     ASSERT_FALSE(own.isNull());
