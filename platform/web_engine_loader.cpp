@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <cstdio>
 
 #include "platform/web_engine.hpp"
@@ -17,14 +18,21 @@ web_engine*& loaded() {
 }
 
 // Installed beside the program's own libraries (the path from its bin folder is
-// fixed when building); in the build tree the program's run path finds it.
+// fixed when building). A program run from the build tree finds it in that tree;
+// an installed one never looks there.
 void* open_module() {
-    const QString installed =
-        QCoreApplication::applicationDirPath() +
-        QStringLiteral("/" QUOTIVO_WEB_ENGINE_FROM_BIN "/" QUOTIVO_WEB_ENGINE_FILE);
-    if (QFileInfo(installed).isFile())
-        return dlopen(QFile::encodeName(installed).constData(), RTLD_NOW | RTLD_LOCAL);
-    return dlopen(QUOTIVO_WEB_ENGINE_FILE, RTLD_NOW | RTLD_LOCAL);
+    const QString bin = QFileInfo(QCoreApplication::applicationDirPath()).canonicalFilePath();
+    QStringList folders = {bin + QStringLiteral("/" QUOTIVO_WEB_ENGINE_FROM_BIN)};
+    const QString tree = QFileInfo(QStringLiteral(QUOTIVO_BUILD_TREE)).canonicalFilePath();
+    if (!tree.isEmpty() && bin.startsWith(tree + QLatin1Char('/')))
+        folders << QStringLiteral(QUOTIVO_WEB_ENGINE_BUILD_DIR);
+    for (const QString& folder : folders) {
+        const QString file = folder + QStringLiteral("/" QUOTIVO_WEB_ENGINE_FILE);
+        if (QFileInfo(file).isFile())
+            return dlopen(QFile::encodeName(file).constData(), RTLD_NOW | RTLD_LOCAL);
+    }
+    dlopen(QUOTIVO_WEB_ENGINE_FILE, RTLD_NOW | RTLD_LOCAL);  // for dlerror's word on it
+    return nullptr;
 }
 
 }  // namespace
