@@ -15,6 +15,7 @@
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 #include <QWidget>
+#include <utility>
 
 namespace quotivo::platform {
 
@@ -110,22 +111,80 @@ QWebEngineView* make_view(QWidget* display) {
     return v;
 }
 
+// The warm-up's own part of a kept view, gone once the view is warm or taken.
+const char* const warming_name = "quotivo_warming";
+
+// Shown while it warms, the view must take no keys (its scroll keys included), no
+// focus and no touches from the screen above it.
+void set_warming(QWebEngineView* v, bool on) {
+    v->setEnabled(!on);
+    for (QAction* a : v->actions()) a->setEnabled(!on);
+}
+
+// The warm-up ends: v is the next owner's, or warm.
+void end_warming(QWebEngineView* v) {
+    QObject* warming =
+        v->findChild<QObject*>(QLatin1String(warming_name), Qt::FindDirectChildrenOnly);
+    if (!warming) return;
+    delete warming;
+    set_warming(v, false);
+}
+
+// Warms v for the pages to come: loads the sample page after the first document and
+// hides v again after that, unless an owner has taken it meanwhile.
+void warm_with(QWebEngineView* v, std::function<QString()> sample_page) {
+    auto* warming = new QObject(v);
+    warming->setObjectName(QLatin1String(warming_name));
+    set_warming(v, true);
+    QObject::connect(v->page(), &QWebEnginePage::loadFinished, warming,
+                     [v, sample = std::move(sample_page)]() mutable {
+                         if (spare() != v) return;
+                         if (sample) {
+                             // The second load, the first real-looking one, is the
+                             // slow one: it comes here rather than at the first "=".
+                             const QString page = std::exchange(sample, nullptr)();
+                             if (!page.isEmpty() && fits(page)) {
+                                 v->setHtml(page);
+                                 return;
+                             }
+                         }
+                         // After the load's own turn, so that its frame is made first.
+                         QTimer::singleShot(0, v, [v] {
+                             if (spare() != v) return;
+                             v->hide();
+                             end_warming(v);
+                         });
+                     });
+}
+
 // Arms the warm-up of one display: at its first paint, queue the view's creation
 // behind everything the paint pass still has to do.
 class first_paint : public QObject {
 public:
-    explicit first_paint(QWidget* display) : QObject(display), display_(display) {}
+    first_paint(QWidget* display, std::function<QString()> sample_page)
+        : QObject(display), display_(display), sample_page_(std::move(sample_page)) {}
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (o != display_ || e->type() != QEvent::Paint) return false;
         display_->removeEventFilter(this);
-        QTimer::singleShot(0, display_, [d = display_] {
+        QTimer::singleShot(0, display_, [d = display_, sample = std::move(sample_page_)] {
             // Not when a view is already there (a page was asked for first).
             if (spare() || d->findChild<QWebEngineView*>(QString(), Qt::FindDirectChildrenOnly))
                 return;
             QWebEngineView* v = make_view(d);
             spare() = v;
+            // Where the result view will be and at its zoom, so the first page finds
+            // its layout and the renderer's frames at their size; shown beneath the
+            // display's opaque widgets while it warms, as a first show costs too.
+            const auto owners = d->findChildren<html_view*>(QString(), Qt::FindDirectChildrenOnly);
+            if (!owners.isEmpty()) {
+                v->setZoomFactor(owners.last()->zoom());
+                if (!owners.last()->rect().isEmpty()) v->setGeometry(owners.last()->rect());
+            }
+            v->lower();
+            v->show();
+            warm_with(v, sample);
             // A load starts the renderer process now instead of at the first page; the
             // pages' fonts and digits (in the page colour) get it to load those too.
             v->setHtml(QStringLiteral(
@@ -138,6 +197,7 @@ protected:
 
 private:
     QWidget* display_;
+    std::function<QString()> sample_page_;
 };
 
 QWebEngineView* web(QWidget* v) { return static_cast<QWebEngineView*>(v); }
@@ -152,10 +212,10 @@ html_view::html_view(QObject* parent) : QObject(parent) {
 
 html_view::~html_view() { dispose(); }
 
-void html_view::warm_up(QWidget* display) {
+void html_view::warm_up(QWidget* display, std::function<QString()> sample_page) {
     if (!display || display->property("quotivo_web_warm_up").toBool()) return;
     display->setProperty("quotivo_web_warm_up", true);
-    display->installEventFilter(new first_paint(display));
+    display->installEventFilter(new first_paint(display, std::move(sample_page)));
 }
 
 // The document a view shows, once its load has run to its end.
@@ -228,6 +288,8 @@ void html_view::attach(QWidget* display) {
     if (!view_) {
         QWebEngineView* v = spare();
         spare() = nullptr;
+        // Taken while it warms: the warm-up's loads and hiding stop here.
+        if (v) end_warming(v);
         if (!v) v = make_view(display);
         else if (v->parentWidget() != display) v->setParent(display);
         adopt(v);
