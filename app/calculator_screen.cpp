@@ -206,9 +206,11 @@ void document_class::update_screen() {
     build_keypad();
 
     // Result view, only while the keypad is hidden. Its web engine is started
-    // once this screen has been painted, so the first solution finds it warm.
-    platform::html_view::warm_up(this);
+    // once this screen has been painted, where the view goes and with a page like
+    // a solution, so the first solution finds it warm.
+    platform::html_view::warm_up(this, [this] { return sample_page(); });
     if (result_webview) result_webview->set_zoom(page_zoom(W, H, o));
+    if (result_webview && !result_shown) result_webview->place(result_view_rect());
     if (result_shown && result_webview) {
         result_webview->attach(this);
         result_webview->place(result_view_rect());

@@ -145,6 +145,8 @@ public:
     // ---- results page and e-mail (app/results.cpp) ------------------------
     void update_header_font();
     void show_results(const QString& text, int mode);
+    QString page_for(const QString& text);  // the page the result view is given for text
+    QString sample_page();                  // a solved example's page, to warm the view with
     void btn_emailClick();
 
     // ---- history and undo (app/history.cpp) -------------------------------

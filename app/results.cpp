@@ -2,11 +2,13 @@
 #include "app/document_class.hpp"
 #include "core/email.hpp"
 #include "core/page.hpp"
+#include "core/solver.hpp"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include "platform/notice.hpp"
 #include "platform/system_services.hpp"
+#include "settings/engine_settings.hpp"
 #include "settings/maker.hpp"
 #include "settings/themes.hpp"
 
@@ -27,11 +29,29 @@ void document_class::show_results(const QString& text, int mode) {
     // Hiding the keypad reloads the view (mode 0); the load below comes last.
     if (mode >= 1 && m_screen == screen_kind::calculator) button_hide();
 
-    update_header_font();
-    const page_head head{m_header.toStdString(), m_header1.toStdString(), m_footter1.toStdString()};
-    const QString page = QString::fromStdString(page_document(text.toStdString(), head));
+    const QString page = page_for(text);
     if (result_webview) result_webview->load(page);
     m_last_page = page;
+}
+
+QString document_class::page_for(const QString& text) {
+    update_header_font();
+    const page_head head{m_header.toStdString(), m_header1.toStdString(), m_footter1.toStdString()};
+    return QString::fromStdString(page_document(text.toStdString(), head));
+}
+
+QString document_class::sample_page() {
+    // Made and styled as a solution is, in the settings in use, but not one the
+    // user has asked for: 1 1/2 + 2/3.
+    solve_input in;
+    in.rows = 2;
+    in.fields[0] = {"1", "1", "2"};
+    in.fields[1] = {"", "2", "3"};
+    solve_settings s = solve_settings_for(mg_language, mg_DP_max, mg_RF_round, mg_resFormat);
+    s.minus = m_minus.toStdString();
+    const solve_result r = quotivo::calculate(in, s);
+    return r.outcome == solve_outcome::solved ? page_for(QString::fromStdString(r.mg_result))
+                                              : QString();
 }
 
 void document_class::btn_emailClick() {

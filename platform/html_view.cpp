@@ -1,10 +1,14 @@
 #include "html_view.hpp"
 
+#include <QAccessible>
+#include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
+#include <utility>
 
 #include "platform/web_engine.hpp"
 
@@ -35,23 +39,84 @@ bool has_view(const QWidget* display) {
     return false;
 }
 
+// The warm-up's own part of a kept view, gone once the view is warm or taken.
+const char* const warming_name = "quotivo_warming";
+
+// Shown while it warms, the view must take no keys (its scroll keys included), no
+// focus and no touches from the screen above it.
+void set_warming(QWidget* v, bool on) {
+    v->setEnabled(!on);
+    for (QAction* a : v->actions()) a->setEnabled(!on);
+}
+
+// The warm-up ends: v is the next owner's, or warm.
+void end_warming(QWidget* v) {
+    QObject* warming =
+        v->findChild<QObject*>(QLatin1String(warming_name), Qt::FindDirectChildrenOnly);
+    if (!warming) return;
+    delete warming;
+    set_warming(v, false);
+}
+
+// Warms v for the pages to come: loads the sample page after the first document and
+// hides v again after that, unless an owner has taken it meanwhile.
+void warm_with(web_engine* engine, QWidget* v, std::function<QString()> sample_page) {
+    auto* warming = new QObject(v);
+    warming->setObjectName(QLatin1String(warming_name));
+    set_warming(v, true);
+    engine->on_load_end(v, warming, [engine, v, sample = std::move(sample_page)](bool) mutable {
+        if (spare() != v) return;
+        if (sample) {
+            // The second load, the first real-looking one, is the
+            // slow one: it comes here rather than at the first "=".
+            const QString page = std::exchange(sample, nullptr)();
+            if (!page.isEmpty() && fits(page)) {
+                engine->set_html(v, page);
+                return;
+            }
+        }
+        // After the load's own turn, so that its frame is made first.
+        QTimer::singleShot(0, v, [v] {
+            if (spare() != v) return;
+            v->hide();
+            end_warming(v);
+        });
+    });
+}
+
 // Arms the warm-up of one display: at its first paint, queue the view's creation
 // behind everything the paint pass still has to do.
 class first_paint : public QObject {
 public:
-    explicit first_paint(QWidget* display) : QObject(display), display_(display) {}
+    first_paint(QWidget* display, std::function<QString()> sample_page)
+        : QObject(display), display_(display), sample_page_(std::move(sample_page)) {}
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (o != display_ || e->type() != QEvent::Paint) return false;
         display_->removeEventFilter(this);
-        QTimer::singleShot(0, display_, [d = display_] {
+        QTimer::singleShot(0, display_, [d = display_, sample = std::move(sample_page_)] {
             // Not when a view is already there (a page was asked for first).
             if (spare() || has_view(d)) return;
             web_engine* engine = web_engine_module();
             if (!engine) return;
             QWidget* v = engine->make_view(d);
             spare() = v;
+            // Where the result view will be and at its zoom, so the first page finds
+            // its layout and the renderer's frames at their size; shown beneath the
+            // display's opaque widgets while it warms, as a first show costs too.
+            const auto owners = d->findChildren<html_view*>(QString(), Qt::FindDirectChildrenOnly);
+            if (!owners.isEmpty()) {
+                engine->set_zoom(v, owners.last()->zoom());
+                if (!owners.last()->rect().isEmpty()) v->setGeometry(owners.last()->rect());
+            }
+            // Not with a screen reader listening: a shown view is in its tree, where a
+            // page nobody asked for must not be found.
+            if (!QAccessible::isActive()) {
+                v->lower();
+                v->show();
+            }
+            warm_with(engine, v, sample);
             // A load starts the renderer process now instead of at the first page; the
             // pages' fonts and digits (in the page colour) get it to load those too.
             engine->set_html(
@@ -66,6 +131,7 @@ protected:
 
 private:
     QWidget* display_;
+    std::function<QString()> sample_page_;
 };
 
 }  // namespace
@@ -78,10 +144,10 @@ html_view::html_view(QObject* parent) : QObject(parent) {
 
 html_view::~html_view() { dispose(); }
 
-void html_view::warm_up(QWidget* display) {
+void html_view::warm_up(QWidget* display, std::function<QString()> sample_page) {
     if (!display || display->property("quotivo_web_warm_up").toBool()) return;
     display->setProperty("quotivo_web_warm_up", true);
-    display->installEventFilter(new first_paint(display));
+    display->installEventFilter(new first_paint(display, std::move(sample_page)));
 }
 
 // The document a view shows, once its load has run to its end.
@@ -149,6 +215,8 @@ void html_view::attach(QWidget* display) {
     if (!view_) {
         QWidget* v = spare();
         spare() = nullptr;
+        // Taken while it warms: the warm-up's loads and hiding stop here.
+        if (v) end_warming(v);
         if (!v) {
             web_engine* engine = web_engine_module();
             if (!engine) {

@@ -2,6 +2,7 @@
 #include <QObject>
 #include <QRect>
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -43,9 +44,11 @@ public:
 
     // Makes the web view (and starts its renderer) once the display has painted its
     // first frame and the event loop is idle, so the first page shown does not pay
-    // for the engine's cold start. Safe to call again: it arms once per display.
+    // for the engine's cold start. The view is warmed where the display's html_view
+    // was last placed, at its zoom, with sample_page() (a page made as the real ones
+    // are) when given. Safe to call again: it arms once per display.
     // litehtml has no cold start: nothing to do.
-    static void warm_up(QWidget* display);
+    static void warm_up(QWidget* display, std::function<QString()> sample_page = {});
 
     // Whether o is the widget a view shows its pages in, and how many live under root
     // (shown or kept), whichever engine is built in.

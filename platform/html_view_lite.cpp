@@ -50,7 +50,7 @@ html_view::html_view(QObject* parent) : QObject(parent) {
 
 html_view::~html_view() { dispose(); }
 
-void html_view::warm_up(QWidget*) {}
+void html_view::warm_up(QWidget*, std::function<QString()>) {}
 
 void html_view::show_document() {
     if (lite(view_)->document() != document_) lite(view_)->set_document(document_);

@@ -1,6 +1,7 @@
 // The HTML view: one web view at a time, really gone when disposed, static pages only.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
@@ -163,11 +164,22 @@ TEST_F(html_view_test, at_most_one_web_view_is_kept) {
 }
 
 // The engine is started once the display has painted and the loop is idle: not
-// before (the start shows the screen first), and then only once.
+// before (the start shows the screen first), and then only once. It warms where the
+// display's html_view is placed, at its zoom, with the sample page, beneath what the
+// display shows and taking no keys, and is hidden once warm.
 TEST_F(html_view_test, warm_up_makes_the_web_view_after_the_first_paint) {
     auto fresh = std::make_unique<QWidget>();
     fresh->resize(400, 300);
-    html_view::warm_up(fresh.get());
+    auto* cover = new QWidget(fresh.get());
+    cover->setGeometry(0, 0, 400, 300);
+    auto* owner = new html_view(fresh.get());
+    owner->set_zoom(1.5);
+    owner->place(QRect(10, 20, 300, 200));
+    int samples = 0;
+    html_view::warm_up(fresh.get(), [&samples] {
+        ++samples;
+        return page("<p>sample</p>");
+    });
     QCoreApplication::processEvents();
     EXPECT_TRUE(fresh->findChildren<QWebEngineView*>().isEmpty())
         << "nothing before the first paint";
@@ -179,7 +191,19 @@ TEST_F(html_view_test, warm_up_makes_the_web_view_after_the_first_paint) {
     while (fresh->findChildren<QWebEngineView*>().isEmpty() && t.elapsed() < 5000) QTest::qWait(5);
     ASSERT_EQ(fresh->findChildren<QWebEngineView*>().size(), 1);
     QWebEngineView* warm = fresh->findChildren<QWebEngineView*>().first();
-    EXPECT_FALSE(warm->isVisible());
+    EXPECT_EQ(warm->geometry(), QRect(10, 20, 300, 200));
+    EXPECT_DOUBLE_EQ(warm->zoomFactor(), 1.5);
+    if (warm->isVisible()) {
+        EXPECT_EQ(fresh->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).first(), warm)
+            << "beneath everything";
+        EXPECT_FALSE(warm->isEnabled());
+        for (QAction* a : warm->actions()) EXPECT_FALSE(a->isEnabled()) << "no scroll keys";
+    }
+    while (warm->isVisible() && t.elapsed() < 10000) QTest::qWait(5);
+    EXPECT_FALSE(warm->isVisible()) << "hidden once warm";
+    EXPECT_EQ(samples, 1);
+    EXPECT_TRUE(warm->isEnabled());
+    for (QAction* a : warm->actions()) EXPECT_TRUE(a->isEnabled());
 
     html_view::warm_up(fresh.get());  // armed once only
     fresh->update();
