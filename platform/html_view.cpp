@@ -76,10 +76,13 @@ void warm_with(web_engine* engine, QWidget* v, std::function<QString()> sample_p
             }
         }
         // After the load's own turn, so that its frame is made first.
-        QTimer::singleShot(0, v, [v] {
+        QTimer::singleShot(0, v, [engine, v] {
             if (spare() != v) return;
             v->hide();
             end_warming(v);
+            // The engine stays warm without the sample's document, which would
+            // otherwise be held beside the first real page.
+            engine->set_html(v, QStringLiteral("<!DOCTYPE HTML><body></body>"));
         });
     });
 }

@@ -29,8 +29,19 @@ public:
     }
 };
 
+// Read when the first profile starts the engine. The pages run no scripts (only the
+// scroll keys' one-liners): the script engine's optimising tiers would be memory kept
+// for nothing. Flags the user gives keep their say.
+void set_engine_flags() {
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (flags.contains("--js-flags")) return;
+    if (!flags.isEmpty()) flags += ' ';
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + "--js-flags=--lite-mode");
+}
+
 QWebEngineProfile* profile() {
     static QWebEngineProfile* p = [] {
+        set_engine_flags();
         // Off the record: nothing is written to disk. Owned by the application,
         // which outlives every page.
         auto* prof = new QWebEngineProfile(QCoreApplication::instance());
