@@ -33,7 +33,7 @@ protected:
         display.reset();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    static bool wait_loaded(html_view& v, QSignalSpy& spy) {
+    static bool wait_loaded(html_view&, QSignalSpy& spy) {
         return !spy.isEmpty() || spy.wait(5000);
     }
 };
