@@ -110,7 +110,10 @@ std::string readable(std::string_view t, int depth);
 std::string grouped(std::string_view part, int depth) {
     std::string inner = readable(part, depth + 1);
     if (numbers_in(inner) <= 1) return inner;
-    return "(" + std::string(without_blanks(inner)) + ")";
+    std::string out = "(";
+    out += without_blanks(inner);
+    out += ')';
+    return out;
 }
 
 // The markup rewritten so that its plain text reads as the page does: stacked fractions keep
