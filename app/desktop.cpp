@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QEvent>
 #include <QFileInfo>
 #include <QIcon>
 #include <QOpenGLWidget>
@@ -12,7 +11,6 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QWidget>
 
 #include "settings/messages.hpp"
@@ -152,23 +150,6 @@ void set_window_icon() {
     if (icon.isNull())
         icon = QIcon(QStringLiteral(":/icons/%1.svg").arg(QString::fromLatin1(app_id)));
     QApplication::setWindowIcon(icon);
-}
-
-void set_window_icon_after_first_paint(QWidget& top) {
-    struct first_paint : QObject {
-        using QObject::QObject;
-        bool eventFilter(QObject* o, QEvent* e) override {
-            if (e->type() != QEvent::Paint) return false;
-            o->removeEventFilter(this);
-            // Queued behind the rest of the paint pass; the filter goes with it.
-            QTimer::singleShot(0, this, [this] {
-                set_window_icon();
-                deleteLater();
-            });
-            return false;
-        }
-    };
-    top.installEventFilter(new first_paint(&top));
 }
 
 QSize minimum_size() { return {kMinimumSide, kMinimumSide}; }

@@ -39,9 +39,8 @@ void set_identity();
 // The window icon: the installed one when the theme has it, else the picture carried
 // in the binary. Looking through the icon theme takes longer than drawing the first
 // frame, and only the task bar shows the icon, so the program sets it once its
-// window has painted its first frame.
+// window has painted its first frame (platform::after_first_paint).
 void set_window_icon();
-void set_window_icon_after_first_paint(QWidget& top);
 
 // The smallest window at which every control is still big enough to read and press.
 QSize minimum_size();

@@ -2,7 +2,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeySequence>
-#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,6 +9,7 @@
 #include "app/document_class.hpp"
 #include "platform/application.hpp"
 #include "platform/assistive.hpp"
+#include "platform/first_paint.hpp"
 #include "platform/graphics_warm_up.hpp"
 #include "platform/system_services.hpp"
 #include "settings/messages.hpp"
@@ -57,30 +57,18 @@ int main(int argc, char** argv) {
     doc.setContextMenuPolicy(Qt::ActionsContextMenu);
 
     quotivo::desktop::prepare_window(doc, opts);
-    quotivo::desktop::set_window_icon_after_first_paint(doc);
+    quotivo::platform::after_first_paint(doc, quotivo::desktop::set_window_icon);
     doc.show();
     doc.enter_calculator_screen();
 
     // Start-up timing (bench/run): with QUOTIVO_REPORT_READY=1, say "ready" once the
     // built screen has been painted whole, then quit.
     if (qEnvironmentVariable("QUOTIVO_REPORT_READY") == QLatin1String("1")) {
-        struct first_paint : QObject {
-            using QObject::QObject;
-            bool seen = false;
-            bool eventFilter(QObject*, QEvent* e) override {
-                if (e->type() == QEvent::Paint && !seen) {
-                    seen = true;
-                    // Queued: runs after this paint pass, children included, is done.
-                    QTimer::singleShot(0, qApp, [] {
-                        std::puts("ready");
-                        std::fflush(stdout);
-                        QCoreApplication::quit();
-                    });
-                }
-                return false;
-            }
-        };
-        doc.installEventFilter(new first_paint(&doc));
+        quotivo::platform::after_first_paint(doc, [] {
+            std::puts("ready");
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        });
     }
     return app.exec();
 }

@@ -3,13 +3,13 @@
 #include <QAccessible>
 #include <QAction>
 #include <QCoreApplication>
-#include <QEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <utility>
 
+#include "platform/first_paint.hpp"
 #include "platform/web_engine.hpp"
 
 namespace quotivo::platform {
@@ -87,56 +87,6 @@ void warm_with(web_engine* engine, QWidget* v, std::function<QString()> sample_p
     });
 }
 
-// Arms the warm-up of one display: at its first paint, queue the view's creation
-// behind everything the paint pass still has to do.
-class first_paint : public QObject {
-public:
-    first_paint(QWidget* display, std::function<QString()> sample_page)
-        : QObject(display), display_(display), sample_page_(std::move(sample_page)) {}
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (o != display_ || e->type() != QEvent::Paint) return false;
-        display_->removeEventFilter(this);
-        QTimer::singleShot(0, display_, [d = display_, sample = std::move(sample_page_)] {
-            // Not when a view is already there (a page was asked for first).
-            if (spare() || has_view(d)) return;
-            web_engine* engine = web_engine_module();
-            if (!engine) return;
-            QWidget* v = engine->make_view(d);
-            spare() = v;
-            // Where the result view will be and at its zoom, so the first page finds
-            // its layout and the renderer's frames at their size; shown beneath the
-            // display's opaque widgets while it warms, as a first show costs too.
-            const auto owners = d->findChildren<html_view*>(QString(), Qt::FindDirectChildrenOnly);
-            if (!owners.isEmpty()) {
-                engine->set_zoom(v, owners.last()->zoom());
-                if (!owners.last()->rect().isEmpty()) v->setGeometry(owners.last()->rect());
-            }
-            // Not with a screen reader listening: a shown view is in its tree, where a
-            // page nobody asked for must not be found.
-            if (!QAccessible::isActive()) {
-                v->lower();
-                v->show();
-            }
-            warm_with(engine, v, sample);
-            // A load starts the renderer process now instead of at the first page; the
-            // pages' fonts and digits (in the page colour) get it to load those too.
-            engine->set_html(
-                v, QStringLiteral(
-                       "<!DOCTYPE HTML><body style=\"color: #fbfbfb; background: #fbfbfb; "
-                       "font-family: "
-                       "Helvetica,Verdana,Sans-serif,Geneva,Futura,Arial; white-space: nowrap;\">"
-                       "<b>0123456789</b> + &#8209; &#215; &#247; = &#8776; 1/2</body>"));
-        });
-        return false;
-    }
-
-private:
-    QWidget* display_;
-    std::function<QString()> sample_page_;
-};
-
 }  // namespace
 
 html_view::html_view(QObject* parent) : QObject(parent) {
@@ -150,7 +100,38 @@ html_view::~html_view() { dispose(); }
 void html_view::warm_up(QWidget* display, std::function<QString()> sample_page) {
     if (!display || display->property("quotivo_web_warm_up").toBool()) return;
     display->setProperty("quotivo_web_warm_up", true);
-    display->installEventFilter(new first_paint(display, std::move(sample_page)));
+    // Behind everything the first paint pass still has to do.
+    after_first_paint(*display, [d = display, sample = std::move(sample_page)] {
+        // Not when a view is already there (a page was asked for first).
+        if (spare() || has_view(d)) return;
+        web_engine* engine = web_engine_module();
+        if (!engine) return;
+        QWidget* v = engine->make_view(d);
+        spare() = v;
+        // Where the result view will be and at its zoom, so the first page finds
+        // its layout and the renderer's frames at their size; shown beneath the
+        // display's opaque widgets while it warms, as a first show costs too.
+        const auto owners = d->findChildren<html_view*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!owners.isEmpty()) {
+            engine->set_zoom(v, owners.last()->zoom());
+            if (!owners.last()->rect().isEmpty()) v->setGeometry(owners.last()->rect());
+        }
+        // Not with a screen reader listening: a shown view is in its tree, where a
+        // page nobody asked for must not be found.
+        if (!QAccessible::isActive()) {
+            v->lower();
+            v->show();
+        }
+        warm_with(engine, v, sample);
+        // A load starts the renderer process now instead of at the first page; the
+        // pages' fonts and digits (in the page colour) get it to load those too.
+        engine->set_html(
+            v, QStringLiteral(
+                   "<!DOCTYPE HTML><body style=\"color: #fbfbfb; background: #fbfbfb; "
+                   "font-family: "
+                   "Helvetica,Verdana,Sans-serif,Geneva,Futura,Arial; white-space: nowrap;\">"
+                   "<b>0123456789</b> + &#8209; &#215; &#247; = &#8776; 1/2</body>"));
+    });
 }
 
 // The document a view shows, once its load has run to its end.

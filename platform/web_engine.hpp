@@ -35,9 +35,7 @@ web_engine* web_engine_module();
 // The engine when it is loaded already, else nullptr: until then no view exists.
 web_engine* web_engine_if_loaded();
 
-}  // namespace quotivo::platform
+// The one symbol the module exports, extern "C" quotivo_web_engine(): the engine.
+using web_engine_entry = web_engine* (*)();
 
-// The one symbol the module exports.
-extern "C" {
-using quotivo_web_engine_fn = quotivo::platform::web_engine* (*)();
-}
+}  // namespace quotivo::platform

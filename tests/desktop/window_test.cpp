@@ -17,6 +17,7 @@
 #include "app/desktop.hpp"
 #include "app/document_class.hpp"
 #include "platform/application.hpp"
+#include "platform/first_paint.hpp"
 #include "platform/system_services.hpp"
 #include "platform/text_format.hpp"
 
@@ -75,7 +76,8 @@ struct app_window {
         doc = new document_class;
         doc->setWindowTitle(QStringLiteral("Quotivo"));
         quotivo::desktop::prepare_window(*doc, o);
-        quotivo::desktop::set_window_icon_after_first_paint(*doc);  // as the program does
+        quotivo::platform::after_first_paint(
+            *doc, quotivo::desktop::set_window_icon);  // as the program does
         doc->show();
         doc->enter_calculator_screen();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(doc));
