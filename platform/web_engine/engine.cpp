@@ -31,12 +31,13 @@ public:
 
 // Read when the first profile starts the engine. The pages run no scripts (only the
 // scroll keys' one-liners): the script engine's optimising tiers would be memory kept
-// for nothing. Flags the user gives keep their say.
+// for nothing (WebAssembly goes too: lite mode turns it off and would say so on
+// standard error at every start). Flags the user gives keep their say.
 void set_engine_flags() {
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     if (flags.contains("--js-flags")) return;
     if (!flags.isEmpty()) flags += ' ';
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + "--js-flags=--lite-mode");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + "--js-flags=--lite-mode,--no-expose-wasm");
 }
 
 QWebEngineProfile* profile() {
