@@ -16,8 +16,9 @@
 #include "core/email.hpp"
 #include "core/solver.hpp"
 #include "settings/accessible_words.hpp"
+#include "settings/interface_texts.hpp"
+#include "settings/key_names.hpp"
 #include "settings/messages.hpp"
-#include "settings/themes.hpp"
 
 namespace quotivo {
 
@@ -38,6 +39,8 @@ QString said(int lang, word w) {
     const std::string_view s = accessible_word(lang, w);
     return QString::fromUtf8(s);
 }
+
+QString utf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 // A field's text as it is spoken: the sign as a word, nothing as "empty".
 QString spoken(int lang, const QString& text) {
@@ -86,7 +89,12 @@ public:
             const QString n = widget()->accessibleName();
             return n.isEmpty() ? list()->currentText().trimmed() : n;
         }
-        if (t == QAccessible::Value) return list()->currentText().trimmed();
+        if (t == QAccessible::Value) {
+            // An entry that shows only a sign ("-") is said as its words.
+            const QString said_as =
+                list()->itemData(list()->currentIndex(), Qt::AccessibleTextRole).toString();
+            return said_as.isEmpty() ? list()->currentText().trimmed() : said_as;
+        }
         return QAccessibleWidget::text(t);
     }
     QAccessible::State state() const override {
@@ -203,6 +211,7 @@ void document_class::update_accessibility() {
     auto text = [this](int n) { return QString::fromStdString(message(mg_language, n)).trimmed(); };
 
     const int lang = mg_language;
+    const QString separator = utf8(list_separator(lang));
     // ---- calculator screen --------------------------------------------------
     for (const auto& b : ma_btns) {
         if (!b) continue;
@@ -222,7 +231,7 @@ void document_class::update_accessibility() {
     name(btn_forward, said(lang, word::next_calculation), key_hint(lang, command::forward));
     name(btn_undo, said(lang, word::undo), key_hint(lang, command::undo));
     name(btn_email, said(lang, word::email),
-         keys_text(key_action::email) + QStringLiteral("; ") + keys_text(key_action::copy) +
+         keys_text(lang, key_action::email) + separator + keys_text(lang, key_action::copy) +
              QLatin1Char(' ') + said(lang, word::copy_page));
     name(btn_clearhistory, said(lang, word::clear_history), key_hint(lang, command::clear_history));
     name(btn_show_hide, said(lang, word::show_keypad));
@@ -233,7 +242,7 @@ void document_class::update_accessibility() {
             // The count shown is the disabled button: said as the one selected.
             const QString hint = key_hint(lang, command::count, i + 2);
             name(b, QStringLiteral("%1: %2").arg(text(msg::fractions_number)).arg(i + 2),
-                 b->isEnabled() ? hint : said(lang, word::selected) + QStringLiteral("; ") + hint);
+                 b->isEnabled() ? hint : said(lang, word::selected) + separator + hint);
         }
     for (int i = 0; i < ma_textFields.size(); ++i)
         for (int j = 0; j < ma_textFields[i].size() && j < 3; ++j)
@@ -276,6 +285,11 @@ void document_class::update_accessibility() {
             if (l->itemData(i, Qt::AccessibleTextRole).isNull())
                 l->setItemData(i, l->itemText(i).trimmed(), Qt::AccessibleTextRole);
     }
+    // The rounding list's "-" says what it does.
+    if (btn_RoundFraction && btn_RoundFraction->count() > 0 &&
+        btn_RoundFraction->itemData(0, Qt::AccessibleTextRole).toString() !=
+            utf8(no_rounding(lang)))
+        btn_RoundFraction->setItemData(0, utf8(no_rounding(lang)), Qt::AccessibleTextRole);
     name(btn_language, text(msg::language));
     name(btn_DecimalPlaces, text(msg::decimal_places));
     name(btn_RoundFraction, text(msg::round_fraction));
@@ -288,7 +302,7 @@ void document_class::update_accessibility() {
         name(mb_app_version, version);
     }
     name(btn_terms, text(msg::terms));
-    name(btn_ok, QStringLiteral("OK"), QStringLiteral("Escape"));
+    name(btn_ok, QStringLiteral("OK"), utf8(keycap_name(lang, keycap::esc)));
     name(m_HelpBtn, text(msg::help));
     name(m_OtherBtn, text(msg::other_apps));
     for (const auto& b : ma_btn_colors) {
@@ -297,9 +311,9 @@ void document_class::update_accessibility() {
         const QStringList parts = b->objectName().split(QLatin1Char('_'));
         bool ok = false;
         const int t = parts.size() == 3 ? parts[1].toInt(&ok) : -1;
-        if (!ok || t < 0 || t >= mg_theme_number) continue;
-        const std::string_view hue = theme_hue[std::size_t(t)];
-        name(b, QStringLiteral("%1: %2").arg(text(msg::appearance), QString::fromUtf8(hue)),
+        const QString hue = ok ? utf8(colour_name(lang, t)) : QString();
+        if (hue.isEmpty()) continue;
+        name(b, QStringLiteral("%1: %2").arg(text(msg::appearance), hue),
              t == mg_bgcolor ? said(lang, word::in_use) : QString());
     }
 

@@ -1,6 +1,7 @@
 // The app on a desktop: command line, identity, and the one top-level window.
 #include "app/desktop.hpp"
 
+#include <QAction>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -13,6 +14,8 @@
 #include <QStandardPaths>
 #include <QWidget>
 
+#include "app/key_table.hpp"
+#include "settings/interface_texts.hpp"
 #include "settings/messages.hpp"
 
 // The icon carried in the binary; a resource in a static library is registered by hand.
@@ -51,11 +54,54 @@ bool known_language(const QString& code) {
 }
 
 QStringList language_codes() {
-    return {"cs", "en", "ru", "de", "fr", "es", "pt", "da", "nl", "it",
-            "fi", "el", "tr", "ja", "ko", "no", "sv", "zh", "pl"};
+    return {"cs", "en", "ru", "de", "fr", "es", "pt", "da", "nl", "it", "fi",
+            "el", "tr", "ja", "ko", "no", "nb", "nn", "sv", "zh", "pl"};
 }
 
+constexpr QKeyCombination kRotateKey = Qt::CTRL | Qt::Key_R;
+
+// Names the window's actions just before its context menu is built from them.
+class menu_namer : public QObject {
+public:
+    menu_namer(QWidget* top, std::function<int()> language)
+        : QObject(top), top_(top), language_(std::move(language)) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == top_ && e->type() == QEvent::ContextMenu) name_window_actions(*top_, language_());
+        return false;
+    }
+
+private:
+    QWidget* top_;
+    std::function<int()> language_;
+};
+
 }  // namespace
+
+void add_window_actions(QWidget& top, std::function<int()> language) {
+    auto* rotate = new QAction(&top);
+    rotate->setObjectName(QStringLiteral("rotate"));
+    rotate->setShortcut(QKeySequence(kRotateKey));
+    rotate->setShortcutContext(Qt::WindowShortcut);
+    // The key is written into the text, in the names of the language's keycaps.
+    rotate->setShortcutVisibleInContextMenu(false);
+    QObject::connect(rotate, &QAction::triggered, &top, [&top] { turn_window(top); });
+    top.addAction(rotate);
+    top.setContextMenuPolicy(Qt::ActionsContextMenu);
+    top.installEventFilter(new menu_namer(&top, language));
+    name_window_actions(top, language());
+}
+
+void name_window_actions(QWidget& top, int lang) {
+    for (QAction* a : top.actions()) {
+        if (a->objectName() != QLatin1String("rotate")) continue;
+        const std::string_view item = rotate_item(lang);
+        const QString text = QString::fromUtf8(item.data(), qsizetype(item.size())) +
+                             QLatin1Char('\t') + key_text(lang, kRotateKey);
+        if (a->text() != text) a->setText(text);
+    }
+}
 
 command_line parse_command_line(const QStringList& args) {
     command_line result;

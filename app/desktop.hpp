@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -67,5 +68,11 @@ void prepare_window(QWidget& top, const launch_options& options);
 // its screen any more is made smaller in the same proportions, or moved only as far as
 // needed to stay on the screen.
 void turn_window(QWidget& top);
+
+// The window's own commands, in its context menu: Ctrl+R turns it (turn_window). They
+// are named in the interface language that `language` gives when the menu opens.
+void add_window_actions(QWidget& top, std::function<int()> language);
+// Names them in language lang, the key written as the language's keycaps name it.
+void name_window_actions(QWidget& top, int lang);
 
 }  // namespace quotivo::desktop

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QStringList>
 
+#include "settings/key_names.hpp"
 #include "settings/messages.hpp"
 
 namespace quotivo {
@@ -115,11 +116,45 @@ bool listed(QKeyCombination k) {
     }
 }
 
-QString row_keys_text(const key_binding& b) {
+QString key_word(int lang, keycap k) {
+    const std::string_view s = keycap_name(lang, k);
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+// A key combination in the names of the language's keycaps ("Strg+Umschalt+Entf"), not
+// Qt's, which are English where a translation is missing and wrong in some that exist.
+QString combination_text(int lang, QKeyCombination k) {
+    QString out;
+    const Qt::KeyboardModifiers mods = k.keyboardModifiers();
+    if (mods & Qt::MetaModifier)
+        out += QKeySequence(Qt::MetaModifier | Qt::Key_A).toString().chopped(1);
+    if (mods & Qt::ControlModifier) out += key_word(lang, keycap::ctrl) + QLatin1Char('+');
+    if (mods & Qt::AltModifier) out += key_word(lang, keycap::alt) + QLatin1Char('+');
+    if (mods & Qt::ShiftModifier) out += key_word(lang, keycap::shift) + QLatin1Char('+');
+    static constexpr std::pair<Qt::Key, keycap> named[] = {
+        {Qt::Key_Tab, keycap::tab},
+        {Qt::Key_Backtab, keycap::tab},
+        {Qt::Key_Backspace, keycap::backspace},
+        {Qt::Key_Delete, keycap::del},
+        {Qt::Key_Insert, keycap::ins},
+        {Qt::Key_Escape, keycap::esc},
+        {Qt::Key_Return, keycap::enter},
+        {Qt::Key_Enter, keycap::enter},
+        {Qt::Key_Space, keycap::space},
+        {Qt::Key_Left, keycap::left},
+        {Qt::Key_Right, keycap::right},
+    };
+    for (const auto& [key, name] : named)
+        if (k.key() == key) return out + key_word(lang, name);
+    // Letters, digits, signs and function keys read alike everywhere.
+    return out + QKeySequence(k.key()).toString(QKeySequence::PortableText);
+}
+
+QString row_keys_text(int lang, const key_binding& b) {
     QStringList parts;
     for (const QKeySequence& k : b.keys) {
         if (!listed(k[0])) continue;
-        const QString s = k.toString(QKeySequence::NativeText);
+        const QString s = combination_text(lang, k[0]);
         if (!parts.contains(s)) parts << s;
     }
     // A run of keys for a run of values: the first and the last.
@@ -140,6 +175,8 @@ QString row_words(int lang, const key_binding& b) {
 }
 
 }  // namespace
+
+QString key_text(int lang, QKeyCombination k) { return combination_text(lang, k); }
 
 const std::vector<key_binding>& calculator_keys() {
     static const std::vector<key_binding> table = build();
@@ -169,7 +206,7 @@ std::optional<key_match> match_key(const QKeyEvent& e) {
 QString key_help(int lang) {
     QStringList lines;
     for (const key_binding& b : calculator_keys()) {
-        const QString keys = row_keys_text(b);
+        const QString keys = row_keys_text(lang, b);
         if (!keys.isEmpty()) lines << keys + QStringLiteral(": ") + row_words(lang, b);
     }
     const std::string_view s = accessible_word(lang, word::settings_keys);
@@ -185,7 +222,7 @@ QString key_hint(int lang, command c, int value) {
             i = value - b.value;
             if (i < 0 || i >= b.keys.size()) continue;
         }
-        const QString k = b.keys[i].toString(QKeySequence::NativeText);
+        const QString k = key_text(lang, b.keys[i][0]);
         if (b.keys[i][0].keyboardModifiers() != Qt::NoModifier) return k;
         const std::string_view w = accessible_word(lang, word::key);
         return QString::fromUtf8(w) + QLatin1Char(' ') + k;
@@ -193,9 +230,9 @@ QString key_hint(int lang, command c, int value) {
     return {};
 }
 
-QString keys_text(key_action a) {
+QString keys_text(int lang, key_action a) {
     for (const key_binding& b : calculator_keys())
-        if (b.action == a) return row_keys_text(b);
+        if (b.action == a) return row_keys_text(lang, b);
     return {};
 }
 

@@ -53,6 +53,8 @@ QString key_help(int lang);
 // The key that presses a command, as a hint ("key Backspace", "Ctrl+H"); empty if none.
 QString key_hint(int lang, command c, int value = 0);
 // The keys of a row that is not a command (e-mail, copy), joined for a hint.
-QString keys_text(key_action a);
+QString keys_text(int lang, key_action a);
+// A key combination named as the keycaps of language lang name it ("Strg+Umschalt+Entf").
+QString key_text(int lang, QKeyCombination k);
 
 }  // namespace quotivo

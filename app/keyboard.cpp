@@ -15,6 +15,7 @@
 #include "core/email.hpp"
 #include "core/expression_text.hpp"
 #include "core/operand.hpp"
+#include "core/quoted_text.hpp"
 #include "core/solver.hpp"
 #include "platform/notice.hpp"
 #include "settings/accessible_words.hpp"
@@ -379,7 +380,8 @@ bool document_class::keyboard_press(QKeyEvent* e) {
 
 void document_class::paste_expression() {
     const QString text = QGuiApplication::clipboard()->text();
-    const parsed_expression p = parse_expression_text(text.toStdString(), quoted);
+    const parsed_expression p = parse_expression_text(
+        text.toStdString(), [](std::string_view s) { return quoted_text(s); });
     const std::string_view not_pasted = accessible_word(mg_language, word::not_pasted);
     const QString refused_prefix = QString::fromUtf8(not_pasted) + QStringLiteral(": ");
     auto refuse = [&](const QString& why) { platform::show_notice(this, refused_prefix + why); };
@@ -403,9 +405,10 @@ void document_class::paste_expression() {
             QString why =
                 QString::fromStdString(email_text(message(mg_language, msg::error), nullptr))
                     .trimmed();
-            refuse(QStringLiteral("operand %1 %2: %3")
-                       .arg(k + 1)
-                       .arg(QString::fromStdString(quoted(f[0] + "," + f[1] + "," + f[2])), why));
+            refuse(
+                QStringLiteral("operand %1 %2: %3")
+                    .arg(k + 1)
+                    .arg(QString::fromStdString(quoted_text(f[0] + "," + f[1] + "," + f[2])), why));
             return;
         }
     }

@@ -1,7 +1,5 @@
 // Quotivo: the product's start.
-#include <QAction>
 #include <QApplication>
-#include <QKeySequence>
 #include <cstdio>
 #include <cstdlib>
 
@@ -48,13 +46,7 @@ int main(int argc, char** argv) {
 
     // On a desktop the window is the device: turning it swaps its sides, and the
     // resize that follows rebuilds the screen as a real rotation would.
-    auto* rotate = new QAction(QStringLiteral("Rotate"), &doc);
-    rotate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    rotate->setShortcutContext(Qt::WindowShortcut);
-    QObject::connect(rotate, &QAction::triggered, &doc,
-                     [&doc] { quotivo::desktop::turn_window(doc); });
-    doc.addAction(rotate);
-    doc.setContextMenuPolicy(Qt::ActionsContextMenu);
+    quotivo::desktop::add_window_actions(doc, [&doc] { return doc.mg_language; });
 
     quotivo::desktop::prepare_window(doc, opts);
     quotivo::platform::after_first_paint(doc, quotivo::desktop::set_window_icon);

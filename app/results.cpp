@@ -9,6 +9,7 @@
 #include "platform/notice.hpp"
 #include "platform/system_services.hpp"
 #include "settings/engine_settings.hpp"
+#include "settings/interface_texts.hpp"
 #include "settings/maker.hpp"
 #include "settings/themes.hpp"
 
@@ -63,8 +64,8 @@ void document_class::btn_emailClick() {
     QGuiApplication::clipboard()->setText(QString::fromStdString(plain));
     QWidget* over = result_webview ? result_webview->widget() : nullptr;
     if (!over || !over->isVisible()) over = this;
-    platform::show_notice(
-        over, QStringLiteral("No e-mail program found: the message is on the clipboard"));
+    const std::string_view told = notice_text(mg_language, notice::no_mail_program);
+    platform::show_notice(over, QString::fromUtf8(told.data(), qsizetype(told.size())));
 }
 
 }  // namespace quotivo

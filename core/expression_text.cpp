@@ -173,11 +173,4 @@ parsed_expression parse_expression_text(std::string_view text, quote_fn quote) {
     return p;
 }
 
-std::string quoted(std::string_view s) {
-    std::string out;
-    for (char c : s.substr(0, 40)) out += (c == '\n' || c == '\r' || c == '\t') ? ' ' : c;
-    if (s.size() > 40) out += "...";
-    return "\"" + out + "\"";
-}
-
 }  // namespace quotivo

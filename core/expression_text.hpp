@@ -28,7 +28,4 @@ parsed_expression parse_expression_terms(const std::vector<std::string>& terms, 
 // words; "*" for "x" as well, and an optional "=" at the end.
 parsed_expression parse_expression_text(std::string_view text, quote_fn quote);
 
-// Quoted, on one line, cut at 40 characters.
-std::string quoted(std::string_view s);
-
 }  // namespace quotivo

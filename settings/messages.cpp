@@ -170,7 +170,7 @@ constexpr std::array<raw_row, mg_language_number> raw_texts{{
         /*  5 */ "Todos os direitos reservados",
         /*  6 */ "",
         /*  7 */ "Definições ",
-        /*  8 */ "Ajudar  ",
+        /*  8 */ "Ajuda  ",
         /*  9 */ "Mais aplicações  ",
         /* 10 */ "Aparência  ",
         /* 11 */ "Rate now ",
@@ -187,7 +187,7 @@ constexpr std::array<raw_row, mg_language_number> raw_texts{{
     {{
         // 7 Danish
         /*  0 */ "",
-        /*  1 */ "<p><font color='#E51B16'>Forkerte værdi</font></p>",
+        /*  1 */ "<p><font color='#E51B16'>Forkert værdi</font></p>",
         /*  2 */ "Do you like Quotivo? Please rate it in the store. ",
         /*  3 */ "Sprog ",
         /*  4 */ "Betingelser for brug ",
@@ -224,7 +224,7 @@ constexpr std::array<raw_row, mg_language_number> raw_texts{{
         /* 11 */ "Rate now ",
         /* 12 */ "Over ",
         /* 13 */ "Remind me later ",
-        /* 14 */ "Breuken Calculator ",
+        /* 14 */ "Breukencalculator ",
         /* 15 */ "No, thanks ",
         /* 16 */ "kgv",
         /* 17 */ "Share ",
@@ -277,7 +277,7 @@ constexpr std::array<raw_row, mg_language_number> raw_texts{{
         /* 16 */ "pyj",
         /* 17 */ "Share ",
         /* 18 */ "Määrän murtolukujen ",
-        /* 19 */ "Desimaali määrä ",
+        /* 19 */ "Desimaalien määrä ",
         /* 20 */ "Pyöristäminen lähimpään ",
     }},
     {{
@@ -300,7 +300,7 @@ constexpr std::array<raw_row, mg_language_number> raw_texts{{
         /* 15 */ "No, thanks ",
         /* 16 */ "ΕΚΠ",
         /* 17 */ "Share ",
-        /* 18 */ "Αριθμό των κλασμάτων ",
+        /* 18 */ "Αριθμός των κλασμάτων ",
         /* 19 */ "Δεκαδικά ψηφία ",
         /* 20 */ "Στρογγυλοποίηση στο πλησιέστερο ",
     }},
@@ -366,7 +366,7 @@ constexpr std::array<raw_row, mg_language_number> raw_texts{{
         /*  9 */ "다른 앱  ",
         /* 10 */ "모양새  ",
         /* 11 */ "Rate now ",
-        /* 12 */ "에 관한정 ",
+        /* 12 */ "정보 ",
         /* 13 */ "Remind me later ",
         /* 14 */ "분수계산기 ",
         /* 15 */ "No, thanks ",
@@ -442,7 +442,7 @@ constexpr std::array<raw_row, mg_language_number> raw_texts{{
         /* 13 */ "Remind me later ",
         /* 14 */ "分数计算器 ",
         /* 15 */ "No, thanks ",
-        /* 16 */ "最小公倍數",
+        /* 16 */ "最小公倍数",
         /* 17 */ "Share ",
         /* 18 */ "分割数 ",
         /* 19 */ "小数位数 ",
@@ -498,11 +498,12 @@ const std::array<list_entry, mg_language_number> lang_data{{
     list_entry{"Polski", "18"},
 }};
 
-// Compared in this order; the first match wins.
+// Compared in this order; the first match wins. Norwegian desktops report bokmål (nb) or
+// nynorsk (nn) rather than no; nynorsk readers read bokmål better than English.
 constexpr std::pair<std::string_view, int> language_codes[] = {
-    {"cs", 0},  {"cz", 0},  {"en", 1},  {"ru", 2},  {"de", 3},  {"fr", 4},  {"es", 5},
-    {"pt", 6},  {"da", 7},  {"nl", 8},  {"it", 9},  {"fi", 10}, {"el", 11}, {"tr", 12},
-    {"ja", 13}, {"ko", 14}, {"no", 15}, {"sv", 16}, {"zh", 17}, {"pl", 18},
+    {"cs", 0},  {"cz", 0},  {"en", 1},  {"ru", 2},  {"de", 3},  {"fr", 4},  {"es", 5},  {"pt", 6},
+    {"da", 7},  {"nl", 8},  {"it", 9},  {"fi", 10}, {"el", 11}, {"tr", 12}, {"ja", 13}, {"ko", 14},
+    {"no", 15}, {"nb", 15}, {"nn", 15}, {"sv", 16}, {"zh", 17}, {"pl", 18},
 };
 
 }  // namespace

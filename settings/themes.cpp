@@ -22,9 +22,6 @@ const std::array<color_theme, mg_theme_number> mga_color{{
      "0x777777"},
 }};
 
-const std::array<std::string_view, mg_theme_number> theme_hue{
-    "deep blue", "blue", "green", "orange", "red", "purple", "grey"};
-
 const color_theme& theme_at(int index) {
     return mga_color[static_cast<std::size_t>(index < 0 || index >= mg_theme_number ? 0 : index)];
 }

@@ -14,7 +14,6 @@ struct color_theme {
 
 inline constexpr int mg_theme_number = 7;
 extern const std::array<color_theme, mg_theme_number> mga_color;
-extern const std::array<std::string_view, mg_theme_number> theme_hue;  // "deep blue", ...
 
 // mga_color[index]; an index out of range reads as the first theme.
 const color_theme& theme_at(int index);

@@ -5,12 +5,14 @@
 #include <string>
 
 #include "core/expression_text.hpp"
+#include "core/quoted_text.hpp"
 
 namespace {
 
 using quotivo::parse_expression_text;
 using quotivo::parsed_expression;
-using quotivo::quoted;
+
+std::string quoted(std::string_view s) { return quotivo::quoted_text(s); }
 
 // "W,N,D|W,N,D ..." and the operators as indices, for short expectations.
 std::string rows_of(const quotivo::solve_input& in) {

@@ -79,10 +79,10 @@ TEST(ScreenReader, NamesSayWhatAControlIsAndHoldsNow) {
         {"11", "clear entry"},
         {"14", "change sign"},
         {"15", "equals"},
-        {"fraction_0_0", "operand 1, whole part, minus 1"},
-        {"fraction_1_0", "operand 2, whole part, empty"},
-        {"fraction_1_1", "operand 2, numerator, 3"},
-        {"fraction_2_2", "operand 3, denominator, 2"},
+        {"fraction_0_0", "fraction 1, whole part, minus 1"},
+        {"fraction_1_0", "fraction 2, whole part, empty"},
+        {"fraction_1_1", "fraction 2, numerator, 3"},
+        {"fraction_2_2", "fraction 3, denominator, 2"},
         {"operator_0", "operator 1: plus"},
         {"operator_1", "operator 2: minus"},
         {"btn_info", "Settings"},
@@ -94,18 +94,18 @@ TEST(ScreenReader, NamesSayWhatAControlIsAndHoldsNow) {
 
     // Typed, cleared, recalled: the names follow the texts and choices as they change.
     app.keys(QStringLiteral("7"));
-    EXPECT_EQ(name_of(d, "fraction_0_0"), QStringLiteral("operand 1, whole part, minus 17"));
+    EXPECT_EQ(name_of(d, "fraction_0_0"), QStringLiteral("fraction 1, whole part, minus 17"));
     app.run({"op 0 3"});
     EXPECT_EQ(name_of(d, "operator_0"), QStringLiteral("operator 1: divided by"));
     app.keys(QStringLiteral("Escape"));
-    EXPECT_EQ(name_of(d, "fraction_0_0"), QStringLiteral("operand 1, whole part, empty"));
+    EXPECT_EQ(name_of(d, "fraction_0_0"), QStringLiteral("fraction 1, whole part, empty"));
     EXPECT_EQ(name_of(d, "operator_0"), QStringLiteral("operator 1: plus"));
     EXPECT_EQ(name_of(d, "operator_1"), QStringLiteral("operator 2: plus"));
     app.keys(QStringLiteral("Ctrl+Z"));
-    EXPECT_EQ(name_of(d, "fraction_0_0"), QStringLiteral("operand 1, whole part, minus 17"));
+    EXPECT_EQ(name_of(d, "fraction_0_0"), QStringLiteral("fraction 1, whole part, minus 17"));
     EXPECT_EQ(name_of(d, "operator_0"), QStringLiteral("operator 1: divided by"));
     app.keys(QStringLiteral("Ctrl+4"));
-    EXPECT_EQ(name_of(d, "fraction_3_1"), QStringLiteral("operand 4, numerator, empty"));
+    EXPECT_EQ(name_of(d, "fraction_3_1"), QStringLiteral("fraction 4, numerator, empty"));
 }
 
 TEST(ScreenReader, NamesAreInTheInterfaceLanguageWhereItHasTheWord) {
@@ -136,9 +136,9 @@ TEST(ScreenReader, NamesAreInTheInterfaceLanguageWhereItHasTheWord) {
     EXPECT_EQ(name_of(d, "btn_about"), word(12));
     EXPECT_EQ(name_of(d, "btn_language"), word(3));
     EXPECT_EQ(name_of(d, "btn_RoundFraction"), word(20));
-    // Colour buttons by their hue.
-    EXPECT_EQ(name_of(d, "btncolor_2_0"), word(10) + QStringLiteral(": green"));
-    EXPECT_EQ(name_of(d, "btncolor_6_0"), word(10) + QStringLiteral(": grey"));
+    // Colour buttons by their hue, in Czech.
+    EXPECT_EQ(name_of(d, "btncolor_2_0"), word(10) + QStringLiteral(": zelená"));
+    EXPECT_EQ(name_of(d, "btncolor_6_0"), word(10) + QStringLiteral(": šedá"));
 }
 
 // Everything in the tree, from the window down, as a screen reader walks it.

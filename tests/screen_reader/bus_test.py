@@ -166,8 +166,8 @@ def plain_solution(*args):
     return out.decode().replace('\r\n', '\n').strip()
 
 
-ENGLISH = ['equals', 'seven', 'clear', 'undo', 'history', 'operand 1, whole part, minus 1', 'operator 1: plus',
-           'operand 2, numerator, 3']
+ENGLISH = ['equals', 'seven', 'clear', 'undo', 'history', 'fraction 1, whole part, minus 1', 'operator 1: plus',
+           'fraction 2, numerator, 3']
 TAPPABLE = {'push button', 'combo box'}
 
 
@@ -187,7 +187,7 @@ def english_session(tmp, x):
         check(len(roles) == len(ENGLISH), 'controls found: %s' % sorted(roles))
         check(roles.get('equals') == 'push button', 'a key is a push button: %s' % roles.get('equals'))
         check(roles.get('operator 1: plus') == 'combo box', 'an operator list is a combo box')
-        check(roles.get('operand 1, whole part, minus 1') in ('label', 'static'), 'a field is a text label')
+        check(roles.get('fraction 1, whole part, minus 1') in ('label', 'static'), 'a field is a text label')
 
         focused = []
 
@@ -209,12 +209,12 @@ def english_session(tmp, x):
         e = label.get_extents(Atspi.CoordType.SCREEN)
         x.click(e.x + 5, e.y + 5)
         check(pump(10, lambda: state(app.root, Atspi.StateType.ACTIVE)), 'the window is active after a click')
-        check(pump(10, lambda: 'operand 1, whole part, minus 1' in focused),
+        check(pump(10, lambda: 'fraction 1, whole part, minus 1' in focused),
               'the selected field has the focus after the click (got %s)' % focused[-3:])
 
         # Focus events follow the selection: Tab, "/", "+".
-        for keys, expected in (((TAB,), 'operand 1, numerator, 4'), ((KP_DIVIDE,), 'operand 1, denominator, 5'),
-                               ((KP_ADD,), 'operand 2, whole part, empty')):
+        for keys, expected in (((TAB,), 'fraction 1, numerator, 4'), ((KP_DIVIDE,), 'fraction 1, denominator, 5'),
+                               ((KP_ADD,), 'fraction 2, whole part, empty')):
             x.keys(*keys)
             check(pump(10, lambda: expected in focused), 'focus event for %r (got %s)' % (expected, focused[-3:]))
 

@@ -43,9 +43,10 @@ TEST(AccessibleWords, KeysAndFieldsHaveEachLanguagesOwnWords) {
             digits.insert(accessible_word(lang, word(int(word::zero) + d)));
         EXPECT_EQ(digits.size(), 10u);
     }
-    // A word the table lacks is the English one.
-    EXPECT_FALSE(has_own_word(12, word::operand));
-    EXPECT_EQ(accessible_word(12, word::operand), accessible_word(1, word::operand));
+    // Every language has all its words; a language out of range reads English.
+    for (int lang = 0; lang < quotivo::mg_language_number; ++lang)
+        for (int w = 0; w < quotivo::word_number; ++w)
+            EXPECT_EQ(has_own_word(lang, word(w)), lang != 1) << lang << ", word " << w;
     EXPECT_EQ(accessible_word(-1, word::equals), accessible_word(1, word::equals));
 }
 

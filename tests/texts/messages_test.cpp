@@ -25,11 +25,16 @@ TEST(Messages, EntriesThatAreEasyToGetWrong) {
         {2, 12, "О программе"},
         {1, 12, "About "},
         {14, 20, "가장 가까운  반올림 "},
-        {14, 12, "에 관한정 "},
+        {14, 12, "정보 "},  // the mended typos
         {1, 8, "Help  "},
         {13, 10, "アピアランス  "},
         {1, 16, "LCM"},
-        {17, 16, "最小公倍數"},
+        {17, 16, "最小公倍数"},
+        {6, 8, "Ajuda  "},
+        {11, 18, "Αριθμός των κλασμάτων "},
+        {7, 1, "<p><font color='#E51B16'>Forkert værdi</font></p>"},
+        {10, 19, "Desimaalien määrä "},
+        {8, 14, "Breukencalculator "},
         {3, 14, "BruchRechner "},
         {0, 18, "Počet zlomků "},
         {18, 20, "Zaokrąglanie ułamka do najbliższej "},
@@ -112,12 +117,12 @@ TEST(Messages, LanguageFromSystemCode) {
         int language;
     };
     const choice cases[] = {
-        {"cs", 0},    {"cs_CZ", 0}, {"cz", 0},    {"en", 1},    {"en_GB", 1},  {"ru_RU", 2},
-        {"de-AT", 3}, {"fr", 4},    {"es_MX", 5}, {"pt_BR", 6}, {"da", 7},     {"nl", 8},
-        {"it", 9},    {"fi", 10},   {"el", 11},   {"tr", 12},   {"ja_JP", 13}, {"ko", 14},
-        {"no", 15},   {"nb_NO", 1}, {"nn", 1},    {"sv", 16},   {"zh_TW", 17}, {"zh_CN", 17},
-        {"pl", 18},   {"EN", 1},    {"De", 1},    {"", 1},      {"d", 1},      {"xx", 1},
-        {" de", 1},
+        {"cs", 0},    {"cs_CZ", 0},  {"cz", 0},     {"en", 1},     {"en_GB", 1},  {"ru_RU", 2},
+        {"de-AT", 3}, {"fr", 4},     {"es_MX", 5},  {"pt_BR", 6},  {"da", 7},     {"nl", 8},
+        {"it", 9},    {"fi", 10},    {"el", 11},    {"tr", 12},    {"ja_JP", 13}, {"ko", 14},
+        {"no", 15},   {"nb_NO", 15}, {"nn", 15},    {"nn_NO", 15}, {"no_NO", 15}, {"nb", 15},
+        {"sv", 16},   {"zh_TW", 17}, {"zh_CN", 17}, {"pl", 18},    {"EN", 1},     {"De", 1},
+        {"", 1},      {"d", 1},      {"xx", 1},     {" de", 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(quotivo::language_from_code(c.code), c.language) << '"' << c.code << '"';

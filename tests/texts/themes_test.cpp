@@ -34,8 +34,6 @@ TEST(Themes, Entries) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(mga_color[c.theme].*c.key, c.value) << "theme " << c.theme;
-    EXPECT_EQ(quotivo::theme_hue[0], "deep blue");
-    EXPECT_EQ(quotivo::theme_hue[6], "grey");
 }
 
 TEST(Themes, SharedKeysAndForm) {

@@ -1,0 +1,163 @@
+#include "settings/interface_texts.hpp"
+
+#include <array>
+
+#include "settings/messages.hpp"
+#include "settings/themes.hpp"
+
+namespace quotivo {
+
+namespace {
+
+struct interface_row {
+    const char* no_mail_program;
+    const char* rotate;
+    const char* no_rounding;
+    const char* separator;
+    std::array<const char*, mg_theme_number> colours;  // in the order of the themes
+};
+
+// One row per language in the order of the message table.
+constexpr std::array<interface_row, mg_language_number> rows{{
+    // 0 Czech
+    {"Nenalezen žádný e-mailový program: zpráva je ve schránce",
+     "Otočit",
+     "nezaokrouhlovat",
+     "; ",
+     {"tmavě modrá", "modrá", "zelená", "oranžová", "červená", "fialová", "šedá"}},
+    // 1 English
+    {"No e-mail program found: the message is on the clipboard",
+     "Rotate",
+     "no rounding",
+     "; ",
+     {"deep blue", "blue", "green", "orange", "red", "purple", "grey"}},
+    // 2 Russian
+    {"Почтовая программа не найдена: сообщение скопировано в буфер обмена",
+     "Повернуть",
+     "без округления",
+     "; ",
+     {"синий", "голубой", "зелёный", "оранжевый", "красный", "фиолетовый", "серый"}},
+    // 3 German
+    {"Kein E-Mail-Programm gefunden: Die Nachricht ist in der Zwischenablage",
+     "Drehen",
+     "nicht runden",
+     "; ",
+     {"Dunkelblau", "Blau", "Grün", "Orange", "Rot", "Lila", "Grau"}},
+    // 4 French
+    {"Aucun logiciel de messagerie trouvé : le message est dans le presse-papiers",
+     "Faire pivoter",
+     "pas d’arrondi",
+     " ; ",
+     {"bleu foncé", "bleu", "vert", "orange", "rouge", "violet", "gris"}},
+    // 5 Spanish
+    {"No se encontró ningún programa de correo: el mensaje está en el portapapeles",
+     "Girar",
+     "sin redondeo",
+     "; ",
+     {"azul oscuro", "azul", "verde", "naranja", "rojo", "morado", "gris"}},
+    // 6 Portuguese
+    {"Nenhum programa de e-mail encontrado: a mensagem está na área de transferência",
+     "Rodar",
+     "sem arredondamento",
+     "; ",
+     {"azul-escuro", "azul", "verde", "laranja", "vermelho", "roxo", "cinzento"}},
+    // 7 Danish
+    {"Intet e-mailprogram fundet: beskeden ligger i udklipsholderen",
+     "Rotér",
+     "ingen afrunding",
+     "; ",
+     {"mørkeblå", "blå", "grøn", "orange", "rød", "lilla", "grå"}},
+    // 8 Dutch
+    {"Geen e-mailprogramma gevonden: het bericht staat op het klembord",
+     "Draaien",
+     "niet afronden",
+     "; ",
+     {"donkerblauw", "blauw", "groen", "oranje", "rood", "paars", "grijs"}},
+    // 9 Italian
+    {"Nessun programma di posta trovato: il messaggio è negli appunti",
+     "Ruota",
+     "nessun arrotondamento",
+     "; ",
+     {"blu", "azzurro", "verde", "arancione", "rosso", "viola", "grigio"}},
+    // 10 Finnish
+    {"Sähköpostiohjelmaa ei löytynyt: viesti on leikepöydällä",
+     "Kierrä",
+     "ei pyöristystä",
+     "; ",
+     {"tummansininen", "sininen", "vihreä", "oranssi", "punainen", "violetti", "harmaa"}},
+    // 11 Greek
+    {"Δεν βρέθηκε πρόγραμμα email: το μήνυμα βρίσκεται στο πρόχειρο",
+     "Περιστροφή",
+     "χωρίς στρογγυλοποίηση",
+     "\u00b7 ",
+     {"σκούρο μπλε", "γαλάζιο", "πράσινο", "πορτοκαλί", "κόκκινο", "μωβ", "γκρι"}},
+    // 12 Turkish
+    {"E-posta programı bulunamadı: ileti panoya kopyalandı",
+     "Döndür",
+     "yuvarlama yok",
+     "; ",
+     {"lacivert", "mavi", "yeşil", "turuncu", "kırmızı", "mor", "gri"}},
+    // 13 Japanese
+    {"メールアプリが見つかりません。メッセージはクリップボードにあります",
+     "回転",
+     "丸めなし",
+     "、",
+     {"紺色", "青", "緑", "オレンジ", "赤", "紫", "グレー"}},
+    // 14 Korean
+    {"이메일 프로그램을 찾을 수 없습니다. 메시지가 클립보드에 있습니다",
+     "회전",
+     "반올림 안 함",
+     "; ",
+     {"남색", "파란색", "초록색", "주황색", "빨간색", "보라색", "회색"}},
+    // 15 Norwegian
+    {"Fant ikke noe e-postprogram: meldingen ligger på utklippstavlen",
+     "Roter",
+     "ingen avrunding",
+     "; ",
+     {"mørkeblå", "blå", "grønn", "oransje", "rød", "lilla", "grå"}},
+    // 16 Swedish
+    {"Inget e-postprogram hittades: meddelandet finns i urklipp",
+     "Rotera",
+     "ingen avrundning",
+     "; ",
+     {"mörkblå", "blå", "grön", "orange", "röd", "lila", "grå"}},
+    // 17 Chinese (simplified)
+    {"未找到电子邮件程序：邮件内容已复制到剪贴板",
+     "旋转",
+     "不舍入",
+     "；",
+     {"深蓝色", "蓝色", "绿色", "橙色", "红色", "紫色", "灰色"}},
+    // 18 Polish
+    {"Nie znaleziono programu pocztowego: wiadomość jest w schowku",
+     "Obróć",
+     "bez zaokrąglania",
+     "; ",
+     {"granatowy", "niebieski", "zielony", "pomarańczowy", "czerwony", "fioletowy", "szary"}},
+}};
+
+const interface_row& row(int lang) {
+    return rows[static_cast<std::size_t>(lang < 0 || lang >= mg_language_number ? 1 : lang)];
+}
+
+}  // namespace
+
+std::string_view notice_text(int lang, notice n) {
+    switch (n) {
+    case notice::no_mail_program:
+        return row(lang).no_mail_program;
+    }
+    return {};
+}
+
+std::string_view colour_name(int lang, int theme) {
+    if (theme < 0 || theme >= mg_theme_number) return {};
+    return row(lang).colours[static_cast<std::size_t>(theme)];
+}
+
+std::string_view rotate_item(int lang) { return row(lang).rotate; }
+
+std::string_view no_rounding(int lang) { return row(lang).no_rounding; }
+
+std::string_view list_separator(int lang) { return row(lang).separator; }
+
+}  // namespace quotivo
