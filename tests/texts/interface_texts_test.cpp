@@ -1,0 +1,171 @@
+// The app's own texts beyond the message table: key names, notices, colour names and the
+// reasons a paste is refused, complete in every language and consistent with each other.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "settings/accessible_words.hpp"
+#include "settings/interface_texts.hpp"
+#include "settings/key_names.hpp"
+#include "settings/messages.hpp"
+#include "settings/paste_reasons.hpp"
+#include "settings/themes.hpp"
+
+namespace {
+
+using quotivo::keycap;
+using quotivo::mg_language_number;
+using quotivo::paste_reason;
+
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+void expect_trimmed(std::string_view s, const std::string& where) {
+    ASSERT_FALSE(s.empty()) << where;
+    EXPECT_FALSE(blank(s.front()) || blank(s.back())) << where << ": '" << s << "'";
+}
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return out;
+}
+
+TEST(InterfaceTexts, EveryLanguageHasEveryText) {
+    for (int lang = 0; lang < mg_language_number; ++lang) {
+        const std::string at = "language " + std::to_string(lang);
+        for (int k = 0; k < quotivo::keycap_number; ++k)
+            expect_trimmed(quotivo::keycap_name(lang, keycap(k)),
+                           at + ", key " + std::to_string(k));
+        std::set<std::string_view> colours;
+        for (int t = 0; t < quotivo::mg_theme_number; ++t) {
+            expect_trimmed(quotivo::colour_name(lang, t), at + ", colour " + std::to_string(t));
+            colours.insert(quotivo::colour_name(lang, t));
+        }
+        EXPECT_EQ(colours.size(), 7u) << at << ": two themes would be said alike";
+        expect_trimmed(quotivo::notice_text(lang, quotivo::notice::no_mail_program), at);
+        expect_trimmed(quotivo::rotate_item(lang), at);
+        expect_trimmed(quotivo::no_rounding(lang), at);
+        EXPECT_FALSE(quotivo::list_separator(lang).empty()) << at;
+        for (int r = 0; r < quotivo::paste_reason_number; ++r)
+            expect_trimmed(quotivo::paste_reason_pattern(lang, paste_reason(r)),
+                           at + ", reason " + std::to_string(r));
+    }
+    // A language out of range reads English.
+    EXPECT_EQ(quotivo::keycap_name(19, keycap::del), "Del");
+    EXPECT_EQ(quotivo::rotate_item(-1), "Rotate");
+    EXPECT_EQ(quotivo::colour_name(1, 7), "");
+}
+
+// The key list's last line, on the settings screen, names the keys as the lines above it do.
+TEST(InterfaceTexts, TheSettingsLineNamesTheKeysAsTheKeyListDoes) {
+    for (int lang = 0; lang < mg_language_number; ++lang) {
+        SCOPED_TRACE("language " + std::to_string(lang));
+        const std::string line = lower(accessible_word(lang, quotivo::word::settings_keys));
+        auto name = [lang](keycap k) { return lower(quotivo::keycap_name(lang, k)); };
+        for (const std::string& key : {name(keycap::shift) + "+" + name(keycap::tab),
+                                       name(keycap::esc), name(keycap::enter), name(keycap::space)})
+            EXPECT_NE(line.find(key), std::string::npos) << key << " not in " << line;
+    }
+}
+
+// Greek reads ";" as a question mark.
+TEST(InterfaceTexts, GreekDescriptionsAreNotQuestions) {
+    EXPECT_EQ(quotivo::list_separator(11).find(';'), std::string_view::npos);
+    EXPECT_EQ(quotivo::list_separator(1), "; ");
+}
+
+std::set<std::string> places(std::string_view pattern) {
+    std::set<std::string> out;
+    static const std::regex place(R"(\{[a-z]+\})");
+    const std::string s(pattern);
+    for (auto it = std::sregex_iterator(s.begin(), s.end(), place); it != std::sregex_iterator();
+         ++it)
+        out.insert(it->str());
+    return out;
+}
+
+// Every language fills in the same places, so the reader can hand any language the same
+// values; and none speaks the notation of the command line.
+TEST(PasteReasons, EveryLanguageFillsTheSamePlaces) {
+    for (int r = 0; r < quotivo::paste_reason_number; ++r) {
+        const auto english = places(quotivo::paste_reason_pattern(1, paste_reason(r)));
+        for (int lang = 0; lang < mg_language_number; ++lang) {
+            const std::string_view p = quotivo::paste_reason_pattern(lang, paste_reason(r));
+            EXPECT_EQ(places(p), english) << "language " << lang << ", reason " << r << ": " << p;
+            EXPECT_EQ(p.find("operand"), std::string_view::npos) << p;
+            EXPECT_EQ(p.find("W,N,D"), std::string_view::npos) << p;
+        }
+    }
+}
+
+// Words of three letters or more, lower case (ASCII letters only: what English is written in).
+std::set<std::string> english_words(std::string_view s) {
+    std::set<std::string> out;
+    std::string w;
+    for (const char c : std::string(s) + " ") {
+        if (std::isalpha(static_cast<unsigned char>(c))) {
+            w += char(std::tolower(static_cast<unsigned char>(c)));
+            continue;
+        }
+        if (w.size() >= 3) out.insert(w);
+        w.clear();
+    }
+    return out;
+}
+
+TEST(PasteReasons, NoReasonIsLeftInEnglish) {
+    std::set<std::string> english;
+    for (int r = 0; r < quotivo::paste_reason_number; ++r)
+        for (const std::string& w :
+             english_words(quotivo::paste_reason_pattern(1, paste_reason(r))))
+            english.insert(w);
+    for (const char* place : {"arg", "field", "most", "error"}) english.erase(place);
+    // Where the language's own word is the English one.
+    const std::set<std::pair<int, std::string>> same{
+        {0, "text"},      {0, "minus"},      {3, "text"},      {3, "operator"}, {4, "fraction"},
+        {4, "fractions"}, {4, "expression"}, {4, "plus"},      {4, "long"},     {7, "operator"},
+        {7, "for"},       {8, "operator"},   {15, "operator"}, {15, "for"},     {16, "operator"},
+        {18, "operator"}, {18, "minus"}};
+    for (int lang = 0; lang < mg_language_number; ++lang) {
+        if (lang == 1) continue;
+        for (int r = 0; r < quotivo::paste_reason_number; ++r) {
+            const std::string_view p = quotivo::paste_reason_pattern(lang, paste_reason(r));
+            for (const std::string& w : english_words(p))
+                EXPECT_FALSE(english.count(w) && !same.count({lang, w}))
+                    << "language " << lang << ": \"" << w << "\" in " << p;
+        }
+    }
+}
+
+TEST(PasteReasons, PlacesAreFilledIn) {
+    quotivo::paste_reason_args a;
+    a.n = 2;
+    a.arg = "\"3/0\"";
+    a.field = 1;
+    a.most = 4;
+    a.error = "Incorrect value";
+    EXPECT_EQ(quotivo::paste_reason_text(1, paste_reason::fraction_refused, a),
+              "fraction 2 \"3/0\": Incorrect value");
+    EXPECT_EQ(quotivo::paste_reason_text(1, paste_reason::field_too_long, a),
+              "fraction 2 \"3/0\", numerator: more than 7 characters");
+    EXPECT_EQ(quotivo::paste_reason_text(3, paste_reason::field_too_long, a),
+              "Bruch 2 \"3/0\", Zähler: mehr als 7 Zeichen");
+    EXPECT_EQ(quotivo::paste_reason_text(1, paste_reason::too_many_for_screen, a),
+              "at most 4 fractions fit on this screen");
+    EXPECT_EQ(quotivo::paste_reason_text(13, paste_reason::fraction_missing_after, a),
+              "\"3/0\" の後に分数がありません");
+    // A field out of range is the whole part; text that only looks like a place stays.
+    a.field = 7;
+    EXPECT_EQ(quotivo::paste_reason_text(1, paste_reason::not_a_digit, a),
+              "fraction 2 \"3/0\", whole part: a character other than a digit");
+    a.arg = "\"{n}\"";
+    EXPECT_EQ(quotivo::paste_reason_text(1, paste_reason::more_than_one_slash, a),
+              "fraction 2 \"{n}\": more than one \"/\"");
+}
+
+}  // namespace
