@@ -1,6 +1,7 @@
 #pragma once
 // Exact fractions held in doubles with integral values; NaN/NaN is the invalid fraction.
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace quotivo {
@@ -14,6 +15,13 @@ struct fraction {
         denominator = other.denominator;
     }
     bool invalid() const { return std::isnan(denominator); }
+};
+
+// A fraction in 64-bit integers, for values a double no longer holds exactly: a result of
+// fifteen digits scaled by a rounding denominator of up to 256.
+struct exact_fraction {
+    std::int64_t numerator = 0;
+    std::int64_t denominator = 1;
 };
 
 inline constexpr double mg_nMax = 999999999999999.0;  // fifteen nines

@@ -1,6 +1,8 @@
 #include "markup.hpp"
 
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 #include "number_text.hpp"
 
@@ -63,23 +65,32 @@ std::string markup_style::fraction_markup(const std::string& n, const std::strin
 
 std::string markup_style::whole_box(const std::string& w) const { return frag(10) + w + frag(11); }
 
-std::string display_value1(const fraction& value, int bracket_mode, bool mixed,
-                           const markup_style& style) {
-    const double n = value.numerator;
-    const double d = value.denominator;
+namespace {
+
+// The value's digits and the split of a mixed number, for both kinds of fraction.
+std::string digits_of(double x) { return number_text(x); }
+std::string digits_of(std::int64_t x) { return std::to_string(x); }
+double remainder_part(double m, double d) { return rounded(std::fmod(m, d)); }
+std::int64_t remainder_part(std::int64_t m, std::int64_t d) { return m % d; }
+double whole_part(double m, double r, double d) { return rounded((m - r) / d); }
+std::int64_t whole_part(std::int64_t m, std::int64_t r, std::int64_t d) { return (m - r) / d; }
+
+template <class Number>
+std::string value_markup(Number n, Number d, int bracket_mode, bool mixed,
+                         const markup_style& style) {
     if (n == 0) return "0";
     const bool negative = n < 0;
     const bool brackets = negative && bracket_mode == 2;
-    const double magnitude = std::fabs(n);
+    const Number magnitude = negative ? -n : n;
 
     std::string s;
     s.reserve(160);  // a fraction box is about a hundred characters
     if (d == 1) {
-        if (!negative) return number_text(n);
+        if (!negative) return digits_of(n);
         if (brackets) s += "(";
         s += style.minus_box();
         s += " ";
-        s += number_text(magnitude);
+        s += digits_of(magnitude);
         if (brackets) s += ")";
         return s;
     }
@@ -90,26 +101,38 @@ std::string display_value1(const fraction& value, int bracket_mode, bool mixed,
         s += " ";
     }
     if (mixed && magnitude > d) {
-        const double r = rounded(std::fmod(magnitude, d));
+        const Number r = remainder_part(magnitude, d);
         if (r != 0) {
-            s += style.whole_box(number_text(rounded((magnitude - r) / d)));
+            s += style.whole_box(digits_of(whole_part(magnitude, r, d)));
             s += style.frag(4);
-            s += number_text(r);
+            s += digits_of(r);
         } else {
             s += style.frag(4);
-            s += number_text(magnitude);
+            s += digits_of(magnitude);
         }
     } else {
         s += style.frag(4);
-        s += number_text(magnitude);
+        s += digits_of(magnitude);
     }
     s += style.frag(5);
     s += style.frag(6);
     s += style.frag(7);
-    s += number_text(d);
+    s += digits_of(d);
     s += style.frag(8);
     if (brackets) s += ")";
     return s;
+}
+
+}  // namespace
+
+std::string display_value1(const fraction& value, int bracket_mode, bool mixed,
+                           const markup_style& style) {
+    return value_markup(value.numerator, value.denominator, bracket_mode, mixed, style);
+}
+
+std::string display_value1(const exact_fraction& value, int bracket_mode, bool mixed,
+                           const markup_style& style) {
+    return value_markup(value.numerator, value.denominator, bracket_mode, mixed, style);
 }
 
 }  // namespace quotivo

@@ -26,5 +26,7 @@ struct markup_style {
 
 std::string display_value1(const fraction& value, int bracket_mode, bool mixed,
                            const markup_style& style);
+std::string display_value1(const exact_fraction& value, int bracket_mode, bool mixed,
+                           const markup_style& style);
 
 }  // namespace quotivo

@@ -1,6 +1,7 @@
 #pragma once
 // Rounding a result to the nearest multiple of 1/2 ... 1/256.
 #include <array>
+#include <optional>
 #include <string>
 #include "fraction.hpp"
 #include "markup.hpp"
@@ -17,9 +18,11 @@ const std::array<list_entry, 10>& mg_rf_data();
 // Rounding denominator for the chosen index (0 switches the line off).
 int prepare_RF(int mg_RF_max);
 
-// The nearest multiple of 1/mg_RF_round, not reduced; the invalid fraction when its numerator
-// would pass 2^53, beyond what a double holds exactly.
-fraction m_RF_round_check_f(const fraction& f, int mg_RF_round);
+// The nearest multiple of 1/mg_RF_round, not reduced, in integers: its numerator may pass 2^53,
+// beyond what a double holds exactly. Empty only when f holds no fraction of integers (NaN, a
+// part that is not whole or past 2^53, a denominator not above zero) or the rounding
+// denominator is not above zero.
+std::optional<exact_fraction> m_RF_round_check_f(const fraction& f, int mg_RF_round);
 
 struct nearest_text {
     std::string text;  // "" when there is no rounding line

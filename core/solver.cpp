@@ -492,12 +492,6 @@ solve_result solver::run() {
         result_lines += r2;
     }
 
-    // The result stays exact (six extended numerators within fifteen digits sum below 2^53), but
-    // the nearest fraction scales it by up to 256: past 2^53 no double holds that numerator.
-    if (set_.rf_round != 0 && result.denominator != set_.rf_round && result.numerator != 0 &&
-        m_RF_round_check_f(result, set_.rf_round).invalid())
-        return fail(set_.error_text);
-
     solve_result out;
     const nearest_text nearest = nearest_fraction_text(result, r2, set_.rf_round, style_);
     out.m_rnd_result = nearest.m_rnd_result;

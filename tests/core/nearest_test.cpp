@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
+
 #include "expected_markup.hpp"
+#include "reference.hpp"
 
 namespace quotivo {
 namespace {
@@ -27,16 +31,83 @@ TEST(RoundCheckF, NearestMultiple) {
     struct {
         fraction f;
         int unit;
-        double n, d;
+        std::int64_t n, d;
     } cases[] = {
         {{5, 6}, 12, 10, 12},   {{1, 24}, 12, 1, 12}, {{-1, 24}, 12, 0, 12}, {{5, 12}, 12, 5, 12},
         {{1, 3}, 256, 85, 256}, {{3, 1}, 12, 36, 12}, {{-5, 7}, 12, -9, 12}, {{1, 8}, 4, 1, 4},
+        // past 2^53: the numerator of a fifteen-digit whole result in twelfths
+        {{899999820000009, 1}, 12, 10799997840000108, 12},
     };
     for (auto& c : cases) {
-        const fraction q = m_RF_round_check_f(c.f, c.unit);
-        EXPECT_EQ(q.numerator, c.n) << c.f.numerator << "/" << c.f.denominator;
-        EXPECT_EQ(q.denominator, c.d);
+        const std::optional<exact_fraction> q = m_RF_round_check_f(c.f, c.unit);
+        ASSERT_TRUE(q) << c.f.numerator << "/" << c.f.denominator;
+        EXPECT_EQ(q->numerator, c.n) << c.f.numerator << "/" << c.f.denominator;
+        EXPECT_EQ(q->denominator, c.d);
     }
+    // no fraction of integers: nothing to round
+    EXPECT_FALSE(m_RF_round_check_f(invalid_fraction(), 12));
+    EXPECT_FALSE(m_RF_round_check_f({1.5, 2}, 12));
+    EXPECT_FALSE(m_RF_round_check_f({1, 0}, 12));
+}
+
+using reference::i128;
+
+std::string digits(i128 v) {
+    if (v == 0) return "0";
+    std::string s;
+    for (; v > 0; v /= 10) s.insert(s.begin(), char('0' + int(v % 10)));
+    return s;
+}
+
+// The mixed-number markup of q, written out from the reference's own integers.
+std::string expected_mixed(const reference::rational& q) {
+    if (q.num == 0) return "0";
+    const i128 m = q.num < 0 ? -q.num : q.num;
+    const std::string sign = q.num < 0 ? minus + " " : "";
+    if (q.den == 1) return sign + digits(m);
+    if (m > q.den && m % q.den != 0)
+        return sign + whole(digits(m / q.den)) + fr(digits(m % q.den), digits(q.den));
+    return sign + fr(digits(m), digits(q.den));
+}
+
+// Results up to and past 6 * 10^15, the most six extended numerators sum to, over every
+// rounding denominator from 2 to 256, both signs: held against exact integer arithmetic.
+TEST(RoundCheckF, LargeResultsAgreeWithTheExactReference) {
+    const std::int64_t numerators[] = {
+        5999999999999993, 5999999999999999, 6000000000000000, 6000000000000001,
+        6000000000000007, 9007199254740991, 9007199254740992, 899999820000009,
+        1799999640000019, 1017411464925820, 1,                 7};
+    const std::int64_t denominators[] = {1, 2, 3, 7, 9, 256, 9999999, 103333323, 999999999999999};
+    for (const std::int64_t n0 : numerators)
+        for (const std::int64_t d0 : denominators)
+            for (const int sign : {1, -1}) {
+                const reference::rational r = reference::reduced({sign * i128(n0), i128(d0)});
+                const fraction f{double(r.num), double(r.den)};
+                for (int unit = 2; unit <= 256; ++unit) {
+                    SCOPED_TRACE(testing::Message() << sign * n0 << "/" << d0 << " in 1/" << unit);
+                    const reference::rational want = reference::nearest(r, unit);
+                    const std::optional<exact_fraction> got = m_RF_round_check_f(f, unit);
+                    ASSERT_TRUE(got);
+                    if (r.den == unit) {
+                        EXPECT_EQ(got->numerator, std::int64_t(r.num));
+                        EXPECT_EQ(got->denominator, unit);
+                        continue;
+                    }
+                    EXPECT_EQ(got->numerator, std::int64_t(want.num));
+                    EXPECT_EQ(got->denominator, unit);
+                    // the line shows it, and its reduced form, exactly
+                    const std::string r2 = display_value1(f, 0, true, markup_style{});
+                    const nearest_text t = nearest_fraction_text(f, r2, unit, markup_style{});
+                    const std::string t1 = expected_mixed(want);
+                    if (t1 == r2) {
+                        EXPECT_EQ(t.text, "");
+                        continue;
+                    }
+                    EXPECT_EQ(t.m_rnd_result, t1);
+                    const std::string t2 = expected_mixed(reference::reduced(want));
+                    EXPECT_EQ(t.text, r2 + " ≈ " + t1 + (t2 != t1 ? " = " + t2 : ""));
+                }
+            }
 }
 
 // mixed-number markup of a reduced value, as the solver passes it

@@ -1,4 +1,5 @@
 // Random expressions as the keypad can type them, checked against exact rational arithmetic.
+#include "core/markup.hpp"
 #include "core/solver.hpp"
 #include "reference.hpp"
 
@@ -21,7 +22,7 @@ enum class expected { solved, invalid, division_by_zero, bare_zero, nothing, too
 
 using typed_row = reference::row;
 
-expected expected_of(const reference::expression_answer& a, int rf_round) {
+expected expected_of(const reference::expression_answer& a) {
     switch (a.kind) {
     case verdict::refused:
         return a.by_zero ? expected::division_by_zero : expected::invalid;
@@ -33,7 +34,7 @@ expected expected_of(const reference::expression_answer& a, int rf_round) {
     case verdict::unknown:
         break;
     }
-    if (reference::beyond_engine(a, rf_round)) return expected::too_large;
+    if (reference::beyond_engine(a)) return expected::too_large;
     // The engine's limits keep every value it solves within what the reference follows.
     EXPECT_EQ(a.kind, verdict::value) << "the reference lost a value the engine keeps";
     return expected::solved;
@@ -116,7 +117,7 @@ TEST(SolverRandom, MatchesExactArithmetic) {
         SCOPED_TRACE(testing::Message() << "seed " << seed << ": " << describe(rows, ops));
 
         const auto answer = reference::evaluate(rows.data(), count, ops.data());
-        const expected want = expected_of(answer, settings.rf_round);
+        const expected want = expected_of(answer);
         ++seen[static_cast<int>(want)];
         const solve_result got = calculate(in, settings);
         switch (want) {
@@ -125,6 +126,16 @@ TEST(SolverRandom, MatchesExactArithmetic) {
             ASSERT_EQ(got.result.numerator, static_cast<double>(answer.value.num));
             ASSERT_EQ(got.result.denominator, static_cast<double>(answer.value.den));
             ASSERT_FALSE(got.history_line.empty());
+            if (answer.value.den != settings.rf_round && answer.value.num != 0) {
+                // The rounding line shows the reference's nearest multiple, printed the same way.
+                const reference::rational q = reference::nearest(answer.value, settings.rf_round);
+                const exact_fraction e{static_cast<std::int64_t>(q.num),
+                                       static_cast<std::int64_t>(q.den)};
+                const std::string shown = display_value1(e, 0, true, markup_style{});
+                if (shown != display_value1(got.result, 0, true, markup_style{})) {
+                    ASSERT_EQ(got.m_rnd_result, shown);
+                }
+            }
             break;
         case expected::invalid:
         case expected::too_large:

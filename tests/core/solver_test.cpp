@@ -357,14 +357,6 @@ struct refusal_case {
 
 TEST(Solver, RefusalsAndNothing) {
     const std::string div0 = "ERROR: DIVISION BY ZERO<br>" + error_text;
-    // 9999999 × 9999999 × 9 + 9999999 × 9999999 × 9 = 1799999640000018
-    const solve_input sixteen_digits = input({{"9999999", "", ""},
-                                              {"9999999", "", ""},
-                                              {"9", "", ""},
-                                              {"9999999", "", ""},
-                                              {"9999999", "", ""},
-                                              {"9", "", ""}},
-                                             {"×", "×", "+", "×", "×"});
     const refusal_case cases[] = {
         {"1/0", input({{"", "1", "0"}, {"", "1", "2"}}, {"+"}), solve_outcome::refused, error_text},
         {"1/0 in a later row", input({{"", "1", "2"}, {"", "1", "2"}, {"", "1", "0"}}, {"+", "+"}),
@@ -380,9 +372,6 @@ TEST(Solver, RefusalsAndNothing) {
         {"0 × 0", input({{"0", "", ""}, {"0", "", ""}}, {"×"}), solve_outcome::bare_zero, "0"},
         {"0 + 0 + 0", input({{"0", "", ""}, {"-", "", ""}, {"", "0", "5"}}, {"+", "+"}),
          solve_outcome::bare_zero, "0"},
-        // the nearest fraction scales the result by its denominator; past 2^53 it is refused
-        {"nearest twelfths of a sixteen-digit whole result", sixteen_digits, solve_outcome::refused,
-         error_text},
         {"three factors of 9999999",
          input({{"9999999", "", ""}, {"9999999", "", ""}, {"9999999", "", ""}}, {"×", "×"}),
          solve_outcome::refused, error_text},
@@ -396,27 +385,60 @@ TEST(Solver, RefusalsAndNothing) {
          solve_outcome::refused, error_text},
         {"every row empty", input({{"", "", ""}, {"", "", ""}}, {"-"}), solve_outcome::nothing, ""},
     };
-    solve_settings s256;
-    s256.rf_round = 256;
-    const solve_result r = calculate(input({{"9999999", "", ""},
-                                            {"9999999", "", ""},
-                                            {"9999999", "", ""},
-                                            {"9999999", "", ""},
-                                            {"", "1", "9"}},
-                                           {"×", "+", "×", "+"}),
-                                     s256);
-    EXPECT_EQ(r.outcome, solve_outcome::refused) << "nearest 1/256 of 199999960000002 1/9";
-    solve_settings off;
-    off.rf_round = 0;
-    const solve_result whole16 = calculate(sixteen_digits, off);
-    ASSERT_EQ(whole16.outcome, solve_outcome::solved) << "without the rounding line";
-    EXPECT_EQ(whole16.result.numerator, 1799999640000018.0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const solve_result r = calculate(c.in, {});
         EXPECT_EQ(r.outcome, c.outcome);
         EXPECT_EQ(r.mg_result, c.text);
         EXPECT_EQ(r.history_line, "");
+    }
+}
+
+// The nearest fraction scales a result of up to sixteen digits by its denominator, past what a
+// double holds: it is computed and shown exactly, not refused.
+TEST(Solver, NearestFractionOfLongResults) {
+    // 9999999 × 9999999 × 9 + 9999999 × 9999999 × 9 = 1799999640000018
+    const solve_input sixteen_digits = input({{"9999999", "", ""},
+                                              {"9999999", "", ""},
+                                              {"9", "", ""},
+                                              {"9999999", "", ""},
+                                              {"9999999", "", ""},
+                                              {"9", "", ""}},
+                                             {"×", "×", "+", "×", "×"});
+    const solve_input with_ninth = input({{"9999999", "", ""},
+                                          {"9999999", "", ""},
+                                          {"9999999", "", ""},
+                                          {"9999999", "", ""},
+                                          {"", "1", "9"}},
+                                         {"×", "+", "×", "+"});
+    struct {
+        const char* name;
+        solve_input in;
+        int rf;
+        double n, d;
+        std::string nearest, nearest_reduced;
+    } cases[] = {
+        {"a sixteen-digit whole result in twelfths", sixteen_digits, 12, 1799999640000018.0, 1,
+         fr("21599995680000216", "12"), "1799999640000018"},
+        {"199999960000002 1/9 in 256ths", with_ninth, 256, 1799999640000019.0, 9,
+         whole("199999960000002") + fr("28", "256"), whole("199999960000002") + fr("7", "64")},
+        {"without the rounding line", sixteen_digits, 0, 1799999640000018.0, 1, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        solve_settings s;
+        s.rf_round = c.rf;
+        const solve_result r = calculate(c.in, s);
+        ASSERT_EQ(r.outcome, solve_outcome::solved) << r.mg_result;
+        EXPECT_EQ(r.result.numerator, c.n);
+        EXPECT_EQ(r.result.denominator, c.d);
+        EXPECT_EQ(r.m_rnd_result, c.nearest);
+        EXPECT_EQ(r.m_rnd_result2, c.nearest_reduced);
+        if (!c.nearest.empty()) {
+            EXPECT_NE(r.mg_result.find(" ≈ " + c.nearest + " = " + c.nearest_reduced),
+                      std::string::npos)
+                << r.mg_result;
+        }
     }
 }
 

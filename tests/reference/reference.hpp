@@ -221,11 +221,18 @@ inline expression_answer evaluate(const row* rows, int count, const int* ops) {
     return a;
 }
 
+// The nearest multiple of 1/unit (unit > 0), halves toward +infinity, not reduced.
+inline rational nearest(const rational& v, i128 unit) {
+    const i128 twice = 2 * v.num * unit + v.den;
+    const i128 q = twice >= 0 ? twice / (2 * v.den) : -((-twice + 2 * v.den - 1) / (2 * v.den));
+    return {q, unit};
+}
+
 // Whether the engine gives up on an answer the reference follows (or stopped following): a
-// product (kept reduced) of fifteen digits or more; over the common denominator of the nonzero
-// terms, that denominator or a scaled numerator of fifteen digits or more; or a result whose
-// nearest fraction over rf_round (0: no rounding line) has a numerator beyond 2^53.
-inline bool beyond_engine(const expression_answer& a, i128 rf_round) {
+// product (kept reduced) of fifteen digits or more; or, over the common denominator of the
+// nonzero terms, that denominator or a scaled numerator of fifteen digits or more. The
+// nearest fraction is no limit: it is shown whatever its size.
+inline bool beyond_engine(const expression_answer& a) {
     if (a.kind != verdict::value && a.kind != verdict::unknown) return false;
     if (a.product_beyond) return true;
     i128 lcm = 0;
@@ -243,14 +250,6 @@ inline bool beyond_engine(const expression_answer& a, i128 rf_round) {
             const i128 scaled = t.num * (lcm / t.den);
             if (t.num != 0 && (scaled >= limit || -scaled >= limit)) return true;
         }
-    if (a.kind != verdict::value) return false;
-    const rational& v = a.value;
-    if (rf_round > 0 && v.den != rf_round && v.num != 0) {
-        // nearest multiple of 1/rf_round, halves up
-        const i128 twice = 2 * v.num * rf_round + v.den;
-        const i128 q = twice >= 0 ? twice / (2 * v.den) : -((-twice + 2 * v.den - 1) / (2 * v.den));
-        if (q > (static_cast<i128>(1) << 53) || -q > (static_cast<i128>(1) << 53)) return true;
-    }
     return false;
 }
 

@@ -73,7 +73,7 @@ std::string joined(const std::vector<std::string>& args) {
     return s;
 }
 
-const std::string example_headline = "\r\n  -1 4/5   +   3/4   -   1/2  =   -1 11/20\r\n";
+const std::string example_headline = "\n  -1 4/5   +   3/4   -   1/2  =   -1 11/20\n";
 
 TEST(SolveCli, OutputsOfSolvedInput) {
     struct cli_case {
@@ -107,8 +107,8 @@ TEST(SolveCli, OutputsOfSolvedInput) {
          "11/6\n",
          ""},
         // settings
-        {{"1/3", "+", "1/3"}, "", "\r\n2/3 ≈ 8/12 = 2/3\r\n"},
-        {{"--round", "2", "1/2", "+", "1/3"}, "", "\r\n5/6 ≈ 2/2 = 1\r\n"},
+        {{"1/3", "+", "1/3"}, "", "\n2/3 ≈ 8/12 = 2/3\n"},
+        {{"--round", "2", "1/2", "+", "1/3"}, "", "\n5/6 ≈ 2/2 = 1\n"},
         {{"--lang", "de_AT", "1/4", "+", "1/6"}, "", "kgV(4,6)"},
         {{"--lang", "0", "1/4", "+", "1/6"}, "", "NSN(4,6)"},
         {{"--lang", "zh", "1/2", "+", "1/3"}, "", "最小公倍数(2,3)"},  // simplified 数
@@ -119,8 +119,18 @@ TEST(SolveCli, OutputsOfSolvedInput) {
          "",
          "mailto: "
          "?subject=Quotivo&body=%0D%0A1%2F2%20%20%20%2B%20%20%201%2F3%20%20%3D%20%205%2F6%0D%0A"},
+        // the nearest fraction of a fifteen-digit result is shown whatever its numerator
+        {{"9999999", "x", "9999999", "x", "9"},
+         "",
+         "\n899999820000009 ≈ 10799997840000108/12 = 899999820000009\n"},
+        {{"--round", "256", "9999999", "x", "9999999"},
+         "",
+         "\n99999980000001 ≈ 25599994880000256/256 = 99999980000001\n"},
+        {{"--round", "256", "9999999", "x", "9999999", "+", "9999999", "x", "9999999", "+", "1/9"},
+         "",
+         "\n199999960000002 1/9 ≈ 199999960000002 28/256 = 199999960000002 7/64\n"},
         // every operand zero: the bare zero, no steps
-        {{"0", "+", "0"}, "\r\n0\r\n", ""},
+        {{"0", "+", "0"}, "\n0\n", ""},
         {{"--format", "result", "0", "x", "0"}, "0\n", ""},
     };
     for (const auto& c : cases) {
@@ -139,7 +149,8 @@ TEST(SolveCli, PlainTextOfTheStartUpExampleAndPage) {
     EXPECT_EQ(text.out.rfind(example_headline, 0), 0u);
     EXPECT_EQ(text.out.find('<'), std::string::npos);
     EXPECT_EQ(text.out.find("&#"), std::string::npos);
-    EXPECT_EQ(text.out.substr(text.out.size() - 2), "\r\n");
+    EXPECT_EQ(text.out.back(), '\n');
+    EXPECT_EQ(text.out.find('\r'), std::string::npos) << "a terminal's text has LF line ends";
 
     const run_result page = run_solver({"--format", "page", "-1,4,5", "+", "3/4", "-", "1/2"});
     ASSERT_EQ(page.status, 0);
@@ -154,10 +165,10 @@ TEST(SolveCli, ErrorTextsExitWithOne) {
         std::string out;
     };
     const error_case cases[] = {
-        {{"3", "/", "0"}, "\r\nERROR: DIVISION BY ZERO\r\nIncorrect value\r\n"},
+        {{"3", "/", "0"}, "\nERROR: DIVISION BY ZERO\nIncorrect value\n"},
         {{"--format", "history", "3", "/", "0"}, "ERROR: DIVISION BY ZERO\nIncorrect value\n"},
         {{"--format", "result", "1/0", "+", "1"}, "Incorrect value\n"},
-        {{"--lang", "fr", "1/0", "+", "1"}, "\r\nValeur incorrecte\r\n"},
+        {{"--lang", "fr", "1/0", "+", "1"}, "\nValeur incorrecte\n"},
         {{"--format", "html", "1/0", "+", "1"},
          "<p><font color='#E51B16'>Incorrect value</font></p>\n"},
         {{"--format", "result", "9999999", "x", "9999999", "x", "9999999"}, "Incorrect value\n"},
@@ -225,16 +236,16 @@ TEST(SolveCli, PlainTextReadsAsTheSolution) {
     const run_result r = run_solver({"--", "-1,4,5", "+", "3/4", "-", "1/2"});
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.out, example_headline +
-                         "\r\n -1 11/20 ≈  -1 7/12\r\n"
-                         "\r\n -1 11/20  =  -1.55\r\n"
-                         "  -1 4/5   +   3/4   -   1/2  =   -  9/5   +   3/4   -   1/2\r\n"
-                         "LCM(5,4,2)   =  20\r\n"
-                         "20:5 = 4     20:4 = 5     20:2 = 10     \r\n"
+                         "\n -1 11/20 ≈  -1 7/12\n"
+                         "\n -1 11/20  =  -1.55\n"
+                         "  -1 4/5   +   3/4   -   1/2  =   -  9/5   +   3/4   -   1/2\n"
+                         "LCM(5,4,2)   =  20\n"
+                         "20:5 = 4     20:4 = 5     20:2 = 10     \n"
                          " (- 9 × 4   +   3 × 5   -   1 × 10)/20  =  (- 36   +   15   -   10)/20  "
                          "=    -  31/20  =   -1 11/20"
-                         "\r\n");
+                         "\n");
     const run_result half_third = run_solver({"1/2", "+", "1/3"});
-    EXPECT_NE(half_third.out.find("1/2   +   1/3\r\nLCM(2,3)   =  6\r\n (1 × 3   +   1 × 2)/6  =  "
+    EXPECT_NE(half_third.out.find("1/2   +   1/3\nLCM(2,3)   =  6\n (1 × 3   +   1 × 2)/6  =  "
                                   "(3   +   2)/6  =   5/6"),
               std::string::npos)
         << half_third.out;
@@ -268,7 +279,7 @@ TEST(SolveCli, ExactLongResultsAndDecimals) {
         EXPECT_EQ(r.out, c.out);
     }
     const run_result text = run_solver({"--", "244746/1981749", "+", ",,"});
-    EXPECT_NE(text.out.find("81582/660583  =  0.1235 ≈ 0.123 \r\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("81582/660583  =  0.1235 ≈ 0.123 \n"), std::string::npos) << text.out;
 }
 
 TEST(SolveCli, LostOutputExitsWithThree) {
@@ -319,6 +330,7 @@ TEST(SolveCli, MessagesQuoteArgumentsSafely) {
 TEST(SolveCli, Version) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--version"},
+          {"-v"},  // as the app's own parser has it
           {"-V"},
           {"--places", "5", "--version", "1/2", "+", "1/3"}}) {
         SCOPED_TRACE(joined(args));
@@ -328,9 +340,9 @@ TEST(SolveCli, Version) {
         EXPECT_EQ(r.err, "");
     }
     // after "--" it is an operand like any other argument
-    EXPECT_EQ(run_solver({"--", "-V", "+", "1"}).status, 2);
+    EXPECT_EQ(run_solver({"--", "-v", "+", "1"}).status, 2);
     const run_result help = run_solver({"--help"});
-    EXPECT_NE(help.out.find("--version, -V"), std::string::npos);
+    EXPECT_NE(help.out.find("--version, -v"), std::string::npos);
     EXPECT_NE(help.out.find("    3   the output could not be written"), std::string::npos);
 }
 

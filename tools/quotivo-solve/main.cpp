@@ -58,8 +58,8 @@ OPTIONS
         Default: 1.
     --format FORMAT
         text     the solution as the plain text of the e-mail hand-off, without
-                 the signature; line ends are CR LF and the text starts with an
-                 empty line, as in the e-mail (default); see PLAIN TEXT
+                 the signature; the text starts with an empty line, as in the
+                 e-mail, and its lines end in LF (default); see PLAIN TEXT
         html     the solution markup
         page     the complete page document that the result view loads
         history  the history line of this solution as plain text
@@ -67,12 +67,12 @@ OPTIONS
         mailto   the mailto URL that the e-mail button opens, signature included
     --help, -h
         Show this page and exit.
-    --version, -V
+    --version, -v
         Show the name and version and exit.
     --
         End of the options: every argument after it is an operand or an
         operator, so that an operand may begin with a minus. An argument that
-        begins with a single minus is an operand anyway.
+        begins with a single minus (other than -h and -v) is an operand anyway.
     An option's value may also be written --option=VALUE.
 
 OPERANDS
@@ -237,16 +237,23 @@ quotivo::solve_input build_input(const std::vector<std::string>& terms) {
     return *p.input;
 }
 
-// The e-mail's plain text with its leading empty line gone and "\n" line ends, for terminals.
-std::string plain_lines(const std::string& markup) {
-    std::string t = quotivo::email_text(markup, nullptr);
-    if (t.rfind("\r\n", 0) == 0) t.erase(0, 2);
+// The e-mail's plain text with "\n" line ends, for terminals.
+std::string lf_lines(const std::string& markup) {
+    const std::string t = quotivo::email_text(markup, nullptr);
     std::string out;
+    out.reserve(t.size());
     for (std::size_t i = 0; i < t.size(); ++i) {
         if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') continue;
         out += t[i];
     }
     return out;
+}
+
+// The same without its leading empty line.
+std::string plain_lines(const std::string& markup) {
+    std::string t = lf_lines(markup);
+    if (t.rfind('\n', 0) == 0) t.erase(0, 1);
+    return t;
 }
 
 std::string result_text(const quotivo::fraction& r) {
@@ -270,7 +277,7 @@ int run(const options& o) {
 
     switch (o.format) {
     case output_format::text:
-        write(quotivo::email_text(r.mg_result, nullptr) + "\r\n");
+        write(lf_lines(r.mg_result) + "\n");
         break;
     case output_format::html:
         write(r.mg_result + "\n");
@@ -320,7 +327,8 @@ int main(int argc, char** argv) {
         for (int i = 1; i < argc; ++i) {
             const std::string_view a = argv[i];
             if (a == "--") break;
-            if (a == "--version" || a == "-V") {
+            // -v as the app's parser has it; -V as earlier versions had it.
+            if (a == "--version" || a == "-v" || a == "-V") {
                 std::fputs("quotivo-solve " QUOTIVO_VERSION "\n", stdout);
                 return finished(0);
             }
