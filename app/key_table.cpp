@@ -43,8 +43,9 @@ std::vector<key_binding> build() {
     row(seqs({ctrl | Qt::Key_H}), {}, A::command, C::history_page, 0, {W::history});
     row(seqs({ctrl | Qt::Key_E}), {}, A::email, C::digit, 0, {W::email});
     row(standard(QKeySequence::Copy), {}, A::copy, C::digit, 0, {W::copy_page});
+    // Like its button, which only the history page shows.
     row(seqs({ctrl | shift | Qt::Key_Delete, ctrl | shift | Qt::Key_Backspace}), {}, A::command,
-        C::clear_history, 0, {W::clear_history});
+        C::clear_history, 0, {W::clear_history, W::on_history_page});
     // The count is the key's place in the list, from 2.
     row(seqs({ctrl | Qt::Key_2, ctrl | Qt::Key_3, ctrl | Qt::Key_4, ctrl | Qt::Key_5,
               ctrl | Qt::Key_6}),

@@ -39,6 +39,7 @@ enum class word {
     undo,
     email,
     clear_history,
+    on_history_page,
     show_keypad,
     result,
     opens_list,

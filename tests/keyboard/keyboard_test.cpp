@@ -324,6 +324,25 @@ TEST(Closing, CtrlQAndCtrlWCloseTheWindowOnEitherScreen) {
     }
 }
 
+// ---- the key list ---------------------------------------------------------------------
+
+// Clear-history acts only where its button stands, and the list says so in the user's language.
+TEST(KeyList, SaysClearHistoryActsOnTheHistoryPage) {
+    struct {
+        const char* lang;
+        const char* line;
+    } cases[] = {
+        {"en_US", "Ctrl+Shift+Del, Ctrl+Shift+Backspace: clear history, on the history page"},
+        {"de_DE", "Ctrl+Shift+Del, Ctrl+Shift+Backspace: Verlauf löschen, auf der Verlaufsseite"},
+    };
+    for (const auto& c : cases) {
+        running_app app(1024, 768, c.lang);
+        const QStringList lines = app.doc().keyboard_help().split(QLatin1Char('\n'));
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(c.line)))
+            << c.lang << ": " << app.doc().keyboard_help().toStdString();
+    }
+}
+
 // ---- copying ----------------------------------------------------------------------
 
 // The e-mail's text, from the URL handed to the system.
