@@ -2,9 +2,13 @@
 // clearing, the operator-list handlers, the way to the settings screen and "=".
 #include <algorithm>
 
+#include <QRegularExpression>
+
 #include "app/command.hpp"
 #include "app/document_class.hpp"
+#include "core/email.hpp"
 #include "core/solver.hpp"
+#include "platform/notice.hpp"
 #include "settings/engine_settings.hpp"
 
 namespace quotivo {
@@ -21,6 +25,13 @@ QString shown_text(const document_class& d, int k, int f) {
     if (auto* t = d.field_at(k, f)) return t->plain();
     if (k >= 0 && k < mg_fractions_max && f >= 0 && f < mg_num) return d.ma_mg_Coefficients[k][f];
     return {};
+}
+
+// An error text on one line, as a notice shows it: its lines of plain text joined.
+QString one_line(const QString& markup) {
+    static const QRegularExpression line_ends(QStringLiteral("\\s*[\r\n]+\\s*"));
+    const QString plain = QString::fromStdString(email_text(markup.toStdString(), nullptr));
+    return plain.split(line_ends, Qt::SkipEmptyParts).join(QStringLiteral(" \u2014 ")).trimmed();
 }
 
 int shown_operator(const document_class& d, int k) {
@@ -279,6 +290,10 @@ void document_class::calculate() {
         break;
     }
     case solve_outcome::refused:
+        show_results(mg_result, 0);
+        // The page waits behind the keypad for the next "="; the error is told at once.
+        platform::show_notice(this, one_line(mg_result));
+        break;
     case solve_outcome::bare_zero:
         show_results(mg_result, 0);
         break;

@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QTimer>
 #include <QUrl>
 
@@ -115,6 +116,11 @@ std::string probe(const document_class& d, const std::string& key) {
         if (d.mg_result == QLatin1String("0")) return "bare zero";
         return "solution";
     }
+    if (key == "notice") {  // the one-line notice over the screen, if one is shown
+        for (const auto* l : d.findChildren<QLabel*>(QStringLiteral("notice")))
+            if (l->isVisible()) return l->text().toStdString();
+        return "none";
+    }
     if (key == "page") {  // what the HTML view was last given
         const std::string page = d.result_webview ? d.result_webview->document().toStdString() : "";
         if (page.empty()) return "none";
@@ -179,7 +185,27 @@ const std::vector<script_case> kScripts = {
       {"pos", "-1"}}},
     {"refused_operand_in_front_on_second_equals",
      {"tap fraction_0_2", "key CE", "key 0", "key =", "key ="},
-     {{"keypad", "0"}, {"result", "incorrect"}, {"page", "result"}, {"entries", "0"}}},
+     {{"keypad", "0"},
+      {"result", "incorrect"},
+      {"page", "result"},
+      {"entries", "0"},
+      {"notice", "none"}}},
+    // The error page waits behind the keypad, but the error is told at once.
+    {"zero_denominator_told_at_once",
+     {"tap fraction_0_2", "key CE", "key 0", "key ="},
+     {{"keypad", "1"}, {"notice", "Incorrect value"}, {"solved", "1"}}},
+    {"division_by_zero_told_at_once",
+     {"key C", "key 3", "op 0 3", "tap fraction_1_0", "key 0", "key ="},
+     {{"keypad", "1"}, {"notice", "ERROR: DIVISION BY ZERO \u2014 Incorrect value"}}},
+    {"value_past_fifteen_digits_told_at_once",
+     {"key C", "key 9", "key 9", "key 9", "key 9", "key 9", "key 9", "key 9", "op 0 2",
+      "tap fraction_1_0", "key 9", "key 9", "key 9", "key 9", "key 9", "key 9", "key 9", "op 1 2",
+      "tap fraction_2_0", "key 9", "key 9", "key 9", "key 9", "key 9", "key 9", "key 9", "key ="},
+     {{"keypad", "1"}, {"notice", "Incorrect value"}, {"entries", "0"}}},
+    {"a_notice_goes_at_the_next_press",
+     {"tap fraction_0_2", "key CE", "key 0", "key =", "key 5"},
+     {{"notice", "none"}, {"fields", "-1,4,05|,3,4|,1,2"}}},
+    {"a_solution_brings_no_notice", {"key ="}, {{"notice", "none"}, {"keypad", "0"}}},
     {"nothing_to_solve",
      {"key C", "key ="},
      {{"keypad", "1"}, {"result", "empty"}, {"page", "none"}, {"entries", "0"}, {"pos", "0"}}},
