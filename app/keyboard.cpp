@@ -15,7 +15,6 @@
 #include "core/email.hpp"
 #include "core/expression_text.hpp"
 #include "core/operand.hpp"
-#include "core/quoted_text.hpp"
 #include "core/solver.hpp"
 #include "platform/notice.hpp"
 #include "settings/accessible_words.hpp"
@@ -380,13 +379,15 @@ bool document_class::keyboard_press(QKeyEvent* e) {
 
 void document_class::paste_expression() {
     const QString text = QGuiApplication::clipboard()->text();
-    const parsed_expression p = parse_expression_text(
-        text.toStdString(), [](std::string_view s) { return quoted_text(s); });
+    const parsed_expression p = parse_pasted_text(text.toStdString());
     const std::string_view not_pasted = accessible_word(mg_language, word::not_pasted);
     const QString refused_prefix = QString::fromUtf8(not_pasted) + QStringLiteral(": ");
-    auto refuse = [&](const QString& why) { platform::show_notice(this, refused_prefix + why); };
+    auto refuse = [&](const expression_refusal& why, const std::string& error_text = {}) {
+        platform::show_notice(
+            this, refused_prefix + QString::fromStdString(refusal_text(why, error_text)));
+    };
     if (!p.input) {
-        refuse(QString::fromStdString(p.error));
+        refuse(p.refusal);
         return;
     }
     const solve_input& in = *p.input;
@@ -394,7 +395,7 @@ void document_class::paste_expression() {
     for (int k = 0; k < in.rows; ++k)
         for (const std::string& f : in.fields[std::size_t(k)]) any = any || !f.empty();
     if (!any) {
-        refuse(QStringLiteral("every operand is empty: nothing to solve"));
+        refuse(expression_refusal{refusal_kind::nothing_to_solve, {}, {}, 0, -1, 0});
         return;
     }
     // What the solver would refuse is not put in the row either.
@@ -402,19 +403,20 @@ void document_class::paste_expression() {
         const auto& f = in.fields[std::size_t(k)];
         if (f[0].empty() && f[1].empty() && f[2].empty()) continue;
         if (!check_fraction(f[0], f[1], f[2])) {
-            QString why =
+            const std::string why =
                 QString::fromStdString(email_text(message(mg_language, msg::error), nullptr))
-                    .trimmed();
+                    .trimmed()
+                    .toStdString();
             refuse(
-                QStringLiteral("operand %1 %2: %3")
-                    .arg(k + 1)
-                    .arg(QString::fromStdString(quoted_text(f[0] + "," + f[1] + "," + f[2])), why));
+                expression_refusal{
+                    refusal_kind::operand_refused, p.typed[std::size_t(k)], {}, k + 1, -1, 0},
+                why);
             return;
         }
     }
     const int most = m_fractions_max > 0 ? m_fractions_max : mg_fractions_max;
     if (in.rows > most) {
-        refuse(QStringLiteral("at most %1 operands fit on this screen").arg(most));
+        refuse(expression_refusal{refusal_kind::no_room, {}, {}, 0, -1, most});
         return;
     }
 

@@ -33,8 +33,14 @@ TEST(RoundCheckF, NearestMultiple) {
         int unit;
         std::int64_t n, d;
     } cases[] = {
-        {{5, 6}, 12, 10, 12},   {{1, 24}, 12, 1, 12}, {{-1, 24}, 12, 0, 12}, {{5, 12}, 12, 5, 12},
-        {{1, 3}, 256, 85, 256}, {{3, 1}, 12, 36, 12}, {{-5, 7}, 12, -9, 12}, {{1, 8}, 4, 1, 4},
+        {{5, 6}, 12, 10, 12},
+        {{1, 24}, 12, 1, 12},
+        {{-1, 24}, 12, 0, 12},
+        {{5, 12}, 12, 5, 12},
+        {{1, 3}, 256, 85, 256},
+        {{3, 1}, 12, 36, 12},
+        {{-5, 7}, 12, -9, 12},
+        {{1, 8}, 4, 1, 4},
         // past 2^53: the numerator of a fifteen-digit whole result in twelfths
         {{899999820000009, 1}, 12, 10799997840000108, 12},
     };
@@ -73,10 +79,18 @@ std::string expected_mixed(const reference::rational& q) {
 // Results up to and past 6 * 10^15, the most six extended numerators sum to, over every
 // rounding denominator from 2 to 256, both signs: held against exact integer arithmetic.
 TEST(RoundCheckF, LargeResultsAgreeWithTheExactReference) {
-    const std::int64_t numerators[] = {
-        5999999999999993, 5999999999999999, 6000000000000000, 6000000000000001,
-        6000000000000007, 9007199254740991, 9007199254740992, 899999820000009,
-        1799999640000019, 1017411464925820, 1,                 7};
+    const std::int64_t numerators[] = {5999999999999993,
+                                       5999999999999999,
+                                       6000000000000000,
+                                       6000000000000001,
+                                       6000000000000007,
+                                       9007199254740991,
+                                       9007199254740992,
+                                       899999820000009,
+                                       1799999640000019,
+                                       1017411464925820,
+                                       1,
+                                       7};
     const std::int64_t denominators[] = {1, 2, 3, 7, 9, 256, 9999999, 103333323, 999999999999999};
     for (const std::int64_t n0 : numerators)
         for (const std::int64_t d0 : denominators)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -103,6 +104,11 @@ inline std::string probe(const document_class& d, const std::string& what) {
         auto on = [](const auto& b) { return b && b->isVisible() && b->isEnabled(); };
         return flag(on(d.btn_history)) + flag(on(d.btn_back)) + flag(on(d.btn_forward)) +
                flag(on(d.btn_undo)) + flag(on(d.btn_email)) + flag(on(d.btn_clearhistory));
+    }
+    if (what == "notice") {  // the one-line notice over the screen, if one is shown
+        for (const auto* l : d.findChildren<QLabel*>(QStringLiteral("notice")))
+            if (l->isVisible()) return l->text().toStdString();
+        return "none";
     }
     if (what == "focus") {
         const QWidget* f = d.focusWidget();

@@ -249,8 +249,10 @@ TEST_P(Pasting, FillsTheWholeRowOrNothing) {
             << c.name << ": " << notice->text().toStdString();
         return;
     }
-    EXPECT_TRUE(notice == nullptr || !notice->isVisible())
-        << c.name << ": " << notice->text().toStdString();
+    if (!c.expect.count("notice")) {
+        EXPECT_TRUE(notice == nullptr || !notice->isVisible())
+            << c.name << ": " << notice->text().toStdString();
+    }
     for (const auto& [what, value] : c.expect)
         EXPECT_EQ(probe(app.doc(), what), value) << c.name << ": " << what;
 }
@@ -282,8 +284,43 @@ const paste_case kPasting[] = {
      "Ctrl+Z",
      {{"fields", "-1,4,5|,3,4|,1,2"}, {"ops", "0,1"}, {"count", "3"}},
      ""},
+    // as people write it
+    {"operators without blanks", "1/2+1/3", "", {{"fields", ",1,2|,1,3"}, {"ops", "0"}}, ""},
+    {"a colon for the division", "1/2 : 1/3", "", {{"fields", ",1,2|,1,3"}, {"ops", "3"}}, ""},
+    {"a mixed number in quotes",
+     "\"1 1/2\" + 1/4",
+     "",
+     {{"fields", "1,1,2|,1,4"}, {"ops", "0"}},
+     ""},
+    {"the minus sign of typeset text", "5 \u2212 2", "", {{"fields", "5,,|2,,"}, {"ops", "1"}}, ""},
+    {"an equals sign without blanks and a line end",
+     "1/2+1/3=\n",
+     "",
+     {{"fields", ",1,2|,1,3"}, {"solved", "1"}, {"keypad", "0"}, {"entries", "1"}},
+     ""},
+    // ending in "=", as the key: an error is told at once, its page waits behind the keypad
+    {"an equals sign at the end of a value past fifteen digits",
+     "9999999 x 9999999 x 9999999 =",
+     "",
+     {{"fields", "9999999,,|9999999,,|9999999,,"},
+      {"ops", "2,2"},
+      {"solved", "1"},
+      {"keypad", "1"},
+      {"entries", "0"},
+      {"notice", "Incorrect value"}},
+     ""},
+    {"an equals sign at the end of a division by zero",
+     "3:0=",
+     "",
+     {{"fields", "3,,|0,,"},
+      {"keypad", "1"},
+      {"notice", "ERROR: DIVISION BY ZERO \u2014 Incorrect value"}},
+     ""},
     {"too many operands", "1 + 2 + 3 + 4 + 5 + 6 + 7", "", {}, "at most 6"},
-    {"letters", "1 + a", "", {}, "operand 2"},
+    {"letters", "1 + a", "", {}, "operand 2 \"a\": letters"},
+    {"a word before the expression", "hello 1/0", "", {}, "operand 1 \"hello\": letters"},
+    {"a decimal point", "1.5 + 1", "", {}, "operand 1 \"1.5\": \".\" cannot be typed"},
+    {"an operand the calculator refuses", "1/0 + 1", "", {}, "operand 1 \"1/0\": Incorrect value"},
     {"a half fraction", "/2 + 2", "", {}, "operand 1"},
     {"8-digit fields", "12345678 + 1", "", {}, "more than 7"},
     {"an empty clipboard", "", "", {}, "no expression"},
@@ -292,6 +329,21 @@ const paste_case kPasting[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, Pasting, ::testing::ValuesIn(kPasting), case_name<paste_case>);
+
+// The error of a pasted "=" is told in the user's language, as the key's is.
+TEST(PastingWith, AnErrorInTheUsersLanguage) {
+    running_app app(1024, 768, "de_DE");
+    QGuiApplication::clipboard()->setText(QStringLiteral("3 \u00f7 0 ="));
+    app.keys(QStringLiteral("Ctrl+V"));
+    EXPECT_EQ(probe(app.doc(), "fields"), "3,,|0,,");
+    const std::string error =
+        QString::fromStdString(
+            quotivo::email_text(quotivo::message(app.doc().mg_language, 1), nullptr))
+            .trimmed()
+            .toStdString();
+    EXPECT_EQ(error, "Falscher Wert");
+    EXPECT_EQ(probe(app.doc(), "notice"), "ERROR: DIVISION BY ZERO \u2014 " + error);
+}
 
 TEST(PastingWith, ShiftInsertAndTheScreensRoom) {
     running_app portrait(768, 1024);

@@ -232,8 +232,8 @@ options parse_arguments(int argc, char** argv) {
 }
 
 quotivo::solve_input build_input(const std::vector<std::string>& terms) {
-    const quotivo::parsed_expression p = quotivo::parse_expression_terms(terms, shown);
-    if (!p.input) throw usage_error{p.error};
+    const quotivo::parsed_expression p = quotivo::parse_expression_terms(terms);
+    if (!p.input) throw usage_error{quotivo::refusal_text(p.refusal)};
     return *p.input;
 }
 
