@@ -200,6 +200,25 @@ void set_window_icon() {
 
 QSize minimum_size() { return {kMinimumSide, kMinimumSide}; }
 
+namespace {
+
+// Room for the window manager's frame and title bar. A start and a turn fit the same room, so
+// that --portrait and a turn to portrait give the same upright size.
+QSize room_on(const QRect& area) { return {area.width() * 95 / 100, area.height() * 90 / 100}; }
+
+// The size, made smaller in its proportions when the room is too small for it.
+QSize fitted(QSize size, const QSize& room) {
+    if (size.width() > room.width() || size.height() > room.height())
+        size = size.scaled(room, Qt::KeepAspectRatio);
+    return size.expandedTo(minimum_size());
+}
+
+// What the last turn did, kept on the window: turning back gives the size it came from.
+constexpr const char* kTurnedFrom = "quotivo_turned_from";
+constexpr const char* kTurnedTo = "quotivo_turned_to";
+
+}  // namespace
+
 QRect start_geometry(const QList<QRect>& screens, orientation turn,
                      std::optional<QRect> remembered) {
     const QSize min = minimum_size();
@@ -217,13 +236,7 @@ QRect start_geometry(const QList<QRect>& screens, orientation turn,
                                                        : QSize(kDesignLong, kDesignShort);
     if (screens.isEmpty()) return QRect(QPoint(0, 0), design);
     const QRect area = screens.first();
-    // Room for the window manager's frame and title bar.
-    const QSize room(area.width() * 95 / 100, area.height() * 90 / 100);
-    QSize size = design;
-    if (size.width() > room.width() || size.height() > room.height())
-        size = design.scaled(room, Qt::KeepAspectRatio);
-    size = size.expandedTo(min);
-    QRect r(QPoint(0, 0), size);
+    QRect r(QPoint(0, 0), fitted(design, room_on(area)));
     r.moveCenter(area.center());
     return r;
 }
@@ -294,9 +307,16 @@ void prepare_window(QWidget& top, const launch_options& options) {
 
 void turn_window(QWidget& top) {
     const QRect client = top.geometry();
-    QSize size = client.size().transposed();
+    // Back from a turn that had to make the window smaller, the size it had before it: turning
+    // twice gives back the start, unless the window was resized in between.
+    const QSize from = top.property(kTurnedFrom).toSize();
+    const QSize to = top.property(kTurnedTo).toSize();
+    const bool back = to.isValid() && client.size() == to;
+    QSize size = back ? from : client.size().transposed();
     QScreen* screen = top.screen();
     if (!screen) {
+        top.setProperty(kTurnedFrom, client.size());
+        top.setProperty(kTurnedTo, size);
         top.resize(size);
         return;
     }
@@ -305,15 +325,16 @@ void turn_window(QWidget& top) {
     const QRect frame = top.frameGeometry();
     const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
                            frame.right() - client.right(), frame.bottom() - client.bottom());
-    const QSize room = avail.marginsRemoved(margins).size();
-    if (size.width() > room.width() || size.height() > room.height())
-        size = size.scaled(room, Qt::KeepAspectRatio).expandedTo(minimum_size());
-    QRect next(client.topLeft(), size);
     const QRect inner = avail.marginsRemoved(margins);
+    // Where it came from it fitted whole; a new size gets the room a start would give it.
+    size = fitted(size, back ? inner.size() : room_on(avail).boundedTo(inner.size()));
+    QRect next(client.topLeft(), size);
     if (next.right() > inner.right()) next.moveRight(inner.right());
     if (next.bottom() > inner.bottom()) next.moveBottom(inner.bottom());
     if (next.left() < inner.left()) next.moveLeft(inner.left());
     if (next.top() < inner.top()) next.moveTop(inner.top());
+    top.setProperty(kTurnedFrom, client.size());
+    top.setProperty(kTurnedTo, next.size());
     if (next.topLeft() == client.topLeft()) top.resize(next.size());
     else top.setGeometry(next);
 }

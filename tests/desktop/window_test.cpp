@@ -23,6 +23,9 @@
 
 extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
 
+// Sizes in messages as W x H.
+void PrintTo(const QSize& s, std::ostream* os) { *os << s.width() << " x " << s.height(); }
+
 namespace {
 
 using quotivo::document_class;
@@ -174,6 +177,33 @@ TEST(DesktopWindow, ATurnStaysOnTheScreen) {
             EXPECT_TRUE(w.doc->rect().contains(b->geometry())) << b->objectName().toStdString();
         }
     }
+}
+
+// Turning twice gives back the size the window started with, however often, and the upright
+// size a turn gives is the one a start in portrait gives.
+TEST(DesktopWindow, TurningTwiceGivesBackTheStartAndAgreesWithAPortraitStart) {
+    using quotivo::desktop::orientation;
+    QSize upright;
+    {
+        app_window w;  // as large as fits in landscape: a turn must make it smaller
+        const QSize start = w.doc->size();
+        ASSERT_GT(start.width(), start.height());
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(round);
+            quotivo::desktop::turn_window(*w.doc);
+            settle(*w.doc);
+            if (round == 0) upright = w.doc->size();
+            EXPECT_EQ(w.doc->size(), upright) << "the upright size drifted";
+            EXPECT_LT(w.doc->width(), w.doc->height());
+            EXPECT_EQ(w.doc->mg_orientation, 0);
+            quotivo::desktop::turn_window(*w.doc);
+            settle(*w.doc);
+            EXPECT_EQ(w.doc->size(), start) << "turning twice did not give back the start";
+            EXPECT_EQ(w.doc->mg_orientation, 1);
+        }
+    }
+    app_window portrait(orientation::portrait);
+    EXPECT_EQ(portrait.doc->size(), upright) << "--portrait and a turn disagree";
 }
 
 TEST(DesktopWindow, FitsTheScreenInEitherOrientation) {
