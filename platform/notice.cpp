@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QTextLayout>
 #include <QTimer>
 
 #include "platform/text_format.hpp"
@@ -15,6 +16,27 @@ namespace {
 
 constexpr int kShownMs = 4000;
 const char* const kName = "notice";
+constexpr int kPadding = 28;  // left and right, as the style sheet has it
+
+// The text broken into lines of at most `width` pixels, at most `most` of them; the last one
+// cut with "…" when there is more.
+QStringList lines_within(const QString& text, const QFont& font, int width, int most) {
+    QTextLayout layout(text, font);
+    const QFontMetrics metrics(font);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (lines.size() == most - 1) {
+            lines << metrics.elidedText(text.mid(line.textStart()).trimmed(), Qt::ElideRight,
+                                        width);
+            break;
+        }
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
 
 // The label itself: removes itself at the first press anywhere in the application.
 class notice_label : public QLabel {
@@ -77,13 +99,15 @@ void show_notice(QWidget* over, const QString& text) {
     f.setPixelSize(qBound(12, over->height() / 28, 20));
     label->setFont(f);
 
-    // One line, as wide as the text needs, no wider than the widget it speaks for;
+    // As wide as the text needs, no wider than the widget it speaks for: a text too long for
+    // one line takes up to three, so that a narrow phone still shows a whole error text;
     // centred near the bottom of that widget, where the eye already is.
     const QRect area(over->mapTo(top, QPoint(0, 0)), over->size());
+    const int room = qMax(area.width() - 16, 0);
+    if (label->sizeHint().width() > room)
+        label->setText(lines_within(text, f, room - kPadding, 3).join(QLatin1Char('\n')));
     QSize size = label->sizeHint();
-    size.setWidth(qMin(size.width(), qMax(area.width() - 16, 0)));
-    if (size.width() < label->sizeHint().width())
-        label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, size.width() - 28));
+    size.setWidth(qMin(size.width(), room));
     const int margin = qMin(24, area.height() / 10);
     QRect r(QPoint(0, 0), size);
     r.moveCenter(area.center());

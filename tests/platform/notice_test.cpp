@@ -48,15 +48,32 @@ TEST(notice, ANewOneReplacesTheOld) {
     EXPECT_EQ(shown[0]->text(), QStringLiteral("second"));
 }
 
-TEST(notice, LongTextStaysOnOneLineInsideTheWidget) {
-    window_with_area w;
-    const QString text = QString(QStringLiteral("word ")).repeated(200);
-    quotivo::platform::show_notice(w.area, text);
-    const auto shown = notices(w.top);
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(w.area->geometry().contains(shown[0]->geometry()));
-    EXPECT_LT(shown[0]->height(), 80);
-    EXPECT_EQ(shown[0]->accessibleName(), text) << "the whole text is read out";
+// A text too long for one line takes up to three, the last one cut; the whole is read out.
+TEST(notice, LongTextTakesAtMostThreeLinesInsideTheWidget) {
+    struct {
+        QString text;
+        int lines;
+        bool whole;
+    } cases[] = {
+        {QStringLiteral("short"), 1, true},
+        {QString(QStringLiteral("word ")).repeated(15).trimmed(), 2, true},
+        {QString(QStringLiteral("word ")).repeated(200).trimmed(), 3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        window_with_area w;
+        quotivo::platform::show_notice(w.area, c.text);
+        const auto shown = notices(w.top);
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(w.area->geometry().contains(shown[0]->geometry()));
+        EXPECT_EQ(shown[0]->text().count(QLatin1Char('\n')) + 1, c.lines)
+            << shown[0]->text().toStdString();
+        EXPECT_EQ(shown[0]->text().endsWith(QChar(0x2026)), !c.whole);
+        EXPECT_EQ(QString(shown[0]->text()).replace(QLatin1Char('\n'), QLatin1Char(' ')) == c.text,
+                  c.whole);
+        EXPECT_LT(shown[0]->height(), 100);
+        EXPECT_EQ(shown[0]->accessibleName(), c.text) << "the whole text is read out";
+    }
 }
 
 TEST(notice, GoesAtTheNextPressOrKey) {
