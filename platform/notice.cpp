@@ -64,13 +64,17 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* e) override {
+    bool eventFilter(QObject* o, QEvent* e) override {
         switch (e->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::TouchBegin:
         case QEvent::KeyPress:
             // The press still goes where it was meant to go.
             dismiss();
+            break;
+        case QEvent::Resize:
+            // A turned or resized window is built anew: what the notice stood over is gone.
+            if (o == parentWidget()) dismiss();
             break;
         default:
             break;

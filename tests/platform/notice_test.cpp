@@ -87,6 +87,15 @@ TEST(notice, GoesAtTheNextPressOrKey) {
     }
 }
 
+TEST(notice, GoesWhenTheWindowIsResized) {
+    window_with_area w;
+    quotivo::platform::show_notice(w.area, QStringLiteral("gone on a turn"));
+    ASSERT_EQ(notices(w.top).size(), 1);
+    w.top.resize(600, 800);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(notices(w.top).isEmpty());
+}
+
 TEST(notice, GoesByItself) {
     window_with_area w;
     quotivo::platform::show_notice(w.area, QStringLiteral("gone soon"));

@@ -249,9 +249,18 @@ def english_session(tmp, x):
         # A refused "=": 1/0 typed by key; the error is read while the keypad stays in front.
         x.keys(ESCAPE, DIGIT[1], KP_DIVIDE, DIGIT[0], RETURN)
         check(pump(15, lambda: app.named('Incorrect value') is not None), 'the error can be read from the tree')
-        err = app.named('Incorrect value')
-        if err is not None:
-            check(pump(10, lambda: state(err, Atspi.StateType.FOCUSED)), 'the focus is on the error')
+
+        # Two say it: the notice over the keypad (an alert), and the solution's reader, which
+        # takes the focus.
+        def error_objects(focused):
+            try:
+                return [o for o in app.all() if o.get_name() == 'Incorrect value' and
+                        (not focused or state(o, Atspi.StateType.FOCUSED))]
+            except GLib.Error:
+                return []
+        # (the notice first: it goes by itself after a few seconds)
+        check(any(role(o) == 'label' for o in error_objects(False)), 'the notice says the error')
+        check(pump(10, lambda: error_objects(True)), 'the focus is on the error')
         seven = app.named('seven')
         check(seven is not None and state(seven, Atspi.StateType.SHOWING), 'the keypad stays in front of the error')
         listener.deregister('object:state-changed:focused')

@@ -264,6 +264,11 @@ void add_drawn(QJsonObject& e, const QString& text, const drawn_text& d) {
         width = int(std::ceil(doc.idealWidth()));
         lines = std::max(1, doc.lineCount());
         plain = doc.toPlainText();
+    } else if (!d.wrap && text.contains(QLatin1Char('\n'))) {
+        // Lines broken by the text itself: the widest of them.
+        const QStringList broken = text.split(QLatin1Char('\n'));
+        for (const QString& line : broken) width = std::max(width, m.horizontalAdvance(line));
+        lines = int(broken.size());
     } else {
         width = m.horizontalAdvance(d.wrap ? platform::widest_word(d.font, text) : text);
         if (d.wrap) {
@@ -373,6 +378,8 @@ QJsonObject element_json(const QWidget* w, const QWidget* window) {
         text = q->text();
         family = q->font().family();
         size = q->font().pixelSize();
+        add_drawn(e, text,
+                  {q->font(), q->contentsRect(), q->wordWrap(), q->textFormat() == Qt::RichText});
     }
     e["text"] = text;
     e["font_family"] = family;
