@@ -134,9 +134,19 @@ struct operand_text {
     bool quoted = false;
 };
 
+// Without the ASCII blanks and line ends around it.
+std::string_view trimmed(std::string_view s) {
+    const auto ws = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    };
+    while (!s.empty() && ws(s.front())) s.remove_prefix(1);
+    while (!s.empty() && ws(s.back())) s.remove_suffix(1);
+    return s;
+}
+
 class paste_reader {
 public:
-    explicit paste_reader(std::string_view text) : s_(text) {}
+    explicit paste_reader(std::string_view text) : s_(trimmed(text)) {}
 
     parsed_expression read() {
         if (s_.size() > 400) return refused(refusal_kind::too_long);

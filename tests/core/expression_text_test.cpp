@@ -140,6 +140,8 @@ TEST(PastedText, ALongTextIsRefusedBeforeItIsRead) {
     EXPECT_FALSE(p.input);
     EXPECT_EQ(p.refusal.kind, refusal_kind::too_long);
     EXPECT_LT(refusal_text(p.refusal).size(), 200u);
+    // the blank lines of a copy around it do not count
+    EXPECT_TRUE(parse_pasted_text(std::string(500, '\n') + "1 + 2" + std::string(500, ' ')).input);
 }
 
 // A fragment shown back is quoted and harmless, however it was typed.
