@@ -385,7 +385,8 @@ TEST(KeyList, SaysClearHistoryActsOnTheHistoryPage) {
         const char* line;
     } cases[] = {
         {"en_US", "Ctrl+Shift+Del, Ctrl+Shift+Backspace: clear history, on the history page"},
-        {"de_DE", "Ctrl+Shift+Del, Ctrl+Shift+Backspace: Verlauf löschen, auf der Verlaufsseite"},
+        {"de_DE",
+         "Strg+Umschalt+Entf, Strg+Umschalt+Rücktaste: Verlauf löschen, auf der Verlaufsseite"},
     };
     for (const auto& c : cases) {
         running_app app(1024, 768, c.lang);
