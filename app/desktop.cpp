@@ -10,11 +10,12 @@
 #include <QOpenGLWidget>
 #include <QPointer>
 #include <QScreen>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QWidget>
 
 #include "app/key_table.hpp"
+#include "core/quoted_text.hpp"
+#include "platform/stored_file.hpp"
 #include "settings/interface_texts.hpp"
 #include "settings/messages.hpp"
 
@@ -248,29 +249,52 @@ QString window_file(const QString& storage) {
     return dir + QStringLiteral("/window.ini");
 }
 
+namespace {
+// The file holds four numbers in a few dozen bytes; the head of a damaged one is enough.
+constexpr qint64 kWindowFileLimit = 64 * 1024;
+constexpr const char* kWindowKeys[4] = {"x", "y", "width", "height"};
+}  // namespace
+
 std::optional<QRect> load_window_geometry(const QString& file) {
-    if (!QFileInfo::exists(file)) return std::nullopt;
-    QSettings s(file, QSettings::IniFormat);
-    if (s.status() != QSettings::NoError) return std::nullopt;
-    int v[4];
-    const char* keys[4] = {"window/x", "window/y", "window/width", "window/height"};
-    for (int i = 0; i < 4; ++i) {
-        bool ok = false;
-        v[i] = s.value(QLatin1String(keys[i])).toString().toInt(&ok);
-        if (!ok) return std::nullopt;
+    platform::remove_stale_temporaries(file);
+    QByteArray bytes;
+    if (platform::read_stored_file(file, kWindowFileLimit, bytes) != platform::stored_read::read)
+        return std::nullopt;
+    // The [window] group of an INI file, as written below (and by the versions before).
+    std::optional<int> v[4];
+    bool in_window = false;
+    for (QByteArray line : bytes.split('\n')) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#')) continue;
+        if (line.startsWith('[')) {
+            in_window = line == "[window]";
+            continue;
+        }
+        const qsizetype eq = line.indexOf('=');
+        if (!in_window || eq < 0) continue;
+        const QByteArray key = line.left(eq).trimmed();
+        for (int i = 0; i < 4; ++i) {
+            if (key != kWindowKeys[i] || v[i]) continue;
+            bool ok = false;
+            const int n = line.mid(eq + 1).trimmed().toInt(&ok);
+            if (!ok) return std::nullopt;
+            v[i] = n;
+        }
     }
-    if (v[2] <= 0 || v[3] <= 0) return std::nullopt;
-    return QRect(v[0], v[1], v[2], v[3]);
+    for (const auto& n : v)
+        if (!n) return std::nullopt;
+    if (*v[2] <= 0 || *v[3] <= 0) return std::nullopt;
+    return QRect(*v[0], *v[1], *v[2], *v[3]);
 }
 
-void save_window_geometry(const QString& file, const QRect& g) {
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    QSettings s(file, QSettings::IniFormat);
-    s.setValue(QStringLiteral("window/x"), g.x());
-    s.setValue(QStringLiteral("window/y"), g.y());
-    s.setValue(QStringLiteral("window/width"), g.width());
-    s.setValue(QStringLiteral("window/height"), g.height());
-    s.sync();
+QString save_window_geometry(const QString& file, const QRect& g) {
+    const QByteArray text = QStringLiteral("[window]\nheight=%1\nwidth=%2\nx=%3\ny=%4\n")
+                                .arg(g.height())
+                                .arg(g.width())
+                                .arg(g.x())
+                                .arg(g.y())
+                                .toLatin1();
+    return platform::write_stored_file(file, text);
 }
 
 void prepare_window(QWidget& top, const launch_options& options) {
@@ -295,13 +319,22 @@ void prepare_window(QWidget& top, const launch_options& options) {
         surface->setAttribute(Qt::WA_DontShowOnScreen);
         surface->hide();
     }
+}
 
+void remember_window(QWidget& top, const launch_options& options) {
+    const QString file = window_file(options.storage);
     QPointer<QWidget> window(&top);
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, &top, [window, file] {
-        if (window)
-            save_window_geometry(file, window->isMaximized() || window->isFullScreen()
-                                           ? window->normalGeometry()
-                                           : window->geometry());
+        if (!window) return;
+        const QString failed = save_window_geometry(
+            file, window->isMaximized() || window->isFullScreen() ? window->normalGeometry()
+                                                                  : window->geometry());
+        if (failed.isEmpty()) return;
+        const QString dir = QFileInfo(file).absolutePath();
+        platform::say_storage_problem(
+            dir, QByteArray::fromStdString("quotivo: the window's place will not be kept in " +
+                                           quoted_text(dir.toStdString(), 200) + ": " +
+                                           failed.toStdString() + "\n"));
     });
 }
 

@@ -56,13 +56,17 @@ QRect start_geometry(const QList<QRect>& screens, orientation turn,
 // The small window file: beside the settings file when a storage directory is given,
 // else in the user's configuration directory. Never the settings file itself.
 QString window_file(const QString& storage);
+// Read and written as the settings file is: a regular file of its own, never through a link,
+// the head of it only, replaced whole or not at all.
 std::optional<QRect> load_window_geometry(const QString& file);  // nullopt when absent or damaged
-void save_window_geometry(const QString& file, const QRect& geometry);
+QString save_window_geometry(const QString& file, const QRect& geometry);  // empty, or why not
 
 // Before the first show: size and place the window, and make its native surface one that
 // the web view can draw into, so that the first web view does not replace the window.
-// The geometry is written back to `file` when the application quits.
 void prepare_window(QWidget& top, const launch_options& options);
+// Once the screen is entered: the geometry is written back when the application quits,
+// after the settings file (whose handler the screen attached first).
+void remember_window(QWidget& top, const launch_options& options);
 
 // Turning the device: the window swaps its sides where it stands. What would not fit on
 // its screen any more is made smaller in the same proportions, or moved only as far as

@@ -1,19 +1,17 @@
 // The settings file and the application's lifecycle events.
-#include <sys/stat.h>
-#include <unistd.h>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <string>
 #include <string_view>
 
 #include "app/document_class.hpp"
+#include "core/quoted_text.hpp"
+#include "platform/notice.hpp"
+#include "platform/stored_file.hpp"
 #include "platform/system_services.hpp"
 #include "settings/messages.hpp"
 #include "settings/settings_file.hpp"
+#include "settings/storage_words.hpp"
 #include "settings/themes.hpp"
 
 namespace quotivo {
@@ -42,47 +40,44 @@ void document_class::save_dat() {
     // landscape shows the chosen number again.
     s.fractions_num = mg_fractions_l_num;
     const std::string text = settings_text(s);
+    // A failed write leaves the old file whole; the user is told once, and the caller goes on.
+    const QString failed = platform::write_stored_file(
+        settings_path(), QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+    if (!failed.isEmpty()) storage_problem(failed);
+}
 
-    // Written beside the old file and renamed over it, so a crash or a full disk
-    // leaves the old file whole. Unbuffered, so that a short write shows here:
-    // QSaveFile would otherwise commit a file cut short by a full disk. A failed
-    // write is dropped and the caller goes on.
-    QDir().mkpath(platform::system::storage_dir());
-    // QSaveFile follows a symbolic link and renames over its target: a link (or a fifo, a
-    // device) at the path is taken away first, so that a regular file of ours takes its place.
-    const QString path = settings_path();
-    const QByteArray native = QFile::encodeName(path);
-    struct stat st {};
-    if (::lstat(native.constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode) &&
-        ::unlink(native.constData()) != 0)
-        return;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return;
-    const qint64 n = file.write(text.data(), static_cast<qint64>(text.size()));
-    if (n != static_cast<qint64>(text.size()) || file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
-        return;
-    }
-    file.commit();
+void document_class::storage_problem(const QString& why) {
+    const QString dir = platform::system::storage_dir();
+    const std::string line = "quotivo: settings will not be kept in " +
+                             quoted_text(dir.toStdString(), 200) + ": " + why.toStdString() + "\n";
+    if (!platform::say_storage_problem(dir, QByteArray::fromStdString(line))) return;
+    m_storage_notice = why;
+    show_storage_notice();
+}
+
+void document_class::show_storage_notice() {
+    // Said over the built screen, in the language in force then: at the start it waits for
+    // the first build.
+    if (m_storage_notice.isEmpty() || !mg_done || m_screen == screen_kind::none) return;
+    const std::string_view said = settings_not_kept(mg_language);
+    platform::show_notice(this, QString::fromUtf8(said.data(), qsizetype(said.size())) +
+                                    QStringLiteral(": ") + m_storage_notice);
+    m_storage_notice.clear();
 }
 
 void document_class::load_dat() {
     const QString path = settings_path();
-    const QFileInfo info(path);
-    // A link is not followed: whatever it points at is no settings file of ours.
-    if (info.isSymLink() || !info.exists()) return;
+    // What a write killed half-way left behind, and a place that cannot keep the file.
+    platform::remove_stale_temporaries(path);
+    if (const QString why = platform::storage_problem(platform::system::storage_dir());
+        !why.isEmpty())
+        storage_problem(why);
 
     QByteArray bytes;
-    bool readable = info.isFile();
-    if (readable) {
-        QFile file(path);
-        readable = file.open(QIODevice::ReadOnly);
-        if (readable) {
-            bytes = file.read(read_limit);
-            readable = file.error() == QFileDevice::NoError;
-        }
-    }
-    if (!readable) {
+    const platform::stored_read got = platform::read_stored_file(path, read_limit, bytes);
+    // A link is not followed: whatever it points at is no settings file of ours.
+    if (got == platform::stored_read::absent) return;
+    if (got == platform::stored_read::unreadable) {
         mg_bgcolor = 0;
         return;
     }

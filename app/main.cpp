@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
     quotivo::platform::after_first_paint(doc, quotivo::desktop::set_window_icon);
     doc.show();
     doc.enter_calculator_screen();
+    quotivo::desktop::remember_window(doc, opts);
 
     // Start-up timing (bench/run): with QUOTIVO_REPORT_READY=1, say "ready" once the
     // built screen has been painted whole, then quit.

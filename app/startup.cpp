@@ -364,6 +364,7 @@ void document_class::init_app() {
 
     // Deactivate and exit handlers, once.
     attach_lifecycle_handlers();
+    show_storage_notice();
 }
 
 }  // namespace quotivo

@@ -244,8 +244,7 @@ TEST(DesktopWindow, ComesBackWhereItWasLeft) {
         // Written when the application quits; every window of this test writes its own file.
         quotivo::desktop::launch_options o;
         o.storage = storage.path();
-        quotivo::desktop::prepare_window(*w.doc, o);
-        w.doc->setGeometry(left);
+        quotivo::desktop::remember_window(*w.doc, o);
         settle(*w.doc);
         ASSERT_TRUE(QMetaObject::invokeMethod(qApp, "aboutToQuit"));
     }
