@@ -30,6 +30,13 @@ constexpr std::array<std::string_view, mg_language_number> kNotKept = {
     "无法保存设置",                                   // zh
     "Nie można zapisać ustawień",                     // pl
 };
+
+constexpr bool every_language_has_it() {
+    for (const std::string_view w : kNotKept)
+        if (w.empty()) return false;
+    return true;
+}
+static_assert(every_language_has_it(), "a language without the notice");
 }  // namespace
 
 std::string_view settings_not_kept(int language) {

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include "app/desktop.hpp"
@@ -187,6 +188,22 @@ TEST(WindowFile, RoundTripAndDamage) {
         f.close();
         EXPECT_FALSE(quotivo::desktop::load_window_geometry(file)) << text;
     }
+
+    // A file the versions before wrote through QSettings still reads, and the file written
+    // now reads there too.
+    {
+        QSettings old(file, QSettings::IniFormat);
+        old.clear();
+        old.setValue(QStringLiteral("window/x"), 5);
+        old.setValue(QStringLiteral("window/y"), -7);
+        old.setValue(QStringLiteral("window/width"), 700);
+        old.setValue(QStringLiteral("window/height"), 500);
+    }
+    EXPECT_EQ(quotivo::desktop::load_window_geometry(file), QRect(5, -7, 700, 500));
+    ASSERT_TRUE(quotivo::desktop::save_window_geometry(file, QRect(8, 9, 400, 330)).isEmpty());
+    const QSettings now(file, QSettings::IniFormat);
+    EXPECT_EQ(now.value(QStringLiteral("window/width")).toInt(), 400);
+    EXPECT_EQ(now.value(QStringLiteral("window/y")).toInt(), 9);
 
     // The user's own place is the configuration directory, never the settings file.
     EXPECT_TRUE(quotivo::desktop::window_file(QString()).endsWith(QStringLiteral("/window.ini")));

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QPixmap>
 #include <QProcess>
@@ -12,7 +15,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
+#include <csignal>
 #include <cstdlib>
+#include <functional>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utime.h>
 
 #include "app/desktop.hpp"
 #include "app/document_class.hpp"
@@ -71,7 +83,9 @@ struct app_window {
     document_class* doc = nullptr;
 
     explicit app_window(
-        quotivo::desktop::orientation turn = quotivo::desktop::orientation::remembered) {
+        quotivo::desktop::orientation turn = quotivo::desktop::orientation::remembered,
+        const std::function<void(const QString&)>& before_start = {}) {
+        if (before_start) before_start(storage.path());
         quotivo::platform::system::set_storage_dir(storage.path());
         quotivo::desktop::launch_options o;
         o.storage = storage.path();
@@ -262,6 +276,133 @@ TEST(DesktopWindow, ComesBackWhereItWasLeft) {
     EXPECT_EQ(doc->geometry().topLeft(), left.topLeft());
     EXPECT_EQ(doc->mg_orientation, 0) << "a window taller than wide is portrait";
     delete doc;
+}
+
+QByteArray read_all(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool write_all(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// Quitting as the program does: the settings file's handler and the window's.
+void quit_as_the_program_does(app_window& w) {
+    quotivo::desktop::launch_options o;
+    o.storage = w.storage.path();
+    quotivo::desktop::remember_window(*w.doc, o);
+    ASSERT_TRUE(QMetaObject::invokeMethod(qApp, "aboutToQuit"));
+}
+
+// Whatever lies at the window file's path, the window opens at once and in its usual place,
+// nothing outside the storage directory is read or written, and quitting writes the settings
+// and leaves a window file of the app's own there with the place in it.
+TEST(DesktopWindow, WhateverIsAtTheWindowFileNeitherHoldsTheStartNorLeaks) {
+    QTemporaryDir outside;
+    const QString victim = outside.filePath(QStringLiteral("victim"));
+    const QString missing = outside.filePath(QStringLiteral("missing"));
+    const QByteArray victim_text = "the user's own file\n";
+    struct file_case {
+        const char* what;
+        std::function<void(const QString& file)> plant;
+        bool replaced;   // a window file of ours is there after quitting
+        QSize opens_at;  // empty: the usual size, nothing was read
+    };
+    const file_case cases[] = {
+        {"a link to a file elsewhere",
+         [&](const QString& file) {
+             ASSERT_TRUE(write_all(victim, victim_text));
+             ASSERT_TRUE(QFile::link(victim, file));
+         },
+         true, QSize()},
+        {"a dangling link", [&](const QString& file) { ASSERT_TRUE(QFile::link(missing, file)); },
+         true, QSize()},
+        {"a fifo",
+         [](const QString& file) {
+             ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+         },
+         true, QSize()},
+        {"a lock directory left behind",
+         [](const QString& file) {
+             ASSERT_TRUE(write_all(file, "[window]\nheight=400\nwidth=330\nx=30\ny=40\n"));
+             ASSERT_TRUE(QDir().mkpath(file + QStringLiteral(".lock")));
+         },
+         true, QSize(330, 400)},
+        {"a 300 MB file",
+         [](const QString& file) {
+             QFile f(file);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(f.write("[window]\n") > 0);
+             ASSERT_TRUE(f.resize(300LL * 1024 * 1024));  // sparse: no disk taken
+         },
+         true, QSize()},
+        {"a directory", [](const QString& file) { ASSERT_TRUE(QDir().mkpath(file)); }, false,
+         QSize()},
+    };
+    for (const file_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(victim);
+        QString file;
+        QRect default_place;
+        {
+            app_window usual;
+            default_place = usual.doc->geometry();
+        }
+        app_window w(quotivo::desktop::orientation::remembered, [&](const QString& dir) {
+            file = quotivo::desktop::window_file(dir);
+            c.plant(file);
+        });
+        EXPECT_EQ(w.doc->geometry().size(),
+                  c.opens_at.isEmpty() ? default_place.size() : c.opens_at);
+        quit_as_the_program_does(w);
+
+        EXPECT_EQ(read_all(w.storage.filePath(QStringLiteral("quotivo_dat.txt"))),
+                  QByteArray("btncolor_1_1;mg_language_1;mg_DP_max_3;mg_format_3;"));
+        const QFileInfo written(file);
+        EXPECT_FALSE(written.isSymLink());
+        if (c.replaced) {
+            EXPECT_TRUE(written.isFile());
+            EXPECT_LT(written.size(), 100);
+            EXPECT_EQ(quotivo::desktop::load_window_geometry(file), w.doc->geometry());
+        } else {
+            EXPECT_TRUE(written.isDir());
+        }
+        EXPECT_EQ(QFileInfo::exists(victim) ? read_all(victim) : victim_text, victim_text);
+        EXPECT_FALSE(QFileInfo::exists(missing));
+    }
+}
+
+// A full disk (here: the file size limit) leaves the window file as it was, and a temporary
+// that a killed write left behind is gone at the next start.
+TEST(DesktopWindow, AFailedWriteKeepsTheWindowFileAndLeftoversGo) {
+    const QByteArray old = "[window]\nheight=400\nwidth=330\nx=30\ny=40\n";
+    QString file, leftover, fresh;
+    app_window w(quotivo::desktop::orientation::remembered, [&](const QString& dir) {
+        file = quotivo::desktop::window_file(dir);
+        ASSERT_TRUE(write_all(file, old));
+        leftover = file + QStringLiteral(".aB3dE9");
+        fresh = file + QStringLiteral(".Zz0Yy1");  // a write going on in another instance
+        ASSERT_TRUE(write_all(leftover, "[window]\nhei"));
+        ASSERT_TRUE(write_all(fresh, "[window]\n"));
+        const utimbuf long_ago{std::time(nullptr) - 3600, std::time(nullptr) - 3600};
+        ASSERT_EQ(::utime(QFile::encodeName(leftover).constData(), &long_ago), 0);
+    });
+    EXPECT_FALSE(QFileInfo::exists(leftover));
+    EXPECT_TRUE(QFileInfo::exists(fresh));
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tiny = saved;
+    tiny.rlim_cur = 10;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    EXPECT_FALSE(quotivo::desktop::save_window_geometry(file, QRect(1, 2, 640, 480)).isEmpty());
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(read_all(file), old);
+    EXPECT_EQ(QDir(w.storage.path()).entryList(QDir::Files).size(), 2) << "no temporary is left";
 }
 
 TEST(DesktopWindow, CarriesTheIconAndTheLaunchersClass) {

@@ -5,20 +5,28 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QThread>
 
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
+#include <utime.h>
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <utility>
 
 #include "settings/settings_file.hpp"
@@ -263,16 +271,125 @@ TEST(SettingsFile, UnreadableFileSelectsTheFirstTheme) {
     EXPECT_TRUE(app.shown(QStringLiteral("btn_info")));
 }
 
-TEST(SettingsFile, StorageThatCannotBeWrittenStopsNothing) {
+// What the process writes on standard error while `run` runs.
+template <typename F>
+QByteArray stderr_of(F&& run) {
+    std::fflush(stderr);
+    QTemporaryFile capture;
+    EXPECT_TRUE(capture.open());
+    const int saved = ::dup(2);
+    ::dup2(capture.handle(), 2);
+    run();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    capture.seek(0);
+    return capture.readAll();
+}
+
+// A place that cannot keep the settings stops nothing, and is said once: on standard error
+// with the reason, and in a notice over the screen in the interface language.
+TEST(SettingsFile, StorageThatCannotBeWrittenStopsNothingAndIsSaidOnce) {
+    struct place_case {
+        const char* what;
+        std::function<QString(const QString& tmp)> make;  // the storage directory
+        const char* reason;                               // in the message
+        bool as_root_too;
+    };
+    const place_case cases[] = {
+        {"a file where the directory should be",
+         [](const QString& tmp) {
+             write_all(tmp + "/blocker", "a file where a directory should be");
+             return tmp + "/blocker/storage";
+         },
+         "Not a directory", true},
+        {"the storage given is a file",
+         [](const QString& tmp) {
+             write_all(tmp + "/file", "a file");
+             return tmp + "/file";
+         },
+         "Not a directory", true},
+        {"a path longer than the system takes",
+         [](const QString& tmp) { return tmp + "/" + QString(5000, QLatin1Char('d')); },
+         "File name too long", true},
+        {"a read-only directory",
+         [](const QString& tmp) {
+             QDir().mkpath(tmp + "/ro");
+             QFile::setPermissions(tmp + "/ro", QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+             return tmp + "/ro";
+         },
+         "Permission denied", false},
+    };
+    for (const place_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.as_root_too && ::geteuid() == 0) {
+            std::printf("[ SKIPPED  ] %s: root may write anywhere\n", c.what);
+            continue;
+        }
+        QTemporaryDir tmp;
+        const QString storage = c.make(tmp.path());
+        std::unique_ptr<running_app> app;
+        const QByteArray said = stderr_of([&] {
+            app = std::make_unique<running_app>(1024, 768, storage, QStringLiteral("de_DE"));
+            app->run({"dump"});
+        });
+        EXPECT_EQ(said.count("settings will not be kept"), 1) << said.toStdString();
+        EXPECT_TRUE(said.contains(c.reason)) << said.toStdString();
+        auto* notice = app->doc()->findChild<QLabel*>(QStringLiteral("notice"));
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->accessibleName().startsWith(
+            QStringLiteral("Einstellungen können nicht gespeichert werden: ")))
+            << notice->accessibleName().toStdString();
+
+        const QByteArray later = stderr_of([&] {
+            app->run({"tap btn_info", "tap btn_settings", "choose btn_DecimalPlaces 5",
+                      "tap btncolor_2_0", "tap btn_about", "tap btn_settings", "deactivate",
+                      "activate", "tap btn_ok"});
+        });
+        EXPECT_FALSE(later.contains("will not be kept")) << "said once";
+        EXPECT_TRUE(app->shown(QStringLiteral("btn_info")));
+        EXPECT_EQ(app->state_int("mg_DP_max"), 5);
+        EXPECT_EQ(app->state_int("mg_DP_round"), 100000);
+        EXPECT_EQ(app->state_int("mg_bgcolor"), 2);
+        QFile::setPermissions(
+            storage, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+}
+
+// A temporary that a write killed half-way left beside the file is removed at the next start;
+// one still being written (fresh), or anything else of the same shape, stays.
+TEST(SettingsFile, LeftoversOfAKilledWriteGoAtStart) {
+    struct leftover_case {
+        const char* name;
+        QByteArray content;
+        bool old;
+        bool removed;
+    };
+    const leftover_case cases[] = {
+        {"quotivo_dat.txt.Ab3dE9", "btncolor_1_1;mg_langu", true, true},
+        {"quotivo_dat.txt.x7Yz0Q", "", true, true},
+        {"quotivo_dat.txt.Fr3sh1", "btncolor_1_1;", false, false},
+        {"quotivo_dat.txt.backup.old", "btncolor_1_1;", true, false},
+        {"quotivo_dat.txt.ab-def", "btncolor_1_1;", true, false},
+        {"quotivo_dat.txt.LARGE1", QByteArray(100 * 1024, 'x'), true, false},
+        {"other.txt.Ab3dE9", "", true, false},
+    };
     QTemporaryDir dir;
-    ASSERT_TRUE(write_all(dir.path() + "/blocker", "a file where a directory should be"));
-    running_app app(1024, 768, dir.path() + "/blocker/storage");
-    app.run({"tap btn_info", "tap btn_settings", "choose btn_DecimalPlaces 5", "tap btncolor_2_0",
-             "tap btn_about", "tap btn_settings", "deactivate", "activate", "tap btn_ok"});
-    EXPECT_TRUE(app.shown(QStringLiteral("btn_info")));
-    EXPECT_EQ(app.state_int("mg_DP_max"), 5);
-    EXPECT_EQ(app.state_int("mg_DP_round"), 100000);
-    EXPECT_EQ(app.state_int("mg_bgcolor"), 2);
+    ASSERT_TRUE(write_all(dir.path() + "/quotivo_dat.txt", default_file));
+    const time_t long_ago = std::time(nullptr) - 3600;
+    for (const leftover_case& c : cases) {
+        const QString path = dir.path() + "/" + c.name;
+        ASSERT_TRUE(write_all(path, c.content));
+        const utimbuf t{long_ago, long_ago};
+        if (c.old) {
+            ASSERT_EQ(::utime(QFile::encodeName(path).constData(), &t), 0);
+        }
+    }
+    running_app app(1024, 768, dir.path());
+    app.run({"dump"});
+    for (const leftover_case& c : cases)
+        EXPECT_EQ(QFileInfo::exists(dir.path() + "/" + c.name), !c.removed) << c.name;
+    EXPECT_EQ(app.file(), default_file);
 }
 
 // A write that fails half-way (here: the file size limit, as on a full disk)
