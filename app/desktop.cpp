@@ -12,6 +12,9 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QWidget>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "app/key_table.hpp"
 #include "core/quoted_text.hpp"
@@ -78,6 +81,29 @@ private:
     std::function<int()> language_;
 };
 
+QString shown(const QString& outside) {
+    return QString::fromStdString(quoted_text(outside.toStdString()));
+}
+
+// --help-all: the options Qt reads itself, which pass through to it.
+QString qt_options_help() {
+    QString text = QStringLiteral("\nOptions Qt reads itself (see the Qt documentation):\n ");
+    int column = 1;
+    for (const auto& q : kQtOptions) {
+        const QString o = QStringLiteral(" -%1%2").arg(QString::fromLatin1(q.name),
+                                                       q.value ? QStringLiteral(" <value>") : "");
+        if (column + o.size() > 79) {
+            text += QStringLiteral("\n ");
+            column = 1;
+        }
+        text += o;
+        column += int(o.size());
+    }
+    return text + QStringLiteral(
+                      "\n  --webEngineArgs <args>  the rest of the command line goes "
+                      "to the web engine\n");
+}
+
 }  // namespace
 
 void add_window_actions(QWidget& top, std::function<int()> language) {
@@ -102,6 +128,19 @@ void name_window_actions(QWidget& top, int lang) {
                              QLatin1Char('\t') + key_text(lang, kRotateKey);
         if (a->text() != text) a->setText(text);
     }
+}
+
+int answer_command_line(const command_line& cl) {
+    std::fputs(cl.err.toLocal8Bit().constData(), stderr);
+    std::fputs(cl.out.toLocal8Bit().constData(), stdout);
+    // An answer that did not reach its reader (a full disk, a closed output) is no success.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        const int e = errno;
+        std::fprintf(stderr, "quotivo: write error: %s\n",
+                     e != 0 ? std::strerror(e) : "output lost");
+        return 3;
+    }
+    return cl.exit_code.value_or(0);
 }
 
 command_line parse_command_line(const QStringList& args) {
@@ -142,19 +181,28 @@ command_line parse_command_line(const QStringList& args) {
     const qsizetype engine = own.indexOf(QStringLiteral("--webEngineArgs"));
     if (engine >= 0) own = own.mid(0, engine);
 
-    const QString name = QFileInfo(args.value(0, QStringLiteral("quotivo"))).fileName();
+    // Whatever came from outside is printed back quoted and harmless to a terminal.
+    // The program's own name stays bare unless it holds something to escape.
+    const QString typed = QFileInfo(args.value(0, QStringLiteral("quotivo"))).fileName();
+    const QString name =
+        shown(typed) == QLatin1Char('"') + typed + QLatin1Char('"') ? typed : shown(typed);
     auto fail = [&](const QString& why) {
         result.exit_code = 2;
         result.err = QStringLiteral("%1: %2\nTry '%1 --help'.\n").arg(name, why);
         return result;
     };
-    if (!parser.parse(own)) return fail(parser.errorText());
-    if (parser.isSet(help)) {
+    if (!parser.parse(own)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (unknown.isEmpty()) return fail(parser.errorText());
+        return fail(QStringLiteral("unknown option %1").arg(shown(unknown.first())));
+    }
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
         result.exit_code = 0;
         result.out = parser.helpText();
         // The program's name as the user typed it, with or without an application object.
         const qsizetype eol = result.out.indexOf(QLatin1Char('\n'));
         result.out.replace(0, eol, QStringLiteral("Usage: %1 [options]").arg(name));
+        if (parser.isSet(QStringLiteral("help-all"))) result.out += qt_options_help();
         return result;
     }
     if (parser.isSet(version)) {
@@ -163,15 +211,15 @@ command_line parse_command_line(const QStringList& args) {
         return result;
     }
     if (!parser.positionalArguments().isEmpty())
-        return fail(
-            QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+        return fail(QStringLiteral("unexpected argument %1")
+                        .arg(shown(parser.positionalArguments().first())));
     if (parser.isSet(portrait) && parser.isSet(landscape))
         return fail(QStringLiteral("--portrait and --landscape exclude each other"));
     if (parser.isSet(lang)) {
         const QString code = parser.value(lang);
         if (!known_language(code))
-            return fail(QStringLiteral("unknown language '%1' (one of %2)")
-                            .arg(code, language_codes().join(QLatin1Char(' '))));
+            return fail(QStringLiteral("unknown language %1 (one of %2)")
+                            .arg(shown(code), language_codes().join(QLatin1Char(' '))));
         result.options.lang = code;
     }
     if (parser.isSet(storage)) {

@@ -33,6 +33,9 @@ struct command_line {
 };
 // args as argv, the program first. A QCoreApplication may or may not exist.
 command_line parse_command_line(const QStringList& args);
+// Prints the answer of a command line that ends the program; its exit status, 3 when the
+// answer could not be written.
+int answer_command_line(const command_line& cl);
 
 // After the QApplication, before the first window: names and desktop file id.
 void set_identity();

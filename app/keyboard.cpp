@@ -441,7 +441,13 @@ void document_class::paste_expression() {
     mg_selected_index1 = mg_selected_index2 = 0;
     update_fields(true);
     focus_selection(true);
-    if (p.solve) press_key(*this, command::equals);
+    if (p.solve) {
+        // The paste is one step, its "=" included: undo still brings back the row it replaced.
+        const history_entry replaced = mg_undo;
+        press_key(*this, command::equals);
+        mg_undo = replaced;
+        update_toolbar();
+    }
 }
 
 void document_class::copy_result() {

@@ -23,11 +23,7 @@ int main(int argc, char** argv) {
     QStringList args;
     for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
     const quotivo::desktop::command_line cl = quotivo::desktop::parse_command_line(args);
-    if (cl.exit_code) {
-        std::fputs(cl.out.toLocal8Bit().constData(), stdout);
-        std::fputs(cl.err.toLocal8Bit().constData(), stderr);
-        return *cl.exit_code;
-    }
+    if (cl.exit_code) return quotivo::desktop::answer_command_line(cl);
     const quotivo::desktop::launch_options& opts = cl.options;
     if (!opts.storage.isEmpty()) quotivo::platform::system::set_storage_dir(opts.storage);
     if (!opts.lang.isEmpty()) quotivo::platform::system::set_language_code(opts.lang);

@@ -31,6 +31,22 @@ std::size_t utf8_length(std::string_view s) {
     return n;
 }
 
+// The code point of a well-formed sequence of n > 1 bytes.
+char32_t code_point(std::string_view s) {
+    const auto b = [&](std::size_t i) {
+        return static_cast<char32_t>(static_cast<unsigned char>(s[i]));
+    };
+    if (s.size() == 2) return ((b(0) & 0x1f) << 6) | (b(1) & 0x3f);
+    if (s.size() == 3) return ((b(0) & 0x0f) << 12) | ((b(1) & 0x3f) << 6) | (b(2) & 0x3f);
+    return ((b(0) & 0x07) << 18) | ((b(1) & 0x3f) << 12) | ((b(2) & 0x3f) << 6) | (b(3) & 0x3f);
+}
+
+// Marks, embeddings, overrides and isolates of the bidirectional algorithm.
+bool bidi_control(char32_t c) {
+    return c == 0x061c || c == 0x200e || c == 0x200f || (c >= 0x202a && c <= 0x202e) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
 void hex_escape(std::string& out, unsigned char c) {
     static constexpr char hex[] = "0123456789abcdef";
     out += "\\x";
@@ -62,6 +78,11 @@ std::string quoted_text(std::string_view text, std::size_t limit) {
             // U+0080..U+009F: C1 controls, which terminals act on too.
             hex_escape(out, c);
             hex_escape(out, static_cast<unsigned char>(text[i + 1]));
+        } else if (const char32_t cp = code_point(text.substr(i, n)); bidi_control(cp)) {
+            // They reorder the text around them on screen and in terminals.
+            out += "\\u";
+            static constexpr char hex[] = "0123456789abcdef";
+            for (int shift = 12; shift >= 0; shift -= 4) out += hex[(cp >> shift) & 15];
         } else {
             out.append(text.substr(i, n));
         }

@@ -32,13 +32,25 @@ const cli_case kCli[] = {
     {"a language code", {"--lang", "de"}, -1, "", ""},
     {"a language code as the system writes it", {"--lang=pt_BR"}, -1, "", ""},
     {"English", {"--lang", "en_GB"}, -1, "", ""},
-    {"an unknown language", {"--lang", "xx"}, 2, "", "unknown language 'xx'"},
+    {"an unknown language", {"--lang", "xx"}, 2, "", "unknown language \"xx\""},
+    {"a language that speaks to the terminal",
+     {"--lang", "\x1b]0;OWNED\a\x1b[2J"},
+     2,
+     "",
+     "unknown language \"\\x1b]0;OWNED\\x07\\x1b[2J\""},
     {"a language without a code", {"--lang"}, 2, "", "Missing value after '--lang'"},
     {"portrait", {"--portrait"}, -1, "", ""},
     {"both orientations", {"--portrait", "--landscape"}, 2, "", "exclude each other"},
     {"storage", {"--storage", "/tmp/q"}, -1, "", ""},
-    {"an unknown option", {"--frobnicate"}, 2, "", "Unknown option 'frobnicate'"},
-    {"an operand", {"1/2"}, 2, "", "unexpected argument '1/2'"},
+    {"an unknown option", {"--frobnicate"}, 2, "", "unknown option \"frobnicate\""},
+    {"an unknown option with escapes", {"--\x1b[2J"}, 2, "", "unknown option \"\\x1b[2J\""},
+    {"an operand", {"1/2"}, 2, "", "unexpected argument \"1/2\""},
+    {"an argument that turns the text around",
+     {"\u202e2/1"},
+     2,
+     "",
+     "unexpected argument \"\\u202e2/1\""},
+    {"help with Qt's own options", {"--help-all"}, 0, "-platform <value>", ""},
     {"Qt's own options pass",
      {"-platform", "offscreen", "-style", "fusion", "-reverse"},
      -1,
@@ -58,6 +70,11 @@ TEST(CommandLine, HelpVersionAndOptions) {
             << c.name << ": " << r.err.toStdString();
         if (c.exit_code == 2) {
             EXPECT_TRUE(r.err.contains(QStringLiteral("--help"))) << c.name;
+        }
+        for (const QChar ch : r.out + r.err) {
+            EXPECT_TRUE(ch == QLatin1Char('\n') || (ch >= QLatin1Char(' ') && ch != QChar(0x7f) &&
+                                                    ch != QChar(0x202e) && ch != QChar(0x2066)))
+                << c.name << ": " << r.err.toStdString();
         }
     }
 }

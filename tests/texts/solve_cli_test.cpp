@@ -312,6 +312,9 @@ TEST(SolveCli, MessagesQuoteArgumentsSafely) {
          "\"\\xc2\\x9b1\""},                      // a C1 control, in UTF-8
         {"\xff\xfe\xc3", "\"\\xff\\xfe\\xc3\""},  // no UTF-8 at all
         {"a\"b\\c", "\"a\\\"b\\\\c\""},
+        // bidirectional controls, which would reorder the message around them
+        {"\u202e1/2", "\"\\u202e1/2\""},
+        {"1\u2066/\u200f2\u061c", "\"1\\u2066/\\u200f2\\u061c\""},
         {std::string(39, '1') + "é",
          "\"" + std::string(39, '1') + "\"..."},  // é would end at byte 41
         {std::string(38, '1') + "é1", "\"" + std::string(38, '1') + "é\"..."},
