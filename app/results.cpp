@@ -59,13 +59,17 @@ void document_class::btn_emailClick() {
     const QString& body = mg_ishistory ? mg_history : mg_result;
     const signature sig{std::string(maker::signature_site), std::string(maker::signature_tagline)};
     const std::string plain = email_text(body.toStdString(), &sig);
-    if (platform::system::open_url(QString::fromStdString(mailto_url(plain)))) return;
-    // No mail program took it: the text is not lost, and the user is told where it is.
-    QGuiApplication::clipboard()->setText(QString::fromStdString(plain));
-    QWidget* over = result_webview ? result_webview->widget() : nullptr;
-    if (!over || !over->isVisible()) over = this;
-    const std::string_view told = notice_text(mg_language, notice::no_mail_program);
-    platform::show_notice(over, QString::fromUtf8(told.data(), qsizetype(told.size())));
+    // When no mail program takes it, the text is not lost, and the user is told where it is
+    // (in the language in force then).
+    platform::system::open_mail(
+        QString::fromStdString(mailto_url(plain)), this,
+        [this, text = QString::fromStdString(plain)] {
+            QGuiApplication::clipboard()->setText(text);
+            QWidget* over = result_webview ? result_webview->widget() : nullptr;
+            if (!over || !over->isVisible()) over = this;
+            const std::string_view told = notice_text(mg_language, notice::no_mail_program);
+            platform::show_notice(over, QString::fromUtf8(told.data(), qsizetype(told.size())));
+        });
 }
 
 }  // namespace quotivo

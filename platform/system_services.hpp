@@ -1,6 +1,9 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+class QObject;
 
 class QTemporaryFile;
 
@@ -18,6 +21,11 @@ QString storage_dir();
 void set_storage_dir(const QString& dir);  // override (driver, tests)
 // False when no program takes the URL.
 bool open_url(const QString& url);
+// A mailto: URL to the desktop's mail program. When no program takes it, `not_taken` runs on
+// this thread, at once or once the launcher has said so (while `context` lives). Nothing of
+// the message is ever written on standard error.
+void open_mail(const QString& url, QObject* context, std::function<void()> not_taken);
+int mail_launches_running();         // launchers not yet heard back from
 void capture_urls(bool on);          // collect instead of opening
 void refuse_captured_urls(bool on);  // while capturing, answer as if no program took them
 QStringList captured_urls();

@@ -34,6 +34,7 @@
 #include "platform/system_services.hpp"
 #include "settings/maker.hpp"
 #include "settings/settings_file.hpp"
+#include "stderr_capture.hpp"
 
 namespace {
 
@@ -440,6 +441,75 @@ TEST(CalculatorScreen, EmailThatNoProgramTakesGoesToTheClipboard) {
         EXPECT_TRUE(
             QRect(view->mapTo(&s.doc(), QPoint(0, 0)), view->size()).contains(notice->geometry()));
         EXPECT_FALSE(s.doc().mg_keyboard) << "the solution stays in front";
+    }
+}
+
+// The desktop's launcher decides whether a mail program took the message: one that finds
+// none (xdg-open exits 3 then, and names the URL on its standard error), one that hands it
+// over, and no launcher at all. The clipboard and the notice come only when none took it,
+// and nothing of the message reaches standard error.
+TEST(CalculatorScreen, EmailGoesThroughTheDesktopsLauncher) {
+    struct launcher_case {
+        const char* what;
+        const char* exit_status;  // nullptr: no launcher in PATH
+        bool taken;
+    };
+    const launcher_case cases[] = {
+        {"a launcher that finds no mail program", "3", false},
+        {"a launcher that hands it over", "0", true},
+        {"no launcher at all", nullptr, false},
+    };
+    const QByteArray path = qgetenv("PATH");
+    for (const launcher_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir bin;
+        const QString called = bin.filePath(QStringLiteral("called"));
+        if (c.exit_status) {
+            QFile stub(bin.filePath(QStringLiteral("xdg-open")));
+            ASSERT_TRUE(stub.open(QIODevice::WriteOnly));
+            stub.write(QByteArray("#!/bin/sh\nprintf '%s' \"$1\" > \"${0%/*}/called\"\n"
+                                  "echo \"xdg-open: no method available for opening '$1'\" >&2\n"
+                                  "exit ") +
+                       c.exit_status + "\n");
+            stub.close();
+            ASSERT_TRUE(
+                stub.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+        session s(QSize(1024, 768));
+        s.step(QStringLiteral("key ="));
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        // Only this folder: with an empty or relative entry the current folder would count.
+        qputenv("PATH", QFile::encodeName(bin.path()) + ":relative::");
+        quotivo::platform::system::capture_urls(false);
+        const QByteArray said = quotivo::test::stderr_of([&] {
+            s.step(QStringLiteral("tap email"));
+            QElapsedTimer t;
+            t.start();
+            while (quotivo::platform::system::mail_launches_running() > 0 && t.elapsed() < 30000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        });
+        quotivo::platform::system::capture_urls(true);
+        qputenv("PATH", path);
+
+        const quotivo::signature sig{std::string(quotivo::maker::signature_site),
+                                     std::string(quotivo::maker::signature_tagline)};
+        const std::string plain = quotivo::email_text(s.doc().mg_result.toStdString(), &sig);
+        if (c.exit_status) {
+            QFile got(called);
+            ASSERT_TRUE(got.open(QIODevice::ReadOnly)) << "the launcher was not started";
+            EXPECT_EQ(got.readAll().toStdString(), quotivo::mailto_url(plain));
+        }
+        auto* notice = s.doc().findChild<QLabel*>(QStringLiteral("notice"));
+        if (c.taken) {
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+            EXPECT_TRUE(notice == nullptr || !notice->isVisible());
+        } else {
+            EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), plain);
+            ASSERT_NE(notice, nullptr);
+            EXPECT_TRUE(notice->isVisible());
+        }
+        EXPECT_FALSE(said.contains("mailto")) << said.toStdString();
+        EXPECT_FALSE(said.contains("subject")) << said.toStdString();
     }
 }
 

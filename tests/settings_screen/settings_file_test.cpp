@@ -31,6 +31,7 @@
 
 #include "settings/settings_file.hpp"
 #include "settings_support.hpp"
+#include "stderr_capture.hpp"
 
 namespace quotivo::test {
 namespace {
@@ -269,22 +270,6 @@ TEST(SettingsFile, UnreadableFileSelectsTheFirstTheme) {
     app.run({"tap btn_info", "tap btn_settings", "tap btn_ok"});
     expect_in_force(app, {0, 1, 3, 3});
     EXPECT_TRUE(app.shown(QStringLiteral("btn_info")));
-}
-
-// What the process writes on standard error while `run` runs.
-template <typename F>
-QByteArray stderr_of(F&& run) {
-    std::fflush(stderr);
-    QTemporaryFile capture;
-    EXPECT_TRUE(capture.open());
-    const int saved = ::dup(2);
-    ::dup2(capture.handle(), 2);
-    run();
-    std::fflush(stderr);
-    ::dup2(saved, 2);
-    ::close(saved);
-    capture.seek(0);
-    return capture.readAll();
 }
 
 // A place that cannot keep the settings stops nothing, and is said once: on standard error
