@@ -6,8 +6,10 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
@@ -453,12 +455,15 @@ TEST(CalculatorScreen, EmailGoesThroughTheDesktopsLauncher) {
         const char* what;
         const char* exit_status;  // nullptr: no launcher in PATH
         bool taken;
+        bool in_current_folder;  // the launcher lies there, PATH names it only as "" and "."
     };
     const launcher_case cases[] = {
-        {"a launcher that finds no mail program", "3", false},
-        {"a launcher that hands it over", "0", true},
-        {"no launcher at all", nullptr, false},
+        {"a launcher that finds no mail program", "3", false, false},
+        {"a launcher that hands it over", "0", true, false},
+        {"no launcher at all", nullptr, false, false},
+        {"a launcher planted in the current folder", "0", false, true},
     };
+    const QString cwd = QDir::currentPath();
     const QByteArray path = qgetenv("PATH");
     for (const launcher_case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -478,8 +483,13 @@ TEST(CalculatorScreen, EmailGoesThroughTheDesktopsLauncher) {
         session s(QSize(1024, 768));
         s.step(QStringLiteral("key ="));
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-        // Only this folder: with an empty or relative entry the current folder would count.
-        qputenv("PATH", QFile::encodeName(bin.path()) + ":relative::");
+        // Only this folder, and entries that would name the current folder.
+        if (c.in_current_folder) {
+            QDir::setCurrent(bin.path());
+            qputenv("PATH", ":.:relative");
+        } else {
+            qputenv("PATH", QFile::encodeName(bin.path()) + ":relative::");
+        }
         quotivo::platform::system::capture_urls(false);
         const QByteArray said = quotivo::test::stderr_of([&] {
             s.step(QStringLiteral("tap email"));
@@ -490,11 +500,14 @@ TEST(CalculatorScreen, EmailGoesThroughTheDesktopsLauncher) {
         });
         quotivo::platform::system::capture_urls(true);
         qputenv("PATH", path);
+        QDir::setCurrent(cwd);
 
         const quotivo::signature sig{std::string(quotivo::maker::signature_site),
                                      std::string(quotivo::maker::signature_tagline)};
         const std::string plain = quotivo::email_text(s.doc().mg_result.toStdString(), &sig);
-        if (c.exit_status) {
+        if (c.in_current_folder) {
+            EXPECT_FALSE(QFileInfo::exists(called)) << "a planted launcher was run";
+        } else if (c.exit_status) {
             QFile got(called);
             ASSERT_TRUE(got.open(QIODevice::ReadOnly)) << "the launcher was not started";
             EXPECT_EQ(got.readAll().toStdString(), quotivo::mailto_url(plain));
