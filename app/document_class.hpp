@@ -196,7 +196,7 @@ public:
     QString settings_path() const;
     void storage_problem(const QString& why);  // said once on stderr and on screen
     void show_storage_notice();                // the notice waiting for a built screen
-    QString m_storage_notice;                  // why, until it is shown
+    bool m_storage_notice_due = false;         // said on stderr, not yet on screen
 
     // ---- keyboard and accessibility (app/keyboard.cpp, app/accessibility.cpp) --
     // Keys act through the same handlers as touches; names follow every change.

@@ -9,9 +9,9 @@
 #include "platform/notice.hpp"
 #include "platform/stored_file.hpp"
 #include "platform/system_services.hpp"
+#include "settings/interface_texts.hpp"
 #include "settings/messages.hpp"
 #include "settings/settings_file.hpp"
-#include "settings/storage_words.hpp"
 #include "settings/themes.hpp"
 
 namespace quotivo {
@@ -51,18 +51,18 @@ void document_class::storage_problem(const QString& why) {
     const std::string line = "quotivo: settings will not be kept in " +
                              quoted_text(dir.toStdString(), 200) + ": " + why.toStdString() + "\n";
     if (!platform::say_storage_problem(dir, QByteArray::fromStdString(line))) return;
-    m_storage_notice = why;
+    m_storage_notice_due = true;
     show_storage_notice();
 }
 
 void document_class::show_storage_notice() {
     // Said over the built screen, in the language in force then: at the start it waits for
     // the first build.
-    if (m_storage_notice.isEmpty() || !mg_done || m_screen == screen_kind::none) return;
-    const std::string_view said = settings_not_kept(mg_language);
-    platform::show_notice(this, QString::fromUtf8(said.data(), qsizetype(said.size())) +
-                                    QStringLiteral(": ") + m_storage_notice);
-    m_storage_notice.clear();
+    if (!m_storage_notice_due || !mg_done || m_screen == screen_kind::none) return;
+    // The reason stays on standard error: the system words it in its own language.
+    const std::string_view said = notice_text(mg_language, notice::settings_not_kept);
+    platform::show_notice(this, QString::fromUtf8(said.data(), qsizetype(said.size())));
+    m_storage_notice_due = false;
 }
 
 void document_class::load_dat() {

@@ -7,7 +7,8 @@
 namespace quotivo {
 
 enum class notice {
-    no_mail_program,  // the e-mail went to the clipboard instead
+    no_mail_program,    // the e-mail went to the clipboard instead
+    settings_not_kept,  // the settings file cannot be written where the app keeps it
 };
 
 // Each in language lang (0 to 18; out of range reads as English).

@@ -322,9 +322,8 @@ TEST(SettingsFile, StorageThatCannotBeWrittenStopsNothingAndIsSaidOnce) {
         EXPECT_TRUE(said.contains(c.reason)) << said.toStdString();
         auto* notice = app->doc()->findChild<QLabel*>(QStringLiteral("notice"));
         ASSERT_NE(notice, nullptr);
-        EXPECT_TRUE(notice->accessibleName().startsWith(
-            QStringLiteral("Einstellungen können nicht gespeichert werden: ")))
-            << notice->accessibleName().toStdString();
+        EXPECT_EQ(notice->accessibleName(),
+                  QStringLiteral("Einstellungen können nicht gespeichert werden"));
 
         const QByteArray later = stderr_of([&] {
             app->run({"tap btn_info", "tap btn_settings", "choose btn_DecimalPlaces 5",

@@ -48,6 +48,7 @@ TEST(InterfaceTexts, EveryLanguageHasEveryText) {
         }
         EXPECT_EQ(colours.size(), 7u) << at << ": two themes would be said alike";
         expect_trimmed(quotivo::notice_text(lang, quotivo::notice::no_mail_program), at);
+        expect_trimmed(quotivo::notice_text(lang, quotivo::notice::settings_not_kept), at);
         expect_trimmed(quotivo::rotate_item(lang), at);
         expect_trimmed(quotivo::no_rounding(lang), at);
         EXPECT_FALSE(quotivo::list_separator(lang).empty()) << at;
