@@ -279,6 +279,7 @@ void document_class::calculate() {
         history_entry e;
         e.fractions_number = in.rows;
         e.m_result = r.result;
+        e.m_DP_max = mg_DP_max;
         for (int k = 0; k < in.rows; ++k) {
             QVector<QString> row;
             for (int f = 0; f < mg_num; ++f) row.push_back(QString::fromStdString(in.fields[k][f]));

@@ -163,6 +163,11 @@ public:
     void update_toolbar();
     static history_entry empty_entry() { return history_entry{}; }
 
+    // ---- history file (app/history_file.cpp) -------------------------------
+    void save_history();
+    void load_history();  // a damaged file gives an empty history and a line on stderr
+    QString history_path() const;
+
     // ---- settings screen (app/settings_screen.cpp) -------------------
     void enter_settings_screen();
     void resize_elements2();

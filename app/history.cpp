@@ -170,6 +170,7 @@ void document_class::clear_history() {
     ma_mg_history.clear();
     if (!mg_keyboard) button_show();
     mg_ishistory = false;
+    save_history();  // the file forgets at once, whatever happens next
 }
 
 void document_class::position_reset() {

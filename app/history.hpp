@@ -14,6 +14,7 @@ struct history_entry {
     QVector<QVector<QString>> ma_fields;  // [operand][W, N, D]
     QVector<int> ma_operators;            // [gap] index into mg_operations
     fraction m_result;                    // reduced result (history entries)
+    int m_DP_max = 3;                     // decimal places it was solved with (history entries)
 };
 
 }  // namespace quotivo

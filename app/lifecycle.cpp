@@ -109,6 +109,7 @@ void document_class::load_dat() {
 void document_class::onAppDeactivate() {
     if (resize_registered()) register_resize(false);
     save_dat();
+    save_history();
     m_activate_attached = true;
 }
 
@@ -124,6 +125,7 @@ void document_class::onAppActivate() {
 void document_class::onAppExit() {
     if (resize_registered()) register_resize(false);
     save_dat();
+    save_history();
 }
 
 void document_class::attach_lifecycle_handlers() {

@@ -94,6 +94,7 @@ document_class::document_class(QWidget* parent) : QWidget(parent) {
 
     // What the settings file holds overrides the defaults.
     load_dat();
+    load_history();
 }
 
 document_class::~document_class() {

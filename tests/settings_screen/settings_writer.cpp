@@ -1,5 +1,5 @@
 // A child for the crash test: starts the app on the given storage directory and
-// writes the settings again and again, through the Settings tab and directly,
+// writes the settings and the history again and again, through the Settings tab and directly,
 // until it is killed.
 #include <QApplication>
 #include <QString>
@@ -19,11 +19,23 @@ int main(int argc, char** argv) {
     o.storage = QString::fromLocal8Bit(argv[1]);
     quotivo::drive::driver d(o);
     QString out, error;
-    if (!d.step(QStringLiteral("tap btn_info"), &out, &error) ||
+    // One solved entry, which the history saves below repeat up to the full 25.
+    if (!d.step(QStringLiteral("key ="), &out, &error) ||
+        !d.step(QStringLiteral("tap btn_info"), &out, &error) ||
         !d.step(QStringLiteral("tap btn_settings"), &out, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
+    const quotivo::history_entry entry = d.doc()->ma_mg_history.value(0);
+    const auto save_history = [&d, &entry](unsigned n) {
+        quotivo::document_class* doc = d.doc();
+        if (!doc) return;
+        doc->ma_mg_history = QVector<quotivo::history_entry>(int(n % 26), entry);
+        doc->mg_history_count = int(n % 26);
+        doc->mg_h_postion = int(n % 26);
+        doc->save_history();
+    };
+    save_history(1);
     std::printf("ready\n");
     std::fflush(stdout);
     for (unsigned i = 0;; ++i) {
@@ -33,6 +45,7 @@ int main(int argc, char** argv) {
         for (int k = 0; k < 50 && doc; ++k) {
             doc->mg_DP_max = static_cast<int>((i + k) % 9);
             doc->save_dat();
+            save_history(i + k);
         }
     }
 }
