@@ -1,6 +1,7 @@
 #pragma once
 // The application object: owns all state, both screens and every handler.
 // Its operations live in one source file per concern (named beside each group).
+#include <QAction>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -15,9 +16,12 @@
 #include "core/markup.hpp"
 #include "platform/drop_list.hpp"
 #include "platform/html_view.hpp"
+#include "platform/page_export.hpp"
 #include "platform/shape.hpp"
 #include "platform/skinned_button.hpp"
 #include "platform/text_field.hpp"
+
+class QPrinter;
 
 namespace quotivo {
 
@@ -162,6 +166,17 @@ public:
     void position_reset();  // after a field or operator change
     void update_toolbar();
     static history_entry empty_entry() { return history_entry{}; }
+
+    // ---- save as and print (app/page_files.cpp) ----------------------------
+    QString page_markup() const;     // the page the result view holds: history or solution
+    QString page_file_name() const;  // from the expression, without extension
+    platform::page_options page_export_options() const;
+    bool save_page_as(const QString& path, QString* error = nullptr);  // by the extension
+    void save_page_dialog();                                           // Ctrl+S
+    void print_page_to(QPrinter& printer);
+    void print_page_dialog();    // Ctrl+P
+    void update_page_actions();  // the context menu's entries: texts, enabling
+    QPointer<QAction> m_save_action, m_print_action;
 
     // ---- history file (app/history_file.cpp) -------------------------------
     void save_history();

@@ -193,6 +193,7 @@ void document_class::update_toolbar() {
     set_glyph_state(btn_back, back, btns_back_forward_Format, btns_back_forward_d_Format);
     set_glyph_state(btn_forward, forward, btns_back_forward_Format, btns_back_forward_d_Format);
     set_glyph_state(btn_undo, mg_undo.fractions_number > 0, btns_undo_Format, btns_undo_d_Format);
+    update_page_actions();
     update_accessibility();  // every press and rebuild ends here: names follow the texts
 }
 

@@ -1,4 +1,6 @@
 // quotivo-solve: the calculator's solver on the command line.
+#include <unistd.h>
+
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -30,6 +32,9 @@ SYNOPSIS
     quotivo-solve [--lang CODE|INDEX] [--places 0..8]
                   [--round off|2|4|8|12|16|32|64|128|256] [--theme 0..6]
                   [--format text|html|page|history|result|mailto] [--]
+                  OPERAND (OP OPERAND)...
+    quotivo-solve [--lang CODE|INDEX] [--places 0..8] [--round ...]
+                  [--theme 0..6] --format pdf|svg|png [--output FILE] [--]
                   OPERAND (OP OPERAND)...
     quotivo-solve --help
     quotivo-solve --version
@@ -65,6 +70,19 @@ OPTIONS
         history  the history line of this solution as plain text
         result   the exact reduced result, n/d or n
         mailto   the mailto URL that the e-mail button opens, signature included
+        pdf      the page as the calculator shows it, one PDF page of its size,
+                 its text searchable
+        svg      the same as an SVG drawing: the glyphs as outlines, each word's
+                 text laid over them
+        png      the same as a PNG picture at twice the size (192 dpi)
+        The picture formats draw the page in the colours of --theme and the
+        texts of --lang, with no display: they are made by quotivo-solve-render,
+        which quotivo-solve starts in its own place, so that the text formats
+        load no graphics library and stay as quick as before.
+    --output FILE
+        Write the picture to FILE (replaced whole, or left as it was when it
+        cannot be written) instead of standard output, which must then not be
+        a terminal. Only with --format pdf, svg or png.
     --help, -h
         Show this page and exit.
     --version, -v
@@ -105,20 +123,27 @@ EXIT STATUS
     2   the command line cannot be used; a one-line message on standard error
         names the argument
     3   the output could not be written (a full disk, a closed standard
-        output); a message on standard error says why
+        output, a picture format this installation cannot make); a message
+        on standard error says why
 
 EXAMPLES
     quotivo-solve 1/2 + 1/3
     quotivo-solve --format history 1/2 + 1/3
     quotivo-solve -- "-1 4/5" + 3/4 - 1/2
     quotivo-solve --lang de --places 5 --round off 2,3,4 x 7/8
+    quotivo-solve --format pdf --output half.pdf 1/2 + 1/3
+    quotivo-solve --format png --theme 4 --lang ja 1/2 + 1/3 > half.png
 )";
 
 struct usage_error {
     std::string message;
 };
 
-enum class output_format { text, html, page, history, result, mailto };
+enum class output_format { text, html, page, history, result, mailto, pdf, svg, png };
+
+bool is_picture(output_format f) {
+    return f == output_format::pdf || f == output_format::svg || f == output_format::png;
+}
 
 struct options {
     int language = 1;
@@ -126,6 +151,7 @@ struct options {
     int rf_round = 12;
     int theme = 1;
     output_format format = output_format::text;
+    std::optional<std::string> output;  // --output, picture formats only
     bool help = false;
     std::vector<std::string> terms;  // operands and operators, in order
 };
@@ -183,19 +209,24 @@ void set_option(options& o, std::string_view name, std::string_view value) {
         static constexpr std::pair<std::string_view, output_format> formats[] = {
             {"text", output_format::text},     {"html", output_format::html},
             {"page", output_format::page},     {"history", output_format::history},
-            {"result", output_format::result}, {"mailto", output_format::mailto}};
+            {"result", output_format::result}, {"mailto", output_format::mailto},
+            {"pdf", output_format::pdf},       {"svg", output_format::svg},
+            {"png", output_format::png}};
         for (const auto& [n, f] : formats)
             if (n == value) {
                 o.format = f;
                 return;
             }
-        throw bad("text, html, page, history, result or mailto");
+        throw bad("text, html, page, history, result, mailto, pdf, svg or png");
+    } else if (name == "output") {
+        if (value.empty()) throw bad("a file name");
+        o.output = std::string(value);
     }
 }
 
 bool takes_value(std::string_view name) {
     return name == "lang" || name == "places" || name == "round" || name == "theme" ||
-           name == "format";
+           name == "format" || name == "output";
 }
 
 options parse_arguments(int argc, char** argv) {
@@ -228,6 +259,8 @@ options parse_arguments(int argc, char** argv) {
         }
         set_option(o, name, *value);
     }
+    if (o.output && !is_picture(o.format))
+        throw usage_error{"--output: only with --format pdf, svg or png"};
     return o;
 }
 
@@ -264,6 +297,56 @@ std::string result_text(const quotivo::fraction& r) {
 
 void write(const std::string& s) { std::fwrite(s.data(), 1, s.size(), stdout); }
 
+std::string page_of(const options& o, const std::string& markup) {
+    const auto head =
+        quotivo::update_header_font(std::string(quotivo::mga_color[o.theme].btnovercolor), 2);
+    return quotivo::page_document(markup, head);
+}
+
+struct output_error {
+    std::string message;
+};
+
+// The picture formats are drawn by a program of their own, which links the graphics
+// libraries this one does without: it takes this process's place, the page on its standard
+// input, so that its exit status and its output are this command's.
+[[noreturn]] void exec_renderer(const options& o, const std::string& page, int status) {
+#ifdef QUOTIVO_RENDER_FILE
+    std::string self(4096, '\0');
+    const ssize_t n = ::readlink("/proc/self/exe", self.data(), self.size() - 1);
+    if (n <= 0) throw output_error{"cannot find the program's own place"};
+    self.resize(std::size_t(n));
+    const std::string dir = self.substr(0, self.rfind('/') + 1);
+    // Installed below the library folder; in the build tree beside this program.
+    std::string renderer = dir + QUOTIVO_RENDER_FROM_BIN "/" QUOTIVO_RENDER_FILE;
+    if (::access(renderer.c_str(), X_OK) != 0) renderer = dir + QUOTIVO_RENDER_FILE;
+    if (::access(renderer.c_str(), X_OK) != 0)
+        throw output_error{"the picture formats need " QUOTIVO_RENDER_FILE
+                           ", which is not installed beside this program"};
+    std::FILE* in = std::tmpfile();
+    if (!in || std::fwrite(page.data(), 1, page.size(), in) != page.size() ||
+        std::fflush(in) != 0 || std::fseek(in, 0, SEEK_SET) != 0 || ::dup2(fileno(in), 0) < 0)
+        throw output_error{"cannot hand the page on: " + std::string(std::strerror(errno))};
+    static constexpr const char* names[] = {"pdf", "svg", "png"};
+    const char* format = names[int(o.format) - int(output_format::pdf)];
+    const std::string out = o.output ? *o.output : "-";
+    const std::string code = std::to_string(status);
+    std::fflush(stdout);
+    const char* argv[] = {QUOTIVO_RENDER_FILE, format, out.c_str(), code.c_str(), nullptr};
+    ::execv(renderer.c_str(), const_cast<char* const*>(argv));
+    throw output_error{"cannot start " + renderer + ": " + std::strerror(errno)};
+#else
+    (void)o, (void)page, (void)status;
+    throw usage_error{"this build of quotivo-solve makes no pictures"};
+#endif
+}
+
+int draw_picture(const options& o, const std::string& markup, int status) {
+    if (!o.output && ::isatty(1))
+        throw usage_error{"a picture is not written to a terminal: use --output FILE"};
+    exec_renderer(o, page_of(o, markup), status);
+}
+
 int run(const options& o) {
     const quotivo::solve_input input = build_input(o.terms);
     const quotivo::solve_settings settings =
@@ -274,6 +357,7 @@ int run(const options& o) {
         throw usage_error{"every operand is empty: nothing to solve"};
     const bool solved = r.outcome == quotivo::solve_outcome::solved;
     const bool refused = r.outcome == quotivo::solve_outcome::refused;
+    if (is_picture(o.format)) return draw_picture(o, r.mg_result, refused ? 1 : 0);
 
     switch (o.format) {
     case output_format::text:
@@ -282,12 +366,13 @@ int run(const options& o) {
     case output_format::html:
         write(r.mg_result + "\n");
         break;
-    case output_format::page: {
-        const auto head =
-            quotivo::update_header_font(std::string(quotivo::mga_color[o.theme].btnovercolor), 2);
-        write(quotivo::page_document(r.mg_result, head) + "\n");
+    case output_format::page:
+        write(page_of(o, r.mg_result) + "\n");
         break;
-    }
+    case output_format::pdf:
+    case output_format::svg:
+    case output_format::png:
+        break;
     case output_format::history:
         write(plain_lines(solved ? r.history_line : r.mg_result) + "\n");
         break;
@@ -342,6 +427,9 @@ int main(int argc, char** argv) {
     } catch (const usage_error& e) {
         std::fprintf(stderr, "quotivo-solve: %s\n", e.message.c_str());
         return 2;
+    } catch (const output_error& e) {
+        std::fprintf(stderr, "quotivo-solve: %s\n", e.message.c_str());
+        return 3;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quotivo-solve: %s\n", e.what());
         return 2;
