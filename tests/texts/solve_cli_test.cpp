@@ -349,6 +349,84 @@ TEST(SolveCli, Version) {
     EXPECT_NE(help.out.find("    3   the output could not be written"), std::string::npos);
 }
 
+std::string pdf_words(const std::string& path) {
+    std::string out;
+    if (FILE* p = popen(("pdftotext '" + path + "' - 2>/dev/null").c_str(), "r")) {
+        char buf[4096];
+        for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+// The picture formats, to a file and to standard output; the page's text is in them.
+TEST(SolveCli, PicturesOfTheSolutionAndOfErrors) {
+    struct picture_case {
+        std::vector<std::string> args;
+        int status;
+        std::string magic;
+    };
+    const picture_case cases[] = {
+        {{"--format", "pdf", "1/2", "+", "1/3"}, 0, "%PDF-"},
+        {{"--format", "pdf", "--theme", "3", "--lang", "de", "2,1,3", "x", "7/8"}, 0, "%PDF-"},
+        {{"--format", "pdf", "1", "/", "0"}, 1, "%PDF-"},
+        {{"--format", "svg", "--", "-1 4/5", "+", "3/4"}, 0, "<?xml"},
+        {{"--format=png", "--places", "8", "1/3", "-", "1/7"}, 0, "\x89PNG"},
+        {{"--format", "png", "--lang", "ja", "1", "/", "0"}, 1, "\x89PNG"},
+    };
+    char dir_template[] = "/tmp/quotivo-solve-pictures-XXXXXX";
+    const std::string dir = mkdtemp(dir_template);
+    for (const picture_case& c : cases) {
+        SCOPED_TRACE(joined(c.args));
+        const std::string& magic = c.magic;
+        // To standard output (a file here, never a terminal)...
+        const run_result to_stdout = run_solver(c.args);
+        EXPECT_EQ(to_stdout.status, c.status) << to_stdout.err;
+        EXPECT_EQ(to_stdout.out.substr(0, magic.size()), magic);
+        // ... and to --output, with nothing on standard output.
+        const std::string file = dir + "/page." + c.args[1].substr(c.args[1].find('=') + 1);
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), {"--output", file});
+        const run_result to_file = run_solver(args);
+        EXPECT_EQ(to_file.status, c.status) << to_file.err;
+        EXPECT_EQ(to_file.out, "");
+        const std::string saved = slurp(file);
+        EXPECT_EQ(saved.substr(0, magic.size()), magic);
+        if (magic != "%PDF-") {
+            EXPECT_EQ(saved, to_stdout.out);  // a PDF carries its time
+        }
+        if (magic == "%PDF-") {
+            const std::string text = pdf_words(file);
+            EXPECT_NE(text.find(c.status == 1 ? "Incorrect value" : "="), std::string::npos)
+                << text;
+        }
+        unlink(file.c_str());
+    }
+    // What cannot be: --output for a text format, a folder that is not there.
+    const run_result text_out = run_solver({"--output", dir + "/x", "1", "+", "1"});
+    EXPECT_EQ(text_out.status, 2);
+    EXPECT_NE(text_out.err.find("--output"), std::string::npos);
+    const run_result nowhere =
+        run_solver({"--format", "pdf", "--output", dir + "/no/such/page.pdf", "1", "+", "1"});
+    EXPECT_EQ(nowhere.status, 3);
+    EXPECT_EQ(nowhere.err.find('\n'), nowhere.err.rfind('\n')) << nowhere.err;  // one line
+    const run_result full = run_solver({"--format", "png", "1", "+", "1"}, output_to::full_disk);
+    EXPECT_EQ(full.status, 3);
+    rmdir(dir.c_str());
+}
+
+// The text formats stay what they were: no graphics library is loaded for them.
+TEST(SolveCli, TextFormatsLoadNoQt) {
+    setenv("LD_DEBUG", "libs", 1);
+    const run_result text = run_solver({"--format", "text", "1/2", "+", "1/3"});
+    const run_result picture = run_solver({"--format", "png", "1/2", "+", "1/3"});
+    unsetenv("LD_DEBUG");
+    EXPECT_EQ(text.status, 0);
+    ASSERT_NE(text.err.find("libc.so"), std::string::npos);  // the loader did report
+    EXPECT_EQ(text.err.find("libQt6"), std::string::npos);
+    EXPECT_NE(picture.err.find("libQt6Gui"), std::string::npos);  // and it is seen when loaded
+}
+
 TEST(SolveCli, Help) {
     for (const char* flag : {"--help", "-h"}) {
         const run_result r = run_solver({flag});

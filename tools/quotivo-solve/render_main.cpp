@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,8 +47,13 @@ int main(int argc, char** argv) {
         if (page.size() > max_page) return fail("the page", QStringLiteral("too large"));
     }
 
-    // Never a display: the page is drawn in memory whatever the environment names.
+    // Never a display: the page is drawn in memory whatever the environment names. Qt's
+    // remarks about the environment (no runtime folder, say) are not this command's output.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& m) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::fprintf(stderr, "quotivo-solve: %s\n", m.toLocal8Bit().constData());
+    });
     quotivo::platform::application app(argc, argv, {.fonts = true});
 
     quotivo::platform::page_options o;
