@@ -139,6 +139,7 @@ void document_class::update_page_actions() {
         m_print_action->setShortcutContext(Qt::WindowShortcut);
         connect(m_print_action, &QAction::triggered, this, &document_class::print_page_dialog);
         addAction(m_print_action);
+        setContextMenuPolicy(Qt::ActionsContextMenu);
     }
     const bool any = !page_markup().isEmpty();
     m_save_action->setText(text_of(mg_language, page_word::save_as));
