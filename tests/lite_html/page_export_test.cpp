@@ -52,18 +52,20 @@ std::string solved(const solve_input& in, int lang = 1) {
     return calculate(in, solve_settings_for(lang, 3, 12, 2)).mg_result;
 }
 
-const solve_input long_input = input_of({{"-1234567", "1234567", "7654321"},
-                                         {"7654321", "7654", "9999999"},
-                                         {"", "9999", "8888"},
-                                         {"55", "1", "7777777"},
-                                         {"-3", "2", "3"},
-                                         {"", "5", "6"}},
-                                        {2, 0, 3, 1, 2});
+const solve_input long_input = input_of({{"12", "345", "678"},
+                                         {"9", "87", "65"},
+                                         {"", "4321", "1234"},
+                                         {"5", "6", "7"},
+                                         {"3", "2", "9"},
+                                         {"", "99", "100"}},
+                                        {2, 0, 1, 3, 0});
 
 std::vector<export_case> cases() {
     std::vector<export_case> out;
     out.push_back({"short", solved(input_of({{"", "1", "2"}, {"", "1", "3"}}, {0}))});
     out.push_back({"long", solved(long_input)});
+    EXPECT_EQ(calculate(long_input, solve_settings_for(1, 3, 12, 2)).outcome,
+              solve_outcome::solved);
     out.push_back({"error", solved(input_of({{"3", "", ""}, {"0", "", ""}}, {3}))});
     std::string history;
     std::mt19937 rng(25);
