@@ -129,8 +129,10 @@ page_picture::page_picture(const QString& document, const picture_options& optio
     }
     container_->ink.clear();
     std::sort(spans.begin(), spans.end());
+    // A numerator and its denominator may leave a sliver between them: one line still.
+    constexpr double same_line = 2;  // CSS px
     for (const auto& s : spans) {
-        if (!rows_.empty() && s.first < rows_.back().second)
+        if (!rows_.empty() && s.first < rows_.back().second + same_line)
             rows_.back().second = std::max(rows_.back().second, s.second);
         else rows_.push_back(s);
     }

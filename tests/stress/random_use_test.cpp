@@ -332,7 +332,8 @@ private:
             EXPECT_EQ(now.mg_fractions_l_num, f.values.fractions_num) << at;
             EXPECT_EQ(now.mg_RF_max, 4)
                 << at << ": the rounding choice is not kept across a restart";
-            EXPECT_TRUE(now.ma_mg_history.isEmpty()) << at;
+            EXPECT_EQ(now.mg_history, history_text)
+                << at << ": the history is kept across a restart";
             break;
         }
         case other:
