@@ -8,8 +8,10 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QStandardPaths>
+#include <tuple>
 
 #include "app/document_class.hpp"
+#include "app/key_table.hpp"
 #include "platform/notice.hpp"
 #include "platform/page_export.hpp"
 #include "settings/page_words.hpp"
@@ -130,20 +132,28 @@ void document_class::update_page_actions() {
         m_save_action = new QAction(this);
         m_save_action->setObjectName(QStringLiteral("save_as"));
         m_save_action->setShortcut(QKeySequence::Save);
+        m_save_action->setShortcutVisibleInContextMenu(false);
         m_save_action->setShortcutContext(Qt::WindowShortcut);
         connect(m_save_action, &QAction::triggered, this, &document_class::save_page_dialog);
         addAction(m_save_action);
         m_print_action = new QAction(this);
         m_print_action->setObjectName(QStringLiteral("print"));
         m_print_action->setShortcut(QKeySequence::Print);
+        m_print_action->setShortcutVisibleInContextMenu(false);
         m_print_action->setShortcutContext(Qt::WindowShortcut);
         connect(m_print_action, &QAction::triggered, this, &document_class::print_page_dialog);
         addAction(m_print_action);
         setContextMenuPolicy(Qt::ActionsContextMenu);
     }
     const bool any = !page_markup().isEmpty();
-    m_save_action->setText(text_of(mg_language, page_word::save_as));
-    m_print_action->setText(text_of(mg_language, page_word::print));
+    // The key written into the text in the language's keycap names, as the window's other
+    // entries are.
+    for (auto [a, w, key] : {std::tuple{m_save_action.data(), page_word::save_as, Qt::Key_S},
+                             std::tuple{m_print_action.data(), page_word::print, Qt::Key_P}}) {
+        const QString text = text_of(mg_language, w) + QLatin1Char('\t') +
+                             key_text(mg_language, Qt::ControlModifier | key);
+        if (a->text() != text) a->setText(text);
+    }
     m_save_action->setEnabled(any);
     m_print_action->setEnabled(any);
 }

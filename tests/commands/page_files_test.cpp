@@ -106,8 +106,9 @@ TEST(PageFiles, KeysAndMenuOpenTheDialogs) {
         EXPECT_TRUE(seen_kind);
     }
     app.run({"tap btn_info", "tap btn_settings", "choose btn_language 3", "tap btn_ok"});
-    EXPECT_EQ(d->m_save_action->text(), QStringLiteral("Speichern unter…"));
-    EXPECT_EQ(d->m_print_action->text(), QStringLiteral("Drucken…"));
+    // German keycaps say Strg for Ctrl.
+    EXPECT_EQ(d->m_save_action->text(), QStringLiteral("Speichern unter…\tStrg+S"));
+    EXPECT_EQ(d->m_print_action->text(), QStringLiteral("Drucken…\tStrg+P"));
 }
 
 TEST(PageFiles, PrintGoesToAPdfPrinterInColourOrGrey) {
