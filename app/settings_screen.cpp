@@ -403,6 +403,7 @@ void document_class::init_app2() {
     connect(m_Triangle41, &shape::tapped, this, [this] {
         if (btn_RoundFraction) btn_RoundFraction->open();
     });
+    update_page_actions();  // no page here: the menu's Save as and Print are off
     update_accessibility();
 }
 

@@ -105,7 +105,11 @@ TEST(PageFiles, KeysAndMenuOpenTheDialogs) {
         EXPECT_EQ(seen_title, c.title);
         EXPECT_TRUE(seen_kind);
     }
-    app.run({"tap btn_info", "tap btn_settings", "choose btn_language 3", "tap btn_ok"});
+    app.run({"tap btn_info"});
+    EXPECT_FALSE(d->m_save_action->isEnabled());  // the settings screen shows no page
+    EXPECT_FALSE(d->m_print_action->isEnabled());
+    app.run({"tap btn_settings", "choose btn_language 3", "tap btn_ok"});
+    EXPECT_TRUE(d->m_save_action->isEnabled());  // back to the solution
     // German keycaps say Strg for Ctrl.
     EXPECT_EQ(d->m_save_action->text(), QStringLiteral("Speichern unter…\tStrg+S"));
     EXPECT_EQ(d->m_print_action->text(), QStringLiteral("Drucken…\tStrg+P"));
