@@ -50,6 +50,10 @@ QString document_class::history_path() const {
 }
 
 void document_class::save_history() {
+    // Nothing solved yet and nothing stored: no file to make.
+    struct stat st {};
+    if (ma_mg_history.isEmpty() && ::lstat(QFile::encodeName(history_path()).constData(), &st) != 0)
+        return;
     stored_history h;
     h.position = mg_h_postion;
     for (const history_entry& e : ma_mg_history) {

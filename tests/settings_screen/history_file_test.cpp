@@ -103,6 +103,8 @@ TEST(HistoryFile, SolveCloseReopenAndBackRecalls) {
 
 TEST(HistoryFile, WrittenOnDeactivateAndExitAndEmptiedByClearing) {
     running_app app(1024, 768);
+    app.run({"deactivate", "activate"});
+    EXPECT_FALSE(QFileInfo::exists(history_path(app)));  // nothing solved, nothing to keep
     app.run({"key ="});
     EXPECT_FALSE(QFileInfo::exists(history_path(app)));  // a solve alone writes nothing
     app.run({"deactivate", "activate"});
