@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "platform/application.hpp"
@@ -33,13 +34,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string_view name = argv[1], status = argv[3];
-    const auto format =
-        quotivo::platform::page_format_for(QStringLiteral("page.") + QString::fromLatin1(argv[1]));
+    std::optional<quotivo::platform::page_format> format;
+    for (const auto f : {quotivo::platform::page_format::pdf, quotivo::platform::page_format::svg,
+                         quotivo::platform::page_format::png})
+        if (quotivo::platform::extension_of(f).toStdString() == name) format = f;
     if (!format || (status != "0" && status != "1")) {
-        std::fprintf(stderr, "quotivo-solve-render: no format %s\n", argv[1]);
+        std::fputs("quotivo-solve-render: started by quotivo-solve, not by hand\n", stderr);
         return 2;
     }
-    (void)name;
     QByteArray page;
     char buf[65536];
     for (ssize_t n; (n = ::read(0, buf, sizeof buf)) > 0;) {
