@@ -1,16 +1,14 @@
 // The history kept across restarts: its own file beside the settings file, written whole
 // or not at all, and read as a whole history of ours or not at all.
 #include <sys/stat.h>
-#include <unistd.h>
-#include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <cstdio>
 #include <string>
 
 #include "app/document_class.hpp"
 #include "core/quoted_text.hpp"
 #include "core/solver.hpp"
+#include "platform/stored_file.hpp"
 #include "platform/system_services.hpp"
 #include "settings/engine_settings.hpp"
 #include "settings/history_file.hpp"
@@ -18,24 +16,6 @@
 namespace quotivo {
 
 namespace {
-
-// Replaces the file at path by bytes, or leaves it as it was. A link (or a fifo, a device)
-// at the path is taken away first, never written through; unbuffered so that a short write
-// shows, since QSaveFile would otherwise commit a file cut short by a full disk.
-bool replace_file(const QString& path, const QByteArray& bytes) {
-    const QByteArray native = QFile::encodeName(path);
-    struct stat st {};
-    if (::lstat(native.constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode) &&
-        ::unlink(native.constData()) != 0)
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-    if (file.write(bytes) != bytes.size() || file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
 
 void say_not_loaded(const QString& path, const std::string& why) {
     std::fprintf(stderr, "quotivo: history not restored from %s: %s\n",
@@ -69,30 +49,30 @@ void document_class::save_history() {
         s.denominator = e.m_result.denominator;
         h.entries.push_back(s);
     }
-    QDir().mkpath(platform::system::storage_dir());
-    // A failed write keeps the file as it was; the caller goes on.
-    replace_file(history_path(), QByteArray::fromStdString(history_text(h)));
+    // A failed write keeps the file as it was; a storage that keeps nothing is said once, by
+    // the settings file.
+    platform::write_stored_file(history_path(), QByteArray::fromStdString(history_text(h)));
 }
 
 void document_class::load_history() {
     const QString path = history_path();
-    const QByteArray native = QFile::encodeName(path);
+    platform::remove_stale_temporaries(path);  // what a write killed half-way left behind
+    // A link reads as no file to the reader; here it is a file that is not ours, and said so.
     struct stat st {};
-    if (::lstat(native.constData(), &st) != 0) return;  // none yet
-    if (!S_ISREG(st.st_mode)) {
-        say_not_loaded(path, S_ISLNK(st.st_mode) ? "a link, not followed" : "not a file");
-        return;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        say_not_loaded(path, file.errorString().toStdString());
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        say_not_loaded(path, "a link, not followed");
         return;
     }
     // One byte more than a history can hold tells a larger file without reading it all.
-    const QByteArray bytes = file.read(qint64(history_file_limit) + 1);
-    if (file.error() != QFileDevice::NoError) {
-        say_not_loaded(path, file.errorString().toStdString());
+    QByteArray bytes;
+    switch (platform::read_stored_file(path, qint64(history_file_limit) + 1, bytes)) {
+    case platform::stored_read::absent:
+        return;  // none yet
+    case platform::stored_read::unreadable:
+        say_not_loaded(path, "not a file that can be read");
         return;
+    case platform::stored_read::read:
+        break;
     }
     const history_read r = read_history_text(
         std::string_view(bytes.constData(), std::size_t(bytes.size())), mg_history_max);
