@@ -19,6 +19,7 @@
 #include "platform/notice.hpp"
 #include "settings/accessible_words.hpp"
 #include "settings/messages.hpp"
+#include "settings/paste_reasons.hpp"
 
 namespace quotivo {
 
@@ -383,8 +384,8 @@ void document_class::paste_expression() {
     const std::string_view not_pasted = accessible_word(mg_language, word::not_pasted);
     const QString refused_prefix = QString::fromUtf8(not_pasted) + QStringLiteral(": ");
     auto refuse = [&](const expression_refusal& why, const std::string& error_text = {}) {
-        platform::show_notice(
-            this, refused_prefix + QString::fromStdString(refusal_text(why, error_text)));
+        platform::show_notice(this, refused_prefix + QString::fromStdString(paste_reason_text(
+                                                         mg_language, why, error_text)));
     };
     if (!p.input) {
         refuse(p.refusal);

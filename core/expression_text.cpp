@@ -412,6 +412,19 @@ std::string refusal_text(const expression_refusal& r, std::string_view error_tex
     return {};
 }
 
+std::string_view without_quotes(std::string_view fragment) {
+    if (fragment.empty()) return fragment;
+    const std::string_view open = fragment.substr(0, char_length(fragment));
+    const std::string_view closer = quote_closer(open);
+    if (closer.empty()) return fragment;
+    for (const std::string_view end : {closer, std::string_view("\u201c")}) {
+        if (fragment.size() >= open.size() + end.size() && fragment.ends_with(end) &&
+            closes(end, closer))
+            return fragment.substr(open.size(), fragment.size() - open.size() - end.size());
+    }
+    return fragment;
+}
+
 parsed_expression parse_expression_terms(const std::vector<std::string>& terms) {
     solve_input in;
     if (terms.empty()) return refused(refusal_kind::no_operands);

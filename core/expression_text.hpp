@@ -44,6 +44,9 @@ enum class refusal_kind {
     no_room,                 // more operands than the screen shows: at most `count`
 };
 
+// The number of kinds: no_room stays the last.
+inline constexpr int refusal_kind_number = static_cast<int>(refusal_kind::no_room) + 1;
+
 struct expression_refusal {
     refusal_kind kind = refusal_kind::no_expression;
     std::string fragment;  // as typed; quoted when shown
@@ -53,9 +56,14 @@ struct expression_refusal {
     int count = 0;         // the number a reason names
 };
 
-// One line of English saying why. For operand_refused, `error_text` is the calculator's own
+// One line of English saying why: the command line's words (the app says it in the user's
+// language, with a text of its own for each kind). For operand_refused, `error_text` is the calculator's own
 // error text in the user's language, put after the operand.
 std::string refusal_text(const expression_refusal& r, std::string_view error_text = {});
+
+// A fragment as typed in quote marks, without them ("\"1 1/2\"" gives "1 1/2"), for a message
+// that quotes it again; any other fragment as it is.
+std::string_view without_quotes(std::string_view fragment);
 
 struct parsed_expression {
     std::optional<solve_input> input;  // empty when the text was refused

@@ -1,7 +1,9 @@
 #include "settings/paste_reasons.hpp"
 
+#include <algorithm>
 #include <array>
 
+#include "core/quoted_text.hpp"
 #include "settings/accessible_words.hpp"
 #include "settings/messages.hpp"
 
@@ -9,24 +11,35 @@ namespace quotivo {
 
 namespace {
 
-using reason_row = std::array<const char*, paste_reason_number>;
+using reason_row = std::array<const char*, refusal_kind_number>;
 
-// One row per language in the order of the message table, one cell per reason in the
-// order of the enum.
+// One row per language in the order of the message table, one cell per refusal_kind in the
+// order of the enum (no_operands and unknown_operator come only from the command line, whose
+// messages stay English; they are here so that every refusal has its words).
 constexpr std::array<reason_row, mg_language_number> rows{{
     // 0 Czech
     {{
         "žádný výraz",
+        "žádné zlomky",
         "text je na výraz příliš dlouhý",
         "jsou potřeba alespoň 2 zlomky",
         "lze zadat nejvýše 6 zlomků",
         "za {arg} chybí zlomek",
+        "před {arg} chybí zlomek",
+        "před {arg} chybí operátor",
         "operátor {n} {arg}: očekáváno + - x × / ÷",
+        "{arg}: klávesnice kalkulačky nemá písmena",
+        "{arg}: klávesnice kalkulačky nemá klávesu {what}",
+        "{arg} smí stát jen na konci",
+        "uvozovky {arg} nejsou uzavřené",
         "zlomek {n} {arg}, {field}: více než 7 znaků",
         "zlomek {n} {arg}, {field}: znaménko minus smí stát jen na začátku celé části",
         "zlomek {n} {arg}, {field}: jiný znak než číslice",
         "zlomek {n} {arg}: zapište celou část, čitatel a jmenovatel oddělené právě dvěma čárkami",
+        "zlomek {n} {arg}: smíšené číslo se zapisuje jako „1 3/4“",
+        "zlomek {n} {arg}: zapište ho jako „2“, „3/4“ nebo „1 3/4“",
         "zlomek {n} {arg}: více než jedno „/“",
+        "zlomek {n} {arg}: mezi uvozovkami nic není",
         "všechny zlomky jsou prázdné: není co počítat",
         "zlomek {n} {arg}: {error}",
         "největší počet zlomků na této obrazovce: {most}",
@@ -34,16 +47,26 @@ constexpr std::array<reason_row, mg_language_number> rows{{
     // 1 English
     {{
         "no expression",
+        "no fractions",
         "the text is too long for an expression",
         "at least 2 fractions are needed",
         "at most 6 fractions are possible",
         "a fraction is missing after {arg}",
+        "a fraction is missing before {arg}",
+        "an operator is missing before {arg}",
         "operator {n} {arg}: expected + - x × / ÷",
+        "{arg}: the keypad has no letters",
+        "{arg}: the keypad has no {what} key",
+        "{arg} may stand only at the end",
+        "the quotation mark {arg} is not closed",
         "fraction {n} {arg}, {field}: more than 7 characters",
         "fraction {n} {arg}, {field}: a minus sign may stand only at the front of the whole part",
         "fraction {n} {arg}, {field}: a character other than a digit",
         "fraction {n} {arg}: write whole part, numerator and denominator with exactly two commas",
+        "fraction {n} {arg}: write a mixed number like \"1 3/4\"",
+        "fraction {n} {arg}: write it like \"2\", \"3/4\" or \"1 3/4\"",
         "fraction {n} {arg}: more than one \"/\"",
+        "fraction {n} {arg}: nothing between the quotation marks",
         "every fraction is empty: nothing to solve",
         "fraction {n} {arg}: {error}",
         "at most {most} fractions fit on this screen",
@@ -51,16 +74,26 @@ constexpr std::array<reason_row, mg_language_number> rows{{
     // 2 Russian
     {{
         "нет выражения",
+        "нет дробей",
         "текст слишком длинный для выражения",
         "нужно не меньше 2 дробей",
         "возможно не больше 6 дробей",
         "после {arg} не хватает дроби",
+        "перед {arg} не хватает дроби",
+        "перед {arg} не хватает оператора",
         "оператор {n} {arg}: ожидается + - x × / ÷",
+        "{arg}: на клавиатуре калькулятора нет букв",
+        "{arg}: на клавиатуре калькулятора нет клавиши {what}",
+        "{arg} может стоять только в конце",
+        "кавычка {arg} не закрыта",
         "дробь {n} {arg}, {field}: больше 7 символов",
         "дробь {n} {arg}, {field}: знак минус может стоять только в начале целой части",
         "дробь {n} {arg}, {field}: символ, который не является цифрой",
         "дробь {n} {arg}: запишите целую часть, числитель и знаменатель ровно через две запятые",
+        "дробь {n} {arg}: смешанное число записывается как «1 3/4»",
+        "дробь {n} {arg}: запишите её как «2», «3/4» или «1 3/4»",
         "дробь {n} {arg}: больше одного «/»",
+        "дробь {n} {arg}: между кавычками ничего нет",
         "все дроби пустые: нечего вычислять",
         "дробь {n} {arg}: {error}",
         "на этом экране помещается не больше {most} дробей",
@@ -68,16 +101,26 @@ constexpr std::array<reason_row, mg_language_number> rows{{
     // 3 German
     {{
         "kein Ausdruck",
+        "keine Brüche",
         "der Text ist zu lang für einen Ausdruck",
         "mindestens 2 Brüche sind nötig",
         "höchstens 6 Brüche sind möglich",
         "nach {arg} fehlt ein Bruch",
+        "vor {arg} fehlt ein Bruch",
+        "vor {arg} fehlt ein Rechenzeichen",
         "Operator {n} {arg}: erwartet wird + - x × / ÷",
+        "{arg}: das Tastenfeld hat keine Buchstaben",
+        "{arg}: das Tastenfeld hat keine Taste {what}",
+        "{arg} darf nur am Ende stehen",
+        "das Anführungszeichen {arg} wird nicht geschlossen",
         "Bruch {n} {arg}, {field}: mehr als 7 Zeichen",
         "Bruch {n} {arg}, {field}: ein Minuszeichen darf nur am Anfang der ganzen Zahl stehen",
         "Bruch {n} {arg}, {field}: ein Zeichen, das keine Ziffer ist",
         "Bruch {n} {arg}: ganze Zahl, Zähler und Nenner mit genau zwei Kommas schreiben",
+        "Bruch {n} {arg}: eine gemischte Zahl schreibt man wie „1 3/4“",
+        "Bruch {n} {arg}: wie „2“, „3/4“ oder „1 3/4“ schreiben",
         "Bruch {n} {arg}: mehr als ein „/“",
+        "Bruch {n} {arg}: zwischen den Anführungszeichen steht nichts",
         "alle Brüche sind leer: nichts zu rechnen",
         "Bruch {n} {arg}: {error}",
         "auf diesen Bildschirm passen höchstens {most} Brüche",
@@ -85,18 +128,28 @@ constexpr std::array<reason_row, mg_language_number> rows{{
     // 4 French
     {{
         "aucune expression",
+        "aucune fraction",
         "le texte est trop long pour une expression",
         "il faut au moins 2 fractions",
         "6 fractions au maximum",
         "il manque une fraction après {arg}",
+        "il manque une fraction avant {arg}",
+        "il manque un opérateur avant {arg}",
         "opérateur {n} {arg} : + - x × / ÷ attendu",
+        "{arg} : le clavier de la calculatrice n’a pas de lettres",
+        "{arg} : le clavier de la calculatrice n’a pas de touche {what}",
+        "{arg} ne peut figurer qu’à la fin",
+        "le guillemet {arg} n’est pas fermé",
         "fraction {n} {arg}, {field} : plus de 7 caractères",
         "fraction {n} {arg}, {field} : le signe moins ne peut figurer qu’au début de la partie "
         "entière",
         "fraction {n} {arg}, {field} : un caractère autre qu’un chiffre",
         "fraction {n} {arg} : écrivez partie entière, numérateur et dénominateur séparés par "
         "exactement deux virgules",
+        "fraction {n} {arg} : un nombre fractionnaire s’écrit comme « 1 3/4 »",
+        "fraction {n} {arg} : écrivez-la comme « 2 », « 3/4 » ou « 1 3/4 »",
         "fraction {n} {arg} : plus d’une barre « / »",
+        "fraction {n} {arg} : rien entre les guillemets",
         "toutes les fractions sont vides : rien à calculer",
         "fraction {n} {arg} : {error}",
         "{most} fractions au maximum sur cet écran",
@@ -104,17 +157,27 @@ constexpr std::array<reason_row, mg_language_number> rows{{
     // 5 Spanish
     {{
         "no hay ninguna expresión",
+        "no hay fracciones",
         "el texto es demasiado largo para una expresión",
         "se necesitan al menos 2 fracciones",
         "como máximo 6 fracciones",
         "falta una fracción después de {arg}",
+        "falta una fracción antes de {arg}",
+        "falta un operador antes de {arg}",
         "operador {n} {arg}: se esperaba + - x × / ÷",
+        "{arg}: el teclado de la calculadora no tiene letras",
+        "{arg}: el teclado de la calculadora no tiene la tecla {what}",
+        "{arg} solo puede ir al final",
+        "las comillas {arg} no se cierran",
         "fracción {n} {arg}, {field}: más de 7 caracteres",
         "fracción {n} {arg}, {field}: el signo menos solo puede ir al principio de la parte entera",
         "fracción {n} {arg}, {field}: un carácter que no es una cifra",
         "fracción {n} {arg}: escriba parte entera, numerador y denominador con exactamente dos "
         "comas",
+        "fracción {n} {arg}: un número mixto se escribe como «1 3/4»",
+        "fracción {n} {arg}: escríbala como «2», «3/4» o «1 3/4»",
         "fracción {n} {arg}: más de una barra «/»",
+        "fracción {n} {arg}: no hay nada entre las comillas",
         "todas las fracciones están vacías: no hay nada que calcular",
         "fracción {n} {arg}: {error}",
         "en esta pantalla caben como máximo {most} fracciones",
@@ -122,17 +185,27 @@ constexpr std::array<reason_row, mg_language_number> rows{{
     // 6 Portuguese
     {{
         "nenhuma expressão",
+        "nenhuma fração",
         "o texto é demasiado longo para uma expressão",
         "são necessárias pelo menos 2 frações",
         "no máximo 6 frações",
         "falta uma fração depois de {arg}",
+        "falta uma fração antes de {arg}",
+        "falta um operador antes de {arg}",
         "operador {n} {arg}: esperado + - x × / ÷",
+        "{arg}: o teclado da calculadora não tem letras",
+        "{arg}: o teclado da calculadora não tem a tecla {what}",
+        "{arg} só pode estar no fim",
+        "as aspas {arg} não estão fechadas",
         "fração {n} {arg}, {field}: mais de 7 caracteres",
         "fração {n} {arg}, {field}: o sinal de menos só pode estar no início da parte inteira",
         "fração {n} {arg}, {field}: contém algo que não é um algarismo",
         "fração {n} {arg}: escreva parte inteira, numerador e denominador com exatamente duas "
         "vírgulas",
+        "fração {n} {arg}: um numeral misto escreve-se como «1 3/4»",
+        "fração {n} {arg}: escreva-a como «2», «3/4» ou «1 3/4»",
         "fração {n} {arg}: mais de uma barra «/»",
+        "fração {n} {arg}: não há nada entre as aspas",
         "todas as frações estão vazias: nada para calcular",
         "fração {n} {arg}: {error}",
         "neste ecrã cabem no máximo {most} frações",
@@ -140,16 +213,26 @@ constexpr std::array<reason_row, mg_language_number> rows{{
     // 7 Danish
     {{
         "intet udtryk",
+        "ingen brøker",
         "teksten er for lang til et udtryk",
         "der skal være mindst 2 brøker",
         "der kan højst være 6 brøker",
         "der mangler en brøk efter {arg}",
+        "der mangler en brøk før {arg}",
+        "der mangler et regnetegn før {arg}",
         "operator {n} {arg}: skal være + - x × / ÷",
+        "{arg}: lommeregnerens tastatur har ingen bogstaver",
+        "{arg}: lommeregnerens tastatur har ingen tast til {what}",
+        "{arg} må kun stå til sidst",
+        "anførselstegnet {arg} bliver ikke lukket",
         "brøk {n} {arg}, {field}: mere end 7 tegn",
         "brøk {n} {arg}, {field}: et minustegn må kun stå forrest i heltallet",
         "brøk {n} {arg}, {field}: et tegn, der ikke er et ciffer",
         "brøk {n} {arg}: skriv heltal, tæller og nævner med præcis to kommaer",
+        "brøk {n} {arg}: et blandet tal skrives som \"1 3/4\"",
+        "brøk {n} {arg}: skriv den som \"2\", \"3/4\" eller \"1 3/4\"",
         "brøk {n} {arg}: mere end én \"/\"",
+        "brøk {n} {arg}: der står intet mellem anførselstegnene",
         "alle brøker er tomme: intet at regne ud",
         "brøk {n} {arg}: {error}",
         "der er højst plads til {most} brøker på denne skærm",
@@ -157,16 +240,26 @@ constexpr std::array<reason_row, mg_language_number> rows{{
     // 8 Dutch
     {{
         "geen expressie",
+        "geen breuken",
         "de tekst is te lang voor een expressie",
         "er zijn minstens 2 breuken nodig",
         "hoogstens 6 breuken mogelijk",
         "na {arg} ontbreekt een breuk",
+        "voor {arg} ontbreekt een breuk",
+        "voor {arg} ontbreekt een rekenteken",
         "operator {n} {arg}: verwacht + - x × / ÷",
+        "{arg}: het toetsenblok heeft geen letters",
+        "{arg}: het toetsenblok heeft geen toets {what}",
+        "{arg} mag alleen aan het eind staan",
+        "het aanhalingsteken {arg} wordt niet gesloten",
         "breuk {n} {arg}, {field}: meer dan 7 tekens",
         "breuk {n} {arg}, {field}: een minteken mag alleen vooraan het gehele deel staan",
         "breuk {n} {arg}, {field}: een teken dat geen cijfer is",
         "breuk {n} {arg}: schrijf geheel deel, teller en noemer met precies twee komma’s",
+        "breuk {n} {arg}: een gemengd getal schrijf je als \"1 3/4\"",
+        "breuk {n} {arg}: schrijf als \"2\", \"3/4\" of \"1 3/4\"",
         "breuk {n} {arg}: meer dan één \"/\"",
+        "breuk {n} {arg}: tussen de aanhalingstekens staat niets",
         "alle breuken zijn leeg: niets te berekenen",
         "breuk {n} {arg}: {error}",
         "op dit scherm passen hoogstens {most} breuken",
@@ -174,17 +267,27 @@ constexpr std::array<reason_row, mg_language_number> rows{{
     // 9 Italian
     {{
         "nessuna espressione",
+        "nessuna frazione",
         "il testo è troppo lungo per un’espressione",
         "servono almeno 2 frazioni",
         "al massimo 6 frazioni",
         "manca una frazione dopo {arg}",
+        "manca una frazione prima di {arg}",
+        "manca un operatore prima di {arg}",
         "operatore {n} {arg}: atteso + - x × / ÷",
+        "{arg}: il tastierino non ha lettere",
+        "{arg}: il tastierino non ha il tasto {what}",
+        "{arg} può stare solo alla fine",
+        "le virgolette {arg} non vengono chiuse",
         "frazione {n} {arg}, {field}: più di 7 caratteri",
         "frazione {n} {arg}, {field}: il segno meno può stare solo all’inizio della parte intera",
         "frazione {n} {arg}, {field}: un carattere che non è una cifra",
         "frazione {n} {arg}: scrivi parte intera, numeratore e denominatore con esattamente due "
         "virgole",
+        "frazione {n} {arg}: un numero misto si scrive come «1 3/4»",
+        "frazione {n} {arg}: scrivila come «2», «3/4» o «1 3/4»",
         "frazione {n} {arg}: più di una barra «/»",
+        "frazione {n} {arg}: tra le virgolette non c’è nulla",
         "tutte le frazioni sono vuote: niente da calcolare",
         "frazione {n} {arg}: {error}",
         "in questa schermata entrano al massimo {most} frazioni",
@@ -192,17 +295,27 @@ constexpr std::array<reason_row, mg_language_number> rows{{
     // 10 Finnish
     {{
         "ei lauseketta",
+        "ei murtolukuja",
         "teksti on liian pitkä lausekkeeksi",
         "tarvitaan vähintään 2 murtolukua",
         "enintään 6 murtolukua",
         "kohdan {arg} jälkeen puuttuu murtoluku",
+        "ennen kohtaa {arg} puuttuu murtoluku",
+        "ennen kohtaa {arg} puuttuu laskumerkki",
         "laskutoimitus {n} {arg}: odotettiin + - x × / ÷",
+        "{arg}: laskimen näppäimistössä ei ole kirjaimia",
+        "{arg}: laskimen näppäimistössä ei ole näppäintä {what}",
+        "{arg} voi olla vain lopussa",
+        "lainausmerkkiä {arg} ei ole suljettu",
         "murtoluku {n} {arg}, {field}: yli 7 merkkiä",
         "murtoluku {n} {arg}, {field}: miinusmerkki voi olla vain kokonaisosan alussa",
         "murtoluku {n} {arg}, {field}: merkki, joka ei ole numero",
         "murtoluku {n} {arg}: kirjoita kokonaisosa, osoittaja ja nimittäjä tasan kahdella pilkulla "
         "erotettuina",
+        "murtoluku {n} {arg}: sekaluku kirjoitetaan muodossa \"1 3/4\"",
+        "murtoluku {n} {arg}: kirjoita muodossa \"2\", \"3/4\" tai \"1 3/4\"",
         "murtoluku {n} {arg}: useampi kuin yksi \"/\"",
+        "murtoluku {n} {arg}: lainausmerkkien välissä ei ole mitään",
         "kaikki murtoluvut ovat tyhjiä: ei laskettavaa",
         "murtoluku {n} {arg}: {error}",
         "tälle näytölle mahtuu enintään {most} murtolukua",
@@ -210,16 +323,26 @@ constexpr std::array<reason_row, mg_language_number> rows{{
     // 11 Greek
     {{
         "καμία παράσταση",
+        "κανένα κλάσμα",
         "το κείμενο είναι πολύ μεγάλο για παράσταση",
         "χρειάζονται τουλάχιστον 2 κλάσματα",
         "το πολύ 6 κλάσματα",
         "λείπει ένα κλάσμα μετά το {arg}",
+        "λείπει ένα κλάσμα πριν από το {arg}",
+        "λείπει ένα σύμβολο πράξης πριν από το {arg}",
         "τελεστής {n} {arg}: αναμενόταν + - x × / ÷",
+        "{arg}: το πληκτρολόγιο της αριθμομηχανής δεν έχει γράμματα",
+        "{arg}: το πληκτρολόγιο της αριθμομηχανής δεν έχει πλήκτρο {what}",
+        "το {arg} μπαίνει μόνο στο τέλος",
+        "τα εισαγωγικά {arg} δεν κλείνουν",
         "κλάσμα {n} {arg}, {field}: περισσότεροι από 7 χαρακτήρες",
         "κλάσμα {n} {arg}, {field}: το μείον επιτρέπεται μόνο στην αρχή του ακέραιου μέρους",
         "κλάσμα {n} {arg}, {field}: χαρακτήρας που δεν είναι ψηφίο",
         "κλάσμα {n} {arg}: γράψτε ακέραιο μέρος, αριθμητή και παρονομαστή με ακριβώς δύο κόμματα",
+        "κλάσμα {n} {arg}: ένας μεικτός αριθμός γράφεται όπως «1 3/4»",
+        "κλάσμα {n} {arg}: γράψτε το όπως «2», «3/4» ή «1 3/4»",
         "κλάσμα {n} {arg}: πάνω από μία κάθετος «/»",
+        "κλάσμα {n} {arg}: δεν υπάρχει τίποτα ανάμεσα στα εισαγωγικά",
         "όλα τα κλάσματα είναι κενά: δεν υπάρχει τίποτα για υπολογισμό",
         "κλάσμα {n} {arg}: {error}",
         "σε αυτή την οθόνη χωρούν το πολύ {most} κλάσματα",
@@ -227,16 +350,26 @@ constexpr std::array<reason_row, mg_language_number> rows{{
     // 12 Turkish
     {{
         "ifade yok",
+        "kesir yok",
         "metin bir ifade için fazla uzun",
         "en az 2 kesir gerekli",
         "en fazla 6 kesir olabilir",
         "{arg} sonrasında bir kesir eksik",
+        "{arg} öncesinde bir kesir eksik",
+        "{arg} öncesinde bir işlem işareti eksik",
         "işlem {n} {arg}: + - x × / ÷ bekleniyordu",
+        "{arg}: hesap makinesinin tuş takımında harf yok",
+        "{arg}: hesap makinesinin tuş takımında {what} tuşu yok",
+        "{arg} yalnızca sonda olabilir",
+        "{arg} tırnak işareti kapatılmamış",
         "kesir {n} {arg}, {field}: 7 karakterden fazla",
         "kesir {n} {arg}, {field}: eksi işareti yalnızca tam kısmın başında olabilir",
         "kesir {n} {arg}, {field}: rakam olmayan bir karakter",
         "kesir {n} {arg}: tam kısım, pay ve paydayı tam iki virgülle ayırarak yazın",
+        "kesir {n} {arg}: tam sayılı kesir \"1 3/4\" gibi yazılır",
+        "kesir {n} {arg}: \"2\", \"3/4\" ya da \"1 3/4\" gibi yazın",
         "kesir {n} {arg}: birden fazla \"/\"",
+        "kesir {n} {arg}: tırnak işaretlerinin arasında bir şey yok",
         "bütün kesirler boş: hesaplanacak bir şey yok",
         "kesir {n} {arg}: {error}",
         "bu ekrana en fazla {most} kesir sığar",
@@ -244,16 +377,26 @@ constexpr std::array<reason_row, mg_language_number> rows{{
     // 13 Japanese
     {{
         "式がありません",
+        "分数がありません",
         "式としては長すぎます",
         "分数が2つ以上必要です",
         "分数は6つまでです",
         "{arg} の後に分数がありません",
+        "{arg} の前に分数がありません",
+        "{arg} の前に演算記号がありません",
         "演算子 {n} {arg}: + - x × / ÷ のいずれかが必要です",
+        "{arg}: キーパッドに英字はありません",
+        "{arg}: キーパッドに {what} のキーはありません",
+        "{arg} は最後にしか置けません",
+        "引用符 {arg} が閉じられていません",
         "分数 {n} {arg}、{field}: 7文字を超えています",
         "分数 {n} {arg}、{field}: マイナス記号は整数部の先頭にしか置けません",
         "分数 {n} {arg}、{field}: 数字以外の文字があります",
         "分数 {n} {arg}: 整数部、分子、分母をちょうど2つのカンマで区切って書いてください",
+        "分数 {n} {arg}: 帯分数は「1 3/4」のように書きます",
+        "分数 {n} {arg}: 「2」「3/4」「1 3/4」のように書いてください",
         "分数 {n} {arg}: 「/」が2つ以上あります",
+        "分数 {n} {arg}: 引用符の間に何もありません",
         "すべての分数が空欄です。計算するものがありません",
         "分数 {n} {arg}: {error}",
         "この画面に入る分数は{most}つまでです",
@@ -261,16 +404,26 @@ constexpr std::array<reason_row, mg_language_number> rows{{
     // 14 Korean
     {{
         "식이 없습니다",
+        "분수가 없습니다",
         "식으로 보기에는 텍스트가 너무 깁니다",
         "분수가 2개 이상 필요합니다",
         "분수는 최대 6개까지 가능합니다",
         "{arg} 뒤에 분수가 없습니다",
+        "{arg} 앞에 분수가 없습니다",
+        "{arg} 앞에 연산 기호가 없습니다",
         "연산자 {n} {arg}: + - x × / ÷ 중 하나가 필요합니다",
+        "{arg}: 키패드에는 영문자가 없습니다",
+        "{arg}: 키패드에는 {what} 키가 없습니다",
+        "{arg} 기호는 맨 끝에만 올 수 있습니다",
+        "닫히지 않은 따옴표가 있습니다: {arg}",
         "분수 {n} {arg}, {field}: 7자를 넘습니다",
         "분수 {n} {arg}, {field}: 마이너스 기호는 정수 부분 맨 앞에만 올 수 있습니다",
         "분수 {n} {arg}, {field}: 숫자가 아닌 문자가 있습니다",
         "분수 {n} {arg}: 정수 부분, 분자, 분모를 쉼표 두 개로 구분해 쓰십시오",
+        "분수 {n} {arg}: 대분수는 \"1 3/4\"처럼 씁니다",
+        "분수 {n} {arg}: \"2\", \"3/4\", \"1 3/4\"처럼 쓰십시오",
         "분수 {n} {arg}: \"/\"가 두 개 이상입니다",
+        "분수 {n} {arg}: 따옴표 사이에 아무것도 없습니다",
         "모든 분수가 비어 있습니다. 계산할 것이 없습니다",
         "분수 {n} {arg}: {error}",
         "이 화면에는 분수를 최대 {most}개까지 넣을 수 있습니다",
@@ -278,16 +431,26 @@ constexpr std::array<reason_row, mg_language_number> rows{{
     // 15 Norwegian
     {{
         "ikke noe uttrykk",
+        "ingen brøker",
         "teksten er for lang til å være et uttrykk",
         "det trengs minst 2 brøker",
         "det kan være høyst 6 brøker",
         "det mangler en brøk etter {arg}",
+        "det mangler en brøk før {arg}",
+        "det mangler et regnetegn før {arg}",
         "operator {n} {arg}: skal være + - x × / ÷",
+        "{arg}: kalkulatorens tastatur har ingen bokstaver",
+        "{arg}: kalkulatorens tastatur har ingen tast for {what}",
+        "{arg} kan bare stå til slutt",
+        "anførselstegnet {arg} blir ikke lukket",
         "brøk {n} {arg}, {field}: mer enn 7 tegn",
         "brøk {n} {arg}, {field}: et minustegn kan bare stå først i heltallet",
         "brøk {n} {arg}, {field}: et tegn som ikke er et siffer",
         "brøk {n} {arg}: skriv heltall, teller og nevner med nøyaktig to komma",
+        "brøk {n} {arg}: et blandet tall skrives som «1 3/4»",
+        "brøk {n} {arg}: skriv den som «2», «3/4» eller «1 3/4»",
         "brøk {n} {arg}: mer enn én «/»",
+        "brøk {n} {arg}: det står ingenting mellom anførselstegnene",
         "alle brøkene er tomme: ingenting å regne ut",
         "brøk {n} {arg}: {error}",
         "det er plass til høyst {most} brøker på denne skjermen",
@@ -295,16 +458,26 @@ constexpr std::array<reason_row, mg_language_number> rows{{
     // 16 Swedish
     {{
         "inget uttryck",
+        "inga bråktal",
         "texten är för lång för att vara ett uttryck",
         "minst 2 bråktal behövs",
         "högst 6 bråktal är möjliga",
         "ett bråktal saknas efter {arg}",
+        "ett bråktal saknas före {arg}",
+        "ett räknetecken saknas före {arg}",
         "operator {n} {arg}: ska vara + - x × / ÷",
+        "{arg}: knappsatsen har inga bokstäver",
+        "{arg}: knappsatsen har ingen tangent för {what}",
+        "{arg} får bara stå sist",
+        "citattecknet {arg} avslutas inte",
         "bråktal {n} {arg}, {field}: fler än 7 tecken",
         "bråktal {n} {arg}, {field}: ett minustecken får bara stå först i heltalsdelen",
         "bråktal {n} {arg}, {field}: ett tecken som inte är en siffra",
         "bråktal {n} {arg}: skriv heltalsdel, täljare och nämnare med exakt två kommatecken",
+        "bråktal {n} {arg}: ett blandat tal skrivs som ”1 3/4”",
+        "bråktal {n} {arg}: skriv det som ”2”, ”3/4” eller ”1 3/4”",
         "bråktal {n} {arg}: mer än ett ”/”",
+        "bråktal {n} {arg}: det står ingenting mellan citattecknen",
         "alla bråktal är tomma: inget att räkna ut",
         "bråktal {n} {arg}: {error}",
         "högst {most} bråktal får plats på den här skärmen",
@@ -312,16 +485,26 @@ constexpr std::array<reason_row, mg_language_number> rows{{
     // 17 Chinese (simplified)
     {{
         "没有表达式",
+        "没有分数",
         "文本太长，不是有效的表达式",
         "至少需要 2 个分数",
         "最多只能有 6 个分数",
         "{arg} 后面缺少一个分数",
+        "{arg} 前面缺少一个分数",
+        "{arg} 前面缺少运算符号",
         "运算符 {n} {arg}：应为 + - x × / ÷",
+        "{arg}：计算器键盘上没有字母",
+        "{arg}：计算器键盘上没有 {what} 键",
+        "{arg} 只能位于末尾",
+        "引号 {arg} 没有闭合",
         "分数 {n} {arg}，{field}：超过 7 个字符",
         "分数 {n} {arg}，{field}：负号只能位于整数部分的开头",
         "分数 {n} {arg}，{field}：含有非数字字符",
         "分数 {n} {arg}：请用恰好两个逗号分隔整数部分、分子和分母",
+        "分数 {n} {arg}：带分数应写成“1 3/4”这样的形式",
+        "分数 {n} {arg}：请写成“2”“3/4”或“1 3/4”这样的形式",
         "分数 {n} {arg}：有多个“/”",
+        "分数 {n} {arg}：引号之间没有内容",
         "所有分数都为空：没有可计算的内容",
         "分数 {n} {arg}：{error}",
         "此屏幕最多可容纳 {most} 个分数",
@@ -329,35 +512,50 @@ constexpr std::array<reason_row, mg_language_number> rows{{
     // 18 Polish
     {{
         "brak wyrażenia",
+        "brak ułamków",
         "tekst jest za długi jak na wyrażenie",
         "potrzebne są co najmniej 2 ułamki",
         "możliwe jest najwyżej 6 ułamków",
         "po {arg} brakuje ułamka",
+        "przed {arg} brakuje ułamka",
+        "przed {arg} brakuje znaku działania",
         "operator {n} {arg}: oczekiwano + - x × / ÷",
+        "{arg}: klawiatura kalkulatora nie ma liter",
+        "{arg}: klawiatura kalkulatora nie ma klawisza {what}",
+        "{arg} może stać tylko na końcu",
+        "cudzysłów {arg} nie jest zamknięty",
         "ułamek {n} {arg}, {field}: więcej niż 7 znaków",
         "ułamek {n} {arg}, {field}: znak minus może stać tylko na początku części całkowitej",
         "ułamek {n} {arg}, {field}: znak, który nie jest cyfrą",
         "ułamek {n} {arg}: wpisz część całkowitą, licznik i mianownik, rozdzielając je dokładnie "
         "dwoma przecinkami",
+        "ułamek {n} {arg}: liczbę mieszaną zapisuje się jak „1 3/4”",
+        "ułamek {n} {arg}: wpisz go jak „2”, „3/4” albo „1 3/4”",
         "ułamek {n} {arg}: więcej niż jeden „/”",
+        "ułamek {n} {arg}: między cudzysłowami nic nie ma",
         "wszystkie ułamki są puste: nie ma czego liczyć",
         "ułamek {n} {arg}: {error}",
         "maksymalna liczba ułamków na tym ekranie: {most}",
     }},
 }};
 
+// A row that ends early would leave its last cells null.
+static_assert(std::all_of(rows.begin(), rows.end(), [](const reason_row& row) {
+    return std::none_of(row.begin(), row.end(), [](const char* cell) { return cell == nullptr; });
+}));
+
 }  // namespace
 
-std::string_view paste_reason_pattern(int lang, paste_reason r) {
-    const int i = static_cast<int>(r);
-    if (i < 0 || i >= paste_reason_number) return {};
+std::string_view paste_reason_pattern(int lang, refusal_kind k) {
+    const int i = static_cast<int>(k);
+    if (i < 0 || i >= refusal_kind_number) return {};
     if (lang < 0 || lang >= mg_language_number) lang = 1;
     return rows[static_cast<std::size_t>(lang)][static_cast<std::size_t>(i)];
 }
 
-std::string paste_reason_text(int lang, paste_reason r, const paste_reason_args& a) {
+std::string paste_reason_text(int lang, const expression_refusal& r, std::string_view error_text) {
     static constexpr word fields[] = {word::whole_part, word::numerator, word::denominator};
-    const std::string_view pattern = paste_reason_pattern(lang, r);
+    const std::string_view pattern = paste_reason_pattern(lang, r.kind);
     std::string out;
     std::size_t i = 0;
     while (i < pattern.size()) {
@@ -369,12 +567,13 @@ std::string paste_reason_text(int lang, paste_reason r, const paste_reason_args&
         }
         out.append(pattern.substr(i, open - i));
         const std::string_view place = pattern.substr(open + 1, close - open - 1);
-        if (place == "n") out += std::to_string(a.n);
-        else if (place == "arg") out.append(a.arg);
+        if (place == "n") out += std::to_string(r.position);
+        else if (place == "arg") out += quoted_text(without_quotes(r.fragment));
+        else if (place == "what") out += quoted_text(r.what);
         else if (place == "field")
-            out.append(accessible_word(lang, fields[a.field >= 0 && a.field < 3 ? a.field : 0]));
-        else if (place == "most") out += std::to_string(a.most);
-        else if (place == "error") out.append(a.error);
+            out.append(accessible_word(lang, fields[r.field >= 0 && r.field < 3 ? r.field : 0]));
+        else if (place == "most") out += std::to_string(r.count);
+        else if (place == "error") out.append(error_text);
         else out.append(pattern.substr(open, close - open + 1));
         i = close + 1;
     }

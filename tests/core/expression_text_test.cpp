@@ -156,6 +156,24 @@ TEST(PastedText, ReasonsQuoteTheFragmentSafely) {
     EXPECT_EQ(refusal_text(r, "Incorrect value"), "operand 2 \"1/0\": Incorrect value");
 }
 
+// A quoted operand is shown back without its own quote marks, whichever pair it was typed in.
+TEST(PastedText, FragmentsLoseTheirOwnQuoteMarks) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"\"1 2\"", "1 2"},
+        {"'1 2'", "1 2"},
+        {"\u201e1 2\u201c", "1 2"},
+        {"\u201c1 2\u201d", "1 2"},
+        {"\u2018a\u2019", "a"},
+        {"\"\"", ""},
+        {"\"", "\""},
+        {"1/2", "1/2"},
+        {"\"1 2'", "\"1 2'"},
+        {"", ""},
+    };
+    for (const auto& [typed, shown] : cases)
+        EXPECT_EQ(quotivo::without_quotes(typed), shown) << typed;
+}
+
 // The command line keeps one term per argument: no blanks needed, none read around operators.
 TEST(ExpressionTerms, StayStrict) {
     const parsed_expression ok = parse_expression_terms({"-1 4/5", "+", ",3,4", "÷", "2"});

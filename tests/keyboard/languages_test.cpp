@@ -1,17 +1,24 @@
 // Every language speaks its own words: the texts the app makes beyond the message
-// table (notices, colour names, key names, the window's menu, the spoken rounding
-// entry) are read from the running app in each of the 19 languages, and none holds an
-// English word of the same texts, except where the language's word is the same.
+// table (notices, every reason a paste is refused, colour names, key names, the window's
+// menu, the spoken rounding entry) are read from the running app in each of the 19
+// languages, and none holds an English word of the same texts, except where the
+// language's word is the same.
 #include <QAccessible>
 #include <QAction>
+#include <QClipboard>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QSet>
 
+#include <set>
+
 #include "app/desktop.hpp"
+#include "core/expression_text.hpp"
 #include "keyboard_support.hpp"
 #include "platform/system_services.hpp"
+#include "settings/accessible_words.hpp"
 #include "settings/messages.hpp"
+#include "settings/paste_reasons.hpp"
 
 namespace keyboard_test {
 namespace {
@@ -30,23 +37,23 @@ const QSet<QString> kEverywhere{"ctrl", "alt", "shift",     "tab", "esc",    "en
 QSet<QString> same_in(int lang) {
     switch (lang) {
     case 0:  // Czech
-        return {"program", "mail", "minus", "plus"};
+        return {"program", "mail", "minus", "plus", "text"};
     case 3:  // German
-        return {"orange", "mail", "minus", "plus", "operator"};
+        return {"orange", "mail", "minus", "plus", "operator", "text"};
     case 4:  // French
         return {"orange",     "fraction", "fractions", "message", "six",
-                "expression", "mail",     "plus",      "page"};
+                "expression", "mail",     "plus",      "page",    "long"};
     case 6:  // Portuguese
     case 9:  // Italian
         return {"zero", "mail"};
     case 7:  // Danish
-        return {"orange", "mail", "minus", "plus", "operator"};
+        return {"orange", "mail", "minus", "plus", "operator", "for", "end"};
     case 8:  // Dutch
-        return {"plus", "operator", "mail"};
+        return {"plus", "operator", "mail", "letters"};
     case 10:  // Finnish
         return {"plus"};
     case 15:  // Norwegian
-        return {"minus", "operator"};
+        return {"minus", "operator", "for"};
     case 16:  // Swedish
         return {"orange", "minus", "plus", "operator"};
     case 18:  // Polish
@@ -54,6 +61,54 @@ QSet<QString> same_in(int lang) {
     default:
         return {};
     }
+}
+
+// A paste for every reason one is refused. The reader's refusals come from the text; the
+// app's own (nothing to solve, a fraction the calculator refuses, too many for the screen)
+// are given, as the app finds them after reading.
+struct refused_paste {
+    std::string clipboard;
+    quotivo::refusal_kind kind;
+    std::optional<quotivo::expression_refusal> app_refusal;
+    bool portrait = false;  // where four fractions are the most
+};
+
+std::vector<refused_paste> refused_pastes() {
+    using K = quotivo::refusal_kind;
+    using R = quotivo::expression_refusal;
+    std::string too_long = "1";
+    while (too_long.size() <= 400) too_long += " + 1";
+    return {
+        {"  ", K::no_expression, {}},
+        {too_long, K::too_long, {}},
+        {"3/4", K::too_few_operands, {}},
+        {"1 + 2 + 3 + 4 + 5 + 6 + 7", K::too_many_operands, {}},
+        {"1 +", K::operand_missing_after, {}},
+        {"+ 1", K::operand_missing_before, {}},
+        {"1/2 3/4", K::operator_missing, {}},
+        {"1 + a", K::letters, {}},
+        {"1.5 + 1", K::character, {}},
+        {"1 = 2", K::equals_not_at_end, {}},
+        {"\"1 1/2 + 1", K::unclosed_quote, {}},
+        {"12345678 + 1", K::field_too_long, {}},
+        {"1,2,-3 + 1", K::misplaced_minus, {}},
+        {"1,2/3,4 + 1", K::not_a_digit, {}},
+        {"1,2 + 1", K::commas, {}},
+        {"\"1 2\" + 1", K::mixed_form, {}},
+        {"\"1 2 3/4\" + 1", K::operand_form, {}},
+        {"1/2/3 + 1", K::slashes, {}},
+        {"\"\" + 1", K::empty_operand, {}},
+        {",, + ,,", K::nothing_to_solve, R{K::nothing_to_solve, {}, {}, 0, -1, 0}},
+        {"1/0 + 1", K::operand_refused, R{K::operand_refused, "1/0", {}, 1, -1, 0}},
+        {"1 + 2 + 3 + 4 + 5", K::no_room, R{K::no_room, {}, {}, 0, -1, 4}, true},
+    };
+}
+
+// The notice shown, as a screen reader is told it.
+QString notice_said(document_class& d) {
+    for (auto* l : d.findChildren<QLabel*>(QStringLiteral("notice")))
+        if (l->isVisible()) return l->accessibleName();
+    return {};
 }
 
 QString accessible(QWidget* w, QAccessible::Text t) {
@@ -90,6 +145,27 @@ QList<std::pair<QString, QString>> texts_of(running_app& app) {
     auto* notice = d.findChild<QLabel*>(QStringLiteral("notice"));
     EXPECT_NE(notice, nullptr);
     if (notice) add(QStringLiteral("e-mail notice"), notice->text());
+    // Every refused paste: the notice says the reason in the language, whole.
+    const int lang = d.mg_language;
+    const QString not_pasted =
+        QString::fromUtf8(quotivo::accessible_word(lang, quotivo::word::not_pasted)) +
+        QStringLiteral(": ");
+    for (const refused_paste& p : refused_pastes()) {
+        const quotivo::parsed_expression read = quotivo::parse_pasted_text(p.clipboard);
+        EXPECT_EQ(read.input.has_value(), p.app_refusal.has_value()) << p.clipboard;
+        const quotivo::expression_refusal why = p.app_refusal ? *p.app_refusal : read.refusal;
+        EXPECT_EQ(why.kind, p.kind) << p.clipboard;
+        if (p.portrait) app.run({"size 768 1024"});
+        QGuiApplication::clipboard()->setText(QString::fromStdString(p.clipboard));
+        app.keys(QStringLiteral("Ctrl+V"));
+        const QString said = notice_said(d);
+        // The calculator's error text follows a refused fraction's reason.
+        EXPECT_TRUE(said.startsWith(not_pasted +
+                                    QString::fromStdString(quotivo::paste_reason_text(lang, why))))
+            << p.clipboard << ": " << said.toStdString();
+        add(QStringLiteral("paste ") + QString::fromStdString(p.clipboard).left(20), said);
+        if (p.portrait) app.run({"size 1024 768"});
+    }
     // The settings page: colour names, the rounding list's "-" as said, OK's key.
     app.run({"tap btn_info", "tap btn_settings"});
     controls(QStringLiteral("settings"));
@@ -107,6 +183,16 @@ QStringList words_of(const QString& text) {
     return out;
 }
 
+// Every refusal of the paste reader and of the app has its paste above; only the command
+// line's own are left out.
+TEST(Languages, EveryReasonAPasteIsRefusedIsPasted) {
+    using K = quotivo::refusal_kind;
+    std::set<K> pasted{K::no_operands, K::unknown_operator};
+    for (const refused_paste& p : refused_pastes()) pasted.insert(p.kind);
+    for (int k = 0; k < quotivo::refusal_kind_number; ++k)
+        EXPECT_TRUE(pasted.count(K(k))) << "no paste for refusal kind " << k;
+}
+
 TEST(Languages, NoTextOfTheAppIsLeftInEnglish) {
     QSet<QString> english;
     {
@@ -119,6 +205,7 @@ TEST(Languages, NoTextOfTheAppIsLeftInEnglish) {
     ASSERT_TRUE(english.contains(QStringLiteral("clipboard")));
     ASSERT_TRUE(english.contains(QStringLiteral("grey")));
     ASSERT_TRUE(english.contains(QStringLiteral("rounding")));
+    ASSERT_TRUE(english.contains(QStringLiteral("keypad")));
 
     for (int lang = 0; lang < quotivo::mg_language_number; ++lang) {
         if (lang == 1) continue;

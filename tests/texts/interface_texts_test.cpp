@@ -17,9 +17,10 @@
 
 namespace {
 
+using quotivo::expression_refusal;
 using quotivo::keycap;
 using quotivo::mg_language_number;
-using quotivo::paste_reason;
+using quotivo::refusal_kind;
 
 bool blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
@@ -52,8 +53,8 @@ TEST(InterfaceTexts, EveryLanguageHasEveryText) {
         expect_trimmed(quotivo::rotate_item(lang), at);
         expect_trimmed(quotivo::no_rounding(lang), at);
         EXPECT_FALSE(quotivo::list_separator(lang).empty()) << at;
-        for (int r = 0; r < quotivo::paste_reason_number; ++r)
-            expect_trimmed(quotivo::paste_reason_pattern(lang, paste_reason(r)),
+        for (int r = 0; r < quotivo::refusal_kind_number; ++r)
+            expect_trimmed(quotivo::paste_reason_pattern(lang, refusal_kind(r)),
                            at + ", reason " + std::to_string(r));
     }
     // A language out of range reads English.
@@ -93,10 +94,10 @@ std::set<std::string> places(std::string_view pattern) {
 // Every language fills in the same places, so the reader can hand any language the same
 // values; and none speaks the notation of the command line.
 TEST(PasteReasons, EveryLanguageFillsTheSamePlaces) {
-    for (int r = 0; r < quotivo::paste_reason_number; ++r) {
-        const auto english = places(quotivo::paste_reason_pattern(1, paste_reason(r)));
+    for (int r = 0; r < quotivo::refusal_kind_number; ++r) {
+        const auto english = places(quotivo::paste_reason_pattern(1, refusal_kind(r)));
         for (int lang = 0; lang < mg_language_number; ++lang) {
-            const std::string_view p = quotivo::paste_reason_pattern(lang, paste_reason(r));
+            const std::string_view p = quotivo::paste_reason_pattern(lang, refusal_kind(r));
             EXPECT_EQ(places(p), english) << "language " << lang << ", reason " << r << ": " << p;
             EXPECT_EQ(p.find("operand"), std::string_view::npos) << p;
             EXPECT_EQ(p.find("W,N,D"), std::string_view::npos) << p;
@@ -121,21 +122,21 @@ std::set<std::string> english_words(std::string_view s) {
 
 TEST(PasteReasons, NoReasonIsLeftInEnglish) {
     std::set<std::string> english;
-    for (int r = 0; r < quotivo::paste_reason_number; ++r)
+    for (int r = 0; r < quotivo::refusal_kind_number; ++r)
         for (const std::string& w :
-             english_words(quotivo::paste_reason_pattern(1, paste_reason(r))))
+             english_words(quotivo::paste_reason_pattern(1, refusal_kind(r))))
             english.insert(w);
-    for (const char* place : {"arg", "field", "most", "error"}) english.erase(place);
+    for (const char* place : {"arg", "what", "field", "most", "error"}) english.erase(place);
     // Where the language's own word is the English one.
     const std::set<std::pair<int, std::string>> same{
         {0, "text"},      {0, "minus"},      {3, "text"},      {3, "operator"}, {4, "fraction"},
         {4, "fractions"}, {4, "expression"}, {4, "plus"},      {4, "long"},     {7, "operator"},
-        {7, "for"},       {8, "operator"},   {15, "operator"}, {15, "for"},     {16, "operator"},
-        {18, "operator"}, {18, "minus"}};
+        {7, "for"},       {7, "end"},        {8, "operator"},  {8, "letters"},  {15, "operator"},
+        {15, "for"},      {16, "operator"},  {18, "operator"}, {18, "minus"}};
     for (int lang = 0; lang < mg_language_number; ++lang) {
         if (lang == 1) continue;
-        for (int r = 0; r < quotivo::paste_reason_number; ++r) {
-            const std::string_view p = quotivo::paste_reason_pattern(lang, paste_reason(r));
+        for (int r = 0; r < quotivo::refusal_kind_number; ++r) {
+            const std::string_view p = quotivo::paste_reason_pattern(lang, refusal_kind(r));
             for (const std::string& w : english_words(p))
                 EXPECT_FALSE(english.count(w) && !same.count({lang, w}))
                     << "language " << lang << ": \"" << w << "\" in " << p;
@@ -144,28 +145,33 @@ TEST(PasteReasons, NoReasonIsLeftInEnglish) {
 }
 
 TEST(PasteReasons, PlacesAreFilledIn) {
-    quotivo::paste_reason_args a;
-    a.n = 2;
-    a.arg = "\"3/0\"";
-    a.field = 1;
-    a.most = 4;
-    a.error = "Incorrect value";
-    EXPECT_EQ(quotivo::paste_reason_text(1, paste_reason::fraction_refused, a),
+    using quotivo::paste_reason_text;
+    const expression_refusal refused{refusal_kind::operand_refused, "3/0", {}, 2, -1, 0};
+    EXPECT_EQ(paste_reason_text(1, refused, "Incorrect value"),
               "fraction 2 \"3/0\": Incorrect value");
-    EXPECT_EQ(quotivo::paste_reason_text(1, paste_reason::field_too_long, a),
-              "fraction 2 \"3/0\", numerator: more than 7 characters");
-    EXPECT_EQ(quotivo::paste_reason_text(3, paste_reason::field_too_long, a),
-              "Bruch 2 \"3/0\", Zähler: mehr als 7 Zeichen");
-    EXPECT_EQ(quotivo::paste_reason_text(1, paste_reason::too_many_for_screen, a),
+    const expression_refusal long_field{refusal_kind::field_too_long, "12345678", {}, 2, 1, 0};
+    EXPECT_EQ(paste_reason_text(1, long_field),
+              "fraction 2 \"12345678\", numerator: more than 7 characters");
+    EXPECT_EQ(paste_reason_text(3, long_field), "Bruch 2 \"12345678\", Zähler: mehr als 7 Zeichen");
+    EXPECT_EQ(paste_reason_text(1, {refusal_kind::no_room, {}, {}, 0, -1, 4}),
               "at most 4 fractions fit on this screen");
-    EXPECT_EQ(quotivo::paste_reason_text(13, paste_reason::fraction_missing_after, a),
-              "\"3/0\" の後に分数がありません");
+    EXPECT_EQ(paste_reason_text(13, {refusal_kind::operand_missing_after, "+", {}, 0, -1, 0}),
+              "\"+\" の後に分数がありません");
+    EXPECT_EQ(paste_reason_text(3, {refusal_kind::character, "1.5", ".", 1, -1, 0}),
+              "\"1.5\": das Tastenfeld hat keine Taste \".\"");
+    // What was typed is quoted as every message quotes outside text: without the quote marks
+    // it was typed in, cut between characters, control characters escaped.
+    EXPECT_EQ(paste_reason_text(1, {refusal_kind::mixed_form, "\u201e1 2\u201c", {}, 1, -1, 0}),
+              "fraction 1 \"1 2\": write a mixed number like \"1 3/4\"");
+    EXPECT_EQ(paste_reason_text(1, {refusal_kind::letters, "a\tb", {}, 1, -1, 0}),
+              "\"a\\tb\": the keypad has no letters");
+    const std::string long_word = std::string(39, 'a') + "\u00e9";
+    EXPECT_EQ(paste_reason_text(1, {refusal_kind::letters, long_word, {}, 1, -1, 0}),
+              "\"" + std::string(39, 'a') + "\"...: the keypad has no letters");
     // A field out of range is the whole part; text that only looks like a place stays.
-    a.field = 7;
-    EXPECT_EQ(quotivo::paste_reason_text(1, paste_reason::not_a_digit, a),
-              "fraction 2 \"3/0\", whole part: a character other than a digit");
-    a.arg = "\"{n}\"";
-    EXPECT_EQ(quotivo::paste_reason_text(1, paste_reason::more_than_one_slash, a),
+    EXPECT_EQ(paste_reason_text(1, {refusal_kind::not_a_digit, "1,2/3,4", {}, 2, 7, 0}),
+              "fraction 2 \"1,2/3,4\", whole part: a character other than a digit");
+    EXPECT_EQ(paste_reason_text(1, {refusal_kind::slashes, "{n}", {}, 2, -1, 0}),
               "fraction 2 \"{n}\": more than one \"/\"");
 }
 
