@@ -12,10 +12,20 @@ static void init_font_resources() { Q_INIT_RESOURCE(fonts); }
 
 namespace quotivo::platform {
 
+namespace {
+// Small type is hinted to whole pixels: its thin strokes are then drawn solid in their
+// colour instead of a paler blend, which is what its contrast is reckoned from.
+void hint_for_size(QFont& f) {
+    f.setHintingPreference(f.pixelSize() < large_text_px ? QFont::PreferFullHinting
+                                                          : QFont::PreferDefaultHinting);
+}
+}  // namespace
+
 QFont text_format::font() const {
     QFont f(family);
     f.setPixelSize(size > 0 ? size : 1);
     f.setBold(bold);
+    hint_for_size(f);
     return f;
 }
 
@@ -28,6 +38,36 @@ QFont condensed(QFont font, const QString& text, int room, int min_stretch) {
     while (stretch > min_stretch && QFontMetrics(font).horizontalAdvance(text) > room)
         font.setStretch(--stretch);
     return font;
+}
+
+bool fits(const QFont& font, const QString& text, QSize room) {
+    if (text.isEmpty()) return true;
+    const QFontMetrics m(font);
+    return m.horizontalAdvance(text) <= room.width() &&
+           m.tightBoundingRect(text).height() <= room.height();
+}
+
+QFont fitted(QFont font, const QString& text, QSize room, int floor) {
+    if (text.isEmpty() || room.width() <= 0 || room.height() <= 0) return font;
+    font.setStretch(QFont::Unstretched);
+    int size = font.pixelSize();
+    auto at = [&font](int px, int stretch) {
+        QFont f = font;
+        f.setPixelSize(px);
+        hint_for_size(f);
+        if (stretch != 100) f.setStretch(stretch);
+        return f;
+    };
+    // Shrink first, down to the floor.
+    for (; size > floor; --size)
+        if (fits(at(size, 100), text, room)) return at(size, 100);
+    size = std::max(1, std::min(size, font.pixelSize()));
+    // Then condense, down to the limit.
+    for (int stretch = 100; stretch >= min_fit_stretch; stretch -= 2)
+        if (fits(at(size, stretch), text, room)) return at(size, stretch);
+    // A box too narrow for readable type even so: the floor holds, and the face is
+    // condensed further, as little as fits.
+    return condensed(at(size, 100), text, room.width());
 }
 
 QString widest_word(const QFont& font, const QString& text) {

@@ -158,7 +158,7 @@ TEST(CalculatorScreen, ElementsSitWhereTheLayoutPutsThemOnEverySize) {
              {"fraction_0_2", 117, 185, 88, 34, 25},
              {"fraction_2_2", 659, 185, 88, 34},
              {"rectangle_0_0", 23, 159, 87, 47},
-             {"line_0", 115, 179, 92, 2},
+             {"line_0", 115, 178, 92, 2},
              {"operator_0", 220, 157, 60, 45, 26},
              {"operator_1", 491, 157, 60, 45},
          }},
@@ -554,7 +554,7 @@ TEST(OperandRow, CountButtonOfTheShownCountIsDisabledAndFilled) {
             const bool current = n == c.shown;
             EXPECT_EQ(b->isEnabled(), !current) << where << n;
             EXPECT_EQ(b->caption(), QString::number(n));
-            EXPECT_EQ(b->current_look().fill, current ? "0x0189cd" : "0xeeeeee") << where << n;
+            EXPECT_EQ(b->current_look().fill, current ? "0x027dbc" : "0xeeeeee") << where << n;
             EXPECT_EQ(b->current_format().color, current ? "0xffffff" : "0x005baf") << where << n;
         }
         // The shown count cannot be pressed.
@@ -616,13 +616,23 @@ TEST(OperandRow, TypingResizesTheFieldsText) {
         s.step(QStringLiteral("key ") + QLatin1String(k));
     EXPECT_EQ(whole->plain(), "-112345");  // the example's "-1" and five digits
     EXPECT_EQ(whole->format().size, 15);
-    // Seven characters at that size are wider than the 48-pixel field: the face is
-    // condensed so the minus sign is not cut off.
-    EXPECT_LE(QFontMetrics(whole->font()).horizontalAdvance(whole->plain()), whole->width());
-    EXPECT_EQ(whole->font().pixelSize(), 15);
+    // Seven characters at that size are wider than the 48-pixel field: the type is made
+    // smaller until they fit, before any condensing, so the minus sign is not cut off;
+    // and the fraction beside it follows it down.
+    EXPECT_LE(QFontMetrics(whole->font()).horizontalAdvance(whole->plain()),
+              whole->contentsRect().width());
+    EXPECT_LT(whole->font().pixelSize(), 15);
+    EXPECT_GE(whole->font().pixelSize(), quotivo::font_floor(1024, 768));
+    EXPECT_TRUE(whole->font().stretch() == 0 || whole->font().stretch() == 100);
+    for (const char* f : {"fraction_0_1", "fraction_0_2"})
+        EXPECT_LE(s.find(QLatin1String(f))->font().pixelSize(), whole->font().pixelSize()) << f;
     s.step(QStringLiteral("key ←"));
     s.step(QStringLiteral("key ←"));
     EXPECT_EQ(whole->format().size, 20);
+    EXPECT_LE(whole->font().pixelSize(), 20);
+    EXPECT_GT(whole->font().pixelSize(), 12) << "five characters need less shrinking than seven";
+    EXPECT_LE(QFontMetrics(whole->font()).horizontalAdvance(whole->plain()),
+              whole->contentsRect().width());
 
     s.step(QStringLiteral("tap fraction_1_1"));
     auto* num = qobject_cast<text_field*>(s.find("fraction_1_1"));
@@ -654,7 +664,7 @@ TEST(OperandRow, SelectingAFieldMovesTheFrameAndTheSignKey) {
                 ASSERT_NE(frame, nullptr);
                 EXPECT_EQ(frame->outline_width(), (i == c.i && j == c.j) ? 3 : 1)
                     << c.field << i << j;
-                EXPECT_EQ(frame->outline(), "0x007ab7");
+                EXPECT_EQ(frame->outline(), "0x0273ad");
             }
         auto* sign = qobject_cast<skinned_button*>(s.find("14"));
         EXPECT_EQ(sign->isEnabled(), c.sign_enabled) << c.field;
@@ -753,12 +763,12 @@ TEST(Themes, ElementsTakeTheColoursOfTheThemeInForce) {
         const char* colour;
     };
     const std::vector<colour_case> cases = {
-        {1, "15", "fill", "0x0189cd"},
+        {1, "15", "fill", "0x027dbc"},
         {1, "15", "text", "0xffffff"},
-        {1, "btn_number3", "fill", "0x0189cd"},
-        {1, "rectangle_0_0", "outline", "0x007ab7"},
-        {1, "rectangle_1_1", "outline", "0x007ab7"},
-        {1, "btn_bg", "fill", "0x0189cd"},
+        {1, "btn_number3", "fill", "0x027dbc"},
+        {1, "rectangle_0_0", "outline", "0x0273ad"},
+        {1, "rectangle_1_1", "outline", "0x0273ad"},
+        {1, "btn_bg", "fill", "0x027dbc"},
         {1, "r_black", "fill", "0x000000"},
         {1, "r_light_grey", "fill", "0xeeeeee"},
         {1, "r_white", "fill", "0xffffff"},
@@ -768,10 +778,10 @@ TEST(Themes, ElementsTakeTheColoursOfTheThemeInForce) {
         {6, "btn_info_label", "text", "0x313131"},
         {6, "line_0", "fill", "0x313131"},
         {6, "15", "fill", "0x555555"},
-        {6, "rectangle_0_0", "outline", "0x777777"},
+        {6, "rectangle_0_0", "outline", "0x6d6d6d"},
         {6, "btn_back", "text", "0x969696"},
         {0, "btn_number3", "fill", "0x0f1596"},
-        {3, "15", "fill", "0xf27b03"},
+        {3, "15", "fill", "0xba5d01"},
     };
     std::map<int, std::unique_ptr<session>> sessions;
     for (const auto& c : cases) {
@@ -795,7 +805,7 @@ TEST(Themes, ElementsTakeTheColoursOfTheThemeInForce) {
             << "theme " << c.theme << " " << c.name << " " << c.what;
     }
     // The page's accent colour follows the theme too.
-    EXPECT_TRUE(sessions[3]->doc().m_header.contains(QLatin1String("color: #db6e02;")));
+    EXPECT_TRUE(sessions[3]->doc().m_header.contains(QLatin1String("color: #ad5501;")));
 }
 
 // ---- resize serving --------------------------------------------------------------
@@ -1024,7 +1034,7 @@ TEST(Readability, SettingsCaptionIsDrawnInItsThemesTextColour) {
         QRgb text;
     };
     QTemporaryDir dir;
-    for (const colour_case& c : std::vector<colour_case>{{1, 0x005baf}, {3, 0xe16f00}}) {
+    for (const colour_case& c : std::vector<colour_case>{{1, 0x005baf}, {3, 0xac5301}}) {
         quotivo::stored_settings file;
         file.bgcolor = c.theme;
         session s(QSize(1024, 768), file);
