@@ -225,8 +225,8 @@ void document_class::update_fields(bool refresh) {
     // The fields of the first operand; the others are a pitch apart.
     std::array<QRect, 3> first;
     for (int j = 0; j < 3; ++j)
-        first[j] = QRect(int(std::trunc(a.x[j])), int(std::trunc(a.y[j])),
-                         int(std::trunc(a.w[j])), int(std::trunc(a.h[j])));
+        first[j] = QRect(int(std::trunc(a.x[j])), int(std::trunc(a.y[j])), int(std::trunc(a.w[j])),
+                         int(std::trunc(a.h[j])));
     // The fraction bar: at least a pixel, with a pixel clear of the numerator's and the
     // denominator's frames, centred between them. Where the scaled gap is too narrow for
     // that, the two fields give up the rows it needs.

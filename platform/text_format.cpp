@@ -17,7 +17,7 @@ namespace {
 // colour instead of a paler blend, which is what its contrast is reckoned from.
 void hint_for_size(QFont& f) {
     f.setHintingPreference(f.pixelSize() < large_text_px ? QFont::PreferFullHinting
-                                                          : QFont::PreferDefaultHinting);
+                                                         : QFont::PreferDefaultHinting);
 }
 }  // namespace
 

@@ -20,6 +20,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
+
 #include <map>
 #include <optional>
 #include <string>
@@ -36,6 +39,7 @@
 #include "platform/system_services.hpp"
 #include "settings/maker.hpp"
 #include "settings/settings_file.hpp"
+#include "settings/themes.hpp"
 #include "stderr_capture.hpp"
 
 namespace {
@@ -1123,5 +1127,198 @@ TEST(Readability, SolutionPageZoomFollowsTheScreen) {
         ASSERT_NE(view, nullptr) << size.toStdString();
         EXPECT_NEAR(view->zoomFactor(), c.zoom, 1e-6) << size.toStdString();
 #endif
+    }
+}
+
+// ---- contrast, read from the pixels ------------------------------------------------
+
+namespace {
+
+double luminance(QRgb p) {
+    auto lin = [](int c) {
+        const double v = c / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(qRed(p)) + 0.7152 * lin(qGreen(p)) + 0.0722 * lin(qBlue(p));
+}
+
+double contrast(QRgb a, QRgb b) {
+    double la = luminance(a), lb = luminance(b);
+    if (la < lb) std::swap(la, lb);
+    return (la + 0.05) / (lb + 0.05);
+}
+
+// What is behind a text (the commonest colour of its box) and its glyphs' cores (the pixel
+// that stands out most from that), as drawn.
+struct measured {
+    QRgb ground = 0, ink = 0;
+    double ratio = 0;
+};
+
+measured measure(const QImage& img, const QRect& box) {
+    std::map<QRgb, int> count;
+    const QRect r = box.intersected(img.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) ++count[img.pixel(x, y) & 0xffffff];
+    measured m;
+    int most = 0;
+    for (const auto& [c, n] : count)
+        if (n > most) {
+            most = n;
+            m.ground = c;
+        }
+    for (const auto& [c, n] : count)
+        if (const double k = contrast(c, m.ground); k > m.ratio) {
+            m.ratio = k;
+            m.ink = c;
+        }
+    return m;
+}
+
+// The box a control's text is drawn in, on the window, clear of any frame or border
+// (at most 3 pixels) around it, within what its parents let show.
+QRect text_box(QWidget* w, QWidget* window) {
+    QRect r = w->visibleRegion().boundingRect();
+    if (auto* t = qobject_cast<text_field*>(w)) r &= t->contentsRect();
+    r.adjust(3, 3, -3, -3);
+    return r.translated(w->mapTo(window, QPoint(0, 0)));
+}
+
+// The drawn size of a control's text, and whether it is bold.
+std::pair<int, bool> drawn_type(QWidget* w) {
+    if (auto* b = qobject_cast<skinned_button*>(w))
+        return {b->drawn_font().pixelSize(), b->drawn_font().bold()};
+    if (auto* l = qobject_cast<drop_list*>(w))
+        return {l->drawn_font().pixelSize(), l->drawn_font().bold()};
+    return {w->font().pixelSize(), w->font().bold()};
+}
+
+QString shown_text(QWidget* w) {
+    if (auto* b = qobject_cast<skinned_button*>(w)) return b->caption();
+    if (auto* l = qobject_cast<drop_list*>(w)) return l->currentText();
+    if (auto* t = qobject_cast<text_field*>(w)) return t->text();
+    return {};
+}
+
+// A control greyed or reddened because it cannot be used now: such text is exempt from
+// the contrast rule (the toolbar's glyphs with no history, the sign key off a whole part).
+bool greyed_out(QWidget* w) {
+    if (w->isEnabled()) return false;
+    const QString name = w->objectName();
+    bool key = false;
+    name.toInt(&key);
+    return key || name == "btn_history" || name == "btn_back" || name == "btn_forward" ||
+           name == "btn_undo";
+}
+
+}  // namespace
+
+// Every text on both screens, in every theme, reaches 4.5:1 against what is drawn behind
+// it (3:1 where it is large: 24 pixels, or 19 bold), read from a shot at a phone's size,
+// where type is at its smallest, and at a large tablet's.
+TEST(Readability, EveryTextStandsOutFromItsGroundInEveryTheme) {
+    QTemporaryDir dir;
+    const std::vector<QSize> sizes = {{360, 640}, {2048, 1536}};
+    struct state {
+        const char* name;
+        QStringList steps;
+    };
+    QStringList solved = {"key C"};
+    for (const char* k : {"1", "2", "3", "4", "5", "6", "7"}) solved << QStringLiteral("key ") + k;
+    solved << "tap fraction_1_0"
+           << "key 1"
+           << "key =";
+    const std::vector<state> states = {
+        {"calculator", {}},
+        {"solved", solved},
+        {"about", {"tap btn_info"}},
+        {"settings", {"tap btn_settings"}},
+    };
+    for (int theme = 0; theme < quotivo::mg_theme_number; ++theme) {
+        for (const QSize& size : sizes) {
+            quotivo::stored_settings file;
+            file.bgcolor = theme;
+            session s(size, file);
+            for (const state& st : states) {
+                s.steps(st.steps);
+                const std::string where = "theme " + std::to_string(theme) + " " +
+                                          std::to_string(size.width()) + "x" +
+                                          std::to_string(size.height()) + " " + st.name;
+                const QString file_name = dir.filePath(
+                    QStringLiteral("t%1_%2_%3.png").arg(theme).arg(size.width()).arg(st.name));
+                ASSERT_TRUE(s.step(QStringLiteral("shot ") + file_name)) << where;
+                const QImage img = QImage(file_name).convertToFormat(QImage::Format_RGB32);
+                int checked = 0;
+                for (QWidget* w : s.doc().findChildren<QWidget*>()) {
+                    if (!w->isVisible() || w->objectName().isEmpty() || greyed_out(w)) continue;
+                    const QString text = shown_text(w).trimmed();
+                    if (text.isEmpty()) continue;
+                    const QRect box = text_box(w, &s.doc());
+                    if (box.width() < 2 || box.height() < 2) continue;
+                    const auto [px, bold] = drawn_type(w);
+                    const double needed =
+                        px >= quotivo::platform::large_text_px ||
+                                (bold && px >= quotivo::platform::large_bold_text_px)
+                            ? 3.0
+                            : 4.5;
+                    const measured m = measure(img, box);
+                    ++checked;
+                    EXPECT_GE(m.ratio, needed)
+                        << where << " " << w->objectName().toStdString() << " '"
+                        << text.left(20).toStdString() << "' " << px << " px: ink "
+                        << QString::number(m.ink, 16).toStdString() << " on "
+                        << QString::number(m.ground, 16).toStdString();
+                }
+                EXPECT_GT(checked, 5) << where;
+
+                // The solution's headline, in the page's accent colour on its grey band:
+                // its digits are its commonest ink. The page's engine draws its type
+                // without solid cores below its full size (a phone's zoom pales them by a
+                // few per cent), so it is read where the page is at least at full size.
+                if (st.name == std::string("solved") && s.doc().result_webview->zoom() >= 1.0) {
+                    QWidget* view = s.doc().result_webview->widget();
+                    ASSERT_NE(view, nullptr) << where;
+                    const QRect page(view->mapTo(&s.doc(), QPoint(0, 0)), view->size());
+                    const QRgb paper = measure(img, page).ground;
+                    // The first rows drawn on another ground than the page's: the headline.
+                    int top = -1, bottom = -1;
+                    for (int y = page.top(); y <= page.bottom() && bottom < 0; ++y) {
+                        const QRgb row =
+                            measure(img, QRect(page.left(), y, page.width(), 1)).ground;
+                        if (top < 0 && row != paper) top = y;
+                        else if (top >= 0 && row == paper) bottom = y - 1;
+                    }
+                    ASSERT_GE(top, 0) << where << ": no headline band";
+                    QRect band(page.left(), top, page.width(), bottom - top + 1);
+                    const QRgb ground = measure(img, band).ground;
+                    // Its first line of text: from the first row with ink to the next
+                    // without (the band goes on behind the nearest-fraction line).
+                    auto inked = [&](int y) {
+                        for (int x = band.left(); x <= band.right(); ++x)
+                            if (contrast(img.pixel(x, y) & 0xffffff, ground) > 1.5) return true;
+                        return false;
+                    };
+                    int first = band.top();
+                    while (first < band.bottom() && !inked(first)) ++first;
+                    int last = first;
+                    while (last < band.bottom() && inked(last + 1)) ++last;
+                    band = QRect(band.left(), first, band.width(), last - first + 1);
+                    std::map<QRgb, int> ink;
+                    for (int y = band.top(); y <= band.bottom(); ++y)
+                        for (int x = band.left(); x <= band.right(); ++x)
+                            if (const QRgb p = img.pixel(x, y) & 0xffffff;
+                                contrast(p, ground) > 1.5)
+                                ++ink[p];
+                    ASSERT_FALSE(ink.empty()) << where;
+                    const auto commonest = std::max_element(
+                        ink.begin(), ink.end(),
+                        [](const auto& a, const auto& b) { return a.second < b.second; });
+                    EXPECT_GE(contrast(commonest->first, ground), 4.5)
+                        << where << " headline ink "
+                        << QString::number(commonest->first, 16).toStdString() << " on "
+                        << QString::number(ground, 16).toStdString();
+                }
+            }
+        }
     }
 }
