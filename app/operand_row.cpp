@@ -116,7 +116,10 @@ void document_class::update_fields(bool refresh) {
     m_number_txt->setFont(platform::condensed(label.font(), count_text, right - left));
     m_number_txt->setTextInteractionFlags(Qt::NoTextInteraction);
     m_number_txt->set_plain(count_text);
-    m_number_txt->setGeometry(left, label_r.y, right - left, label_r.height);
+    // On the band, its ink centred as the count buttons' digits beside it, in every script.
+    m_number_txt->setGeometry(left, count_r.y, right - left, label_r.height);
+    m_number_txt->setContentsMargins(
+        0, platform::centred_ink_margin(m_number_txt->font(), count_text, label_r.height), 0, 0);
     m_number_txt->raise();
     m_number_txt->show();
 
@@ -289,8 +292,9 @@ void document_class::update_fields(bool refresh) {
             field->set_plain(text);
             field->set_pressable(true);
             // Clear of the selected frame's 3-pixel outline, which overlaps the field by 2,
-            // with 2 pixels to spare so a right-aligned digit does not touch it.
-            field->setContentsMargins(4, 0, 4, 0);
+            // with 2 pixels to spare so a right-aligned digit does not touch it, and one
+            // above and below, where a short window leaves little height.
+            field->setContentsMargins(4, 3, 4, 3);
             field->setGeometry(r);
             field->raise();
             field->show();

@@ -5,7 +5,9 @@
 #include <QFontMetrics>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 
 // Resources of a static library are not pulled in by the linker on their own.
 static void init_font_resources() { Q_INIT_RESOURCE(fonts); }
@@ -68,6 +70,49 @@ QFont fitted(QFont font, const QString& text, QSize room, int floor) {
     // A box too narrow for readable type even so: the floor holds, and the face is
     // condensed further, as little as fits.
     return condensed(at(size, 100), text, room.width());
+}
+
+namespace {
+// How far a one-line text's ink reaches above and below its baseline. Ideographs, kana and
+// symbols such as a triangle sit on their em box, a little below the baseline: that is part
+// of their ink, where the descender of a letter (g, p, ρ) is not and is left out.
+std::pair<int, int> ink_extent(const QFontMetrics& m, const QString& text) {
+    const int above = std::max(0, -m.tightBoundingRect(text).top());
+    QString boxed;
+    for (const QChar c : text) {
+        const QChar::Script s = c.script();
+        if (!c.isLetter() || s == QChar::Script_Han || s == QChar::Script_Hiragana ||
+            s == QChar::Script_Katakana || s == QChar::Script_Hangul)
+            boxed.append(c);
+    }
+    const int below =
+        boxed.trimmed().isEmpty() ? 0 : std::max(0, m.tightBoundingRect(boxed).bottom() + 1);
+    return {above, below};
+}
+}  // namespace
+
+int centred_ink_margin(const QFont& font, const QString& text, int box_height) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) {
+        layout.endLayout();
+        return 0;
+    }
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    const double ascent = line.ascent();  // of the tallest face on the line
+    const auto [above, below] = ink_extent(QFontMetrics(font), text);
+    // The ink's middle on the box's middle.
+    return int(std::lround(box_height / 2.0 + (above - below) / 2.0 - ascent));
+}
+
+QPointF ink_centred_origin(const QFont& font, const QString& text, const QRectF& box) {
+    const QFontMetrics m(font);
+    const QRect ink = m.tightBoundingRect(text);
+    const auto [above, below] = ink_extent(m, text);
+    return {box.left() + (box.width() - ink.width()) / 2.0 - ink.left(),
+            box.top() + box.height() / 2.0 + (above - below) / 2.0};
 }
 
 QString widest_word(const QFont& font, const QString& text) {

@@ -38,6 +38,15 @@ QFont fitted(QFont font, const QString& text, QSize room, int floor);
 // Whether a one-line text in that font fits the room (advance, and ink height).
 bool fits(const QFont& font, const QString& text, QSize room);
 
+// The top margin that centres a one-line text's ink (capitals, digits, ideographs; not
+// Latin descenders) in a box of that height, placed by the ascent of the faces that really
+// draw it (a CJK face taking over from a Latin one is taller).
+int centred_ink_margin(const QFont& font, const QString& text, int box_height);
+
+// The baseline origin at which a one-line text (no blanks at its ends) is drawn with its
+// ink centred in the box both ways, by the same reckoning.
+QPointF ink_centred_origin(const QFont& font, const QString& text, const QRectF& box);
+
 // The widest word of a text that may wrap: what must fit a line on its own.
 QString widest_word(const QFont& font, const QString& text);
 

@@ -135,12 +135,12 @@ TEST(CalculatorScreen, ElementsSitWhereTheLayoutPutsThemOnEverySize) {
              {"r_white", 0, 0, 768, 616},
              {"r_light_grey", 0, 60, 768, 50},
              {"btn_info", 5, 0, 180, 60},
-             {"btn_info_label", 5, 20, 180, 60, 20},
+             {"btn_info_label", 5, 0, 180, 60, 20},
              {"btn_history", 698, 0, 70, 60, 25},
              {"btn_back", 190, 0, 55, 60, 27},
              {"btn_forward", 300, 0, 55, 60, 27},
              {"btn_undo", 628, 0, 70, 60, 27},
-             {"m_number_txt", 288, 73, 250, 50, 25},
+             {"m_number_txt", 288, 60, 250, 50, 25},
              {"btn_number2", 558, 60, 60, 50, 27},
              {"btn_number3", 628, 60, 60, 50},
              {"btn_number4", 698, 60, 60, 50},
@@ -184,7 +184,7 @@ TEST(CalculatorScreen, ElementsSitWhereTheLayoutPutsThemOnEverySize) {
              {"btn_back", 130, 0, 55, 60},
              {"btn_forward", 240, 0, 55, 60},
              {"btn_history", 954, 0, 70, 60, 24},
-             {"m_number_txt", 254, 73, 400, 50, 24},
+             {"m_number_txt", 254, 60, 400, 50, 24},
              {"btn_number2", 674, 60, 60, 50},
              {"btn_number6", 954, 60, 60, 50},
              {"0", 0, 362, 254, 100},
@@ -239,7 +239,7 @@ TEST(CalculatorScreen, ElementsSitWhereTheLayoutPutsThemOnEverySize) {
              {"12", 0, 557, 564, 83},
              {"3", 849, 302, 287, 83},
              {"btn_history", 1058, 0, 77, 50, 23},
-             {"m_number_txt", 291, 60, 443, 41, 23},
+             {"m_number_txt", 291, 50, 443, 41, 23},
          }},
         // Large tablet, portrait: sizes double, fonts by 25/12.
         {1536,
@@ -247,11 +247,11 @@ TEST(CalculatorScreen, ElementsSitWhereTheLayoutPutsThemOnEverySize) {
          {},
          {
              {"btn_info", 10, 0, 360, 120},
-             {"btn_info_label", 10, 40, 360, 120, 41},
+             {"btn_info_label", 10, 0, 360, 120, 41},
              {"btn_history", 1396, 0, 140, 120, 50},
              {"btn_back", 380, 0, 110, 120, 54},
              {"btn_forward", 600, 0, 110, 120},
-             {"m_number_txt", 606, 146, 500, 100, 50},
+             {"m_number_txt", 606, 120, 500, 100, 50},
              {"btn_number2", 1146, 120, 120, 100, 54},
              {"0", 0, 1242, 380, 200},
              {"3", 1146, 1242, 390, 200},
@@ -1319,6 +1319,80 @@ TEST(Readability, EveryTextStandsOutFromItsGroundInEveryTheme) {
                         << QString::number(ground, 16).toStdString();
                 }
             }
+        }
+    }
+}
+
+namespace {
+
+// The rows a text's ink takes in a box of a shot: from its top to the lowest row that
+// still holds a quarter of the fullest row's ink (a Latin descender's few stems are left
+// out; with `whole` nothing is).
+std::pair<int, int> ink_rows(const QImage& img, const QRect& box, bool whole = false) {
+    const QRect r = box.intersected(img.rect());
+    const QRgb ground = measure(img, r).ground;
+    std::vector<int> density;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        int n = 0;
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += contrast(img.pixel(x, y) & 0xffffff, ground) > 1.8;
+        density.push_back(n);
+    }
+    const int fullest = *std::max_element(density.begin(), density.end());
+    int top = -1, bottom = -1;
+    for (int i = 0; i < int(density.size()); ++i) {
+        if (density[i] > 0 && top < 0) top = i;
+        if (density[i] > 0 && (whole || density[i] * 4 >= fullest)) bottom = i;
+    }
+    return {r.top() + top, r.top() + bottom};
+}
+
+double ink_middle(const QImage& img, const QRect& box, bool whole = false) {
+    const auto [top, bottom] = ink_rows(img, box, whole);
+    return (top + bottom) / 2.0;
+}
+
+QRect on_window(QWidget* w, QWidget* window) {
+    return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+}
+
+}  // namespace
+
+// The labels sit on their bands by their ink, in every script: the operand-count label
+// and the count buttons' digits in the middle of the grey band, the settings caption level
+// with the back and forward glyphs.
+TEST(Readability, LabelsSitInTheMiddleOfTheirBandsInEveryScript) {
+    QTemporaryDir dir;
+    const std::vector<std::pair<const char*, int>> languages = {
+        {"English", 1}, {"Japanese", 13}, {"Chinese", 17}, {"Greek", 11}};
+    const std::vector<QSize> sizes = {{360, 640}, {1024, 768}, {1080, 2340}, {2048, 1536}};
+    for (const auto& [language, index] : languages) {
+        for (const QSize& size : sizes) {
+            quotivo::stored_settings file;
+            file.language = index;
+            session s(size, file);
+            const std::string where = std::string(language) + " " + std::to_string(size.width()) +
+                                      "x" + std::to_string(size.height());
+            const QString name = dir.filePath(QStringLiteral("labels.png"));
+            ASSERT_TRUE(s.step(QStringLiteral("shot ") + name));
+            const QImage img = QImage(name).convertToFormat(QImage::Format_RGB32);
+            QWidget& d = s.doc();
+
+            const QRect band = on_window(s.find("r_light_grey"), &d);
+            const double middle = band.top() + (band.height() - 1) / 2.0;
+            EXPECT_NEAR(ink_middle(img, on_window(s.find("m_number_txt"), &d)), middle, 2.0)
+                << where << " operand-count label";
+            for (const char* b : {"btn_number2", "btn_number4"})
+                EXPECT_NEAR(ink_middle(img, on_window(s.find(b), &d), true), middle, 2.0)
+                    << where << " " << b;
+
+            // The caption's box is its button, less what the back button overlaps.
+            QWidget* info = s.find("btn_info");
+            QRect caption = on_window(info, &d);
+            caption.setRight(std::min(caption.right(), s.find("btn_back")->x() - 1));
+            EXPECT_NEAR(ink_middle(img, caption),
+                        ink_middle(img, on_window(s.find("btn_back"), &d), true), 2.0)
+                << where << " settings caption and back glyph";
         }
     }
 }
