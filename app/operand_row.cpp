@@ -293,8 +293,10 @@ void document_class::update_fields(bool refresh) {
             field->set_pressable(true);
             // Clear of the selected frame's 3-pixel outline, which overlaps the field by 2,
             // with 2 pixels to spare so a right-aligned digit does not touch it, and one
-            // above and below, where a short window leaves little height.
-            field->setContentsMargins(4, 3, 4, 3);
+            // above and below; a field too low for that (a short window) keeps less there,
+            // and its digits may lie over the outline's inner edge.
+            const int v = r.height() >= 20 ? 3 : r.height() >= 12 ? 1 : 0;
+            field->setContentsMargins(4, v, 4, v);
             field->setGeometry(r);
             field->raise();
             field->show();

@@ -214,13 +214,20 @@ void document_class::init_app2() {
     make_rect(r_main_bg, QStringLiteral("r_main_bg"), QRect(0, 0, sw, sh), bg);
     make_rect(r_bg2, QStringLiteral("r_bg2"), QRect(0, 0, sw, sh), QStringLiteral("0xffffff"));
     const scene_record& tb = g[row_toolbar];
-    make_rect(r_toolbar, QStringLiteral("r_toolbar"), QRect(0, tb.y, sw, tb.height), bg);
-
     // Tabs: the page in force is filled, the other one outlined.
     const int floor = font_floor(sw, sh);
     int tab_font = tb.font;
     if (mg_language == greek && portrait)
         tab_font = std::max(floor, tab_font - recalculate(2, 2, false));
+    // In a window much lower than a screen the bar would be lower than its captions' ink
+    // at the smallest readable size; there it grows just enough.
+    int tab_h = tb.height;
+    for (const int m : {msg::about, msg::settings})
+        tab_h = std::max(tab_h, QFontMetrics(type_of(tab_font, th.bgcolor).font())
+                                        .tightBoundingRect(text(m).trimmed())
+                                        .height() +
+                                    2 * 2 + 2);
+    make_rect(r_toolbar, QStringLiteral("r_toolbar"), QRect(0, tb.y, sw, tab_h), bg);
     auto make_tab = [&](QPointer<skinned_button>& b, const QString& name, const QRect& r,
                         const QString& caption, bool current) {
         make_button(b, name);
@@ -233,10 +240,10 @@ void document_class::init_app2() {
         b->show();
     };
     const int about_w = tb.width / 2;
-    make_tab(btn_about, QStringLiteral("btn_about"), QRect(tb.x, tb.y, about_w, tb.height),
+    make_tab(btn_about, QStringLiteral("btn_about"), QRect(tb.x, tb.y, about_w, tab_h),
              text(msg::about), about);
     make_tab(btn_settings, QStringLiteral("btn_settings"),
-             QRect(tb.x + about_w, tb.y, sw - (tb.x + about_w), tb.height), text(msg::settings),
+             QRect(tb.x + about_w, tb.y, sw - (tb.x + about_w), tab_h), text(msg::settings),
              !about);
     connect(btn_about, &QAbstractButton::clicked, this, [this] { btn_aboutClick(); });
     connect(btn_settings, &QAbstractButton::clicked, this, [this] { btn_settingsClick(); });
@@ -303,7 +310,13 @@ void document_class::init_app2() {
 
     // Appearance title above the colour buttons.
     const scene_record& cr = g[row_colors];
-    make_label(m_colors, QStringLiteral("m_colors"), QRect(0, cr.y - lr.height, sw, lr.height),
+    // In a very low window its row is lower than the title's ink: it reaches up as needed.
+    const int title_h =
+        std::max(lr.height, QFontMetrics(type_of(lr.font, th.bgcolor).font())
+                                    .tightBoundingRect(text(msg::appearance).trimmed())
+                                    .height() +
+                                2);
+    make_label(m_colors, QStringLiteral("m_colors"), QRect(0, cr.y - title_h, sw, title_h),
                type_of(lr.font, th.bgcolor), text(msg::appearance), !about);
 
     for (QPointer<text_field>* t : {&m_LanguageTxt, &m_DecimalPlaces, &m_RoundFraction})

@@ -998,8 +998,11 @@ TEST(Readability, EveryTextFitsItsElementAndNoFontIsBelowTheFloorOnEverySize) {
         {"open settings list", {"open btn_language"}},
         {"open rounding list", {"close btn_language", "open btn_RoundFraction"}},
     };
-    const std::vector<QSize> sizes = {{320, 480}, {480, 800},   {800, 480},
-                                      {480, 320}, {1080, 2340}, {2048, 1536}};
+    // Phones and tablets both ways, and windows of other shapes: short and wide (a
+    // screen's top half), tall and narrow, square.
+    const std::vector<QSize> sizes = {{320, 480},   {480, 800},   {800, 480},  {480, 320},
+                                      {1080, 2340}, {2048, 1536}, {1920, 515}, {1200, 320},
+                                      {320, 1200},  {320, 320}};
     struct language {
         const char* name;
         int index;
@@ -1013,7 +1016,7 @@ TEST(Readability, EveryTextFitsItsElementAndNoFontIsBelowTheFloorOnEverySize) {
             session s(size, file);
             const int floor = quotivo::font_floor(size.width(), size.height());
             for (const state& st : states) {
-                if (st.landscape_only && size.width() < size.height()) continue;
+                if (st.landscape_only && size.width() <= size.height()) continue;
                 s.steps(st.steps);
                 const std::string where = std::string(l.name) + " " + std::to_string(size.width()) +
                                           "x" + std::to_string(size.height()) + " " + st.name;
@@ -1394,5 +1397,42 @@ TEST(Readability, LabelsSitInTheMiddleOfTheirBandsInEveryScript) {
                         ink_middle(img, on_window(s.find("btn_back"), &d), true), 2.0)
                 << where << " settings caption and back glyph";
         }
+    }
+}
+
+// The fraction bar shows on every window shape: at least a pixel high, with at least a
+// pixel clear of the numerator's and the denominator's frames, and in the middle of the
+// space between them; read down a column of a shot.
+TEST(Readability, FractionBarShowsCentredBetweenItsFieldsOnEveryShape) {
+    QTemporaryDir dir;
+    const std::vector<QSize> sizes = {{320, 480},  {360, 640},   {480, 800},   {768, 1024},
+                                      {1024, 768}, {1080, 2340}, {2048, 1536}, {1920, 515},
+                                      {1200, 320}, {320, 320},   {320, 1200}};
+    for (const QSize& size : sizes) {
+        session s(size);
+        const std::string where =
+            std::to_string(size.width()) + "x" + std::to_string(size.height());
+        const QString name = dir.filePath(QStringLiteral("bar.png"));
+        ASSERT_TRUE(s.step(QStringLiteral("shot ") + name));
+        const QImage img = QImage(name).convertToFormat(QImage::Format_RGB32);
+        // The last operand: no selection frame around it.
+        const int last = int(s.doc().ma_textFields.size()) - 1;
+        const QRect num = on_window(s.doc().ma_textFields[last][1], &s.doc());
+        const QRect den = on_window(s.doc().ma_textFields[last][2], &s.doc());
+        const int x = num.left() + 2;
+        std::vector<std::pair<int, int>> runs;  // rows drawn on, from the numerator down
+        for (int y = num.bottom(); y <= den.top(); ++y) {
+            const bool drawn = (img.pixel(x, y) & 0xffffff) != 0xffffff;
+            if (drawn && (runs.empty() || runs.back().second != y - 1)) runs.push_back({y, y});
+            else if (drawn) runs.back().second = y;
+        }
+        ASSERT_EQ(runs.size(), 3u) << where << ": frame, bar, frame";
+        const int bar = runs[1].second - runs[1].first + 1;
+        const int above = runs[1].first - runs[0].second - 1;
+        const int below = runs[2].first - runs[1].second - 1;
+        EXPECT_GE(bar, 1) << where;
+        EXPECT_GE(above, 1) << where;
+        EXPECT_GE(below, 1) << where;
+        EXPECT_LE(std::abs(above - below), 1) << where << " above " << above << " below " << below;
     }
 }
