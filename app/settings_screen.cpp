@@ -1,5 +1,6 @@
 // The settings and about screen: two pages under two tabs, always built whole
 // (init_app2) and torn down whole (clear_screen2); nothing on it is patched.
+#include <QAbstractItemView>
 #include <QFontMetrics>
 
 #include <algorithm>
@@ -527,15 +528,43 @@ void set_covered(document_class& d, bool covered) {
         d.btn_ok->setEnabled(!covered);
     }
 }
-void show_open(document_class& d, shape* down, shape* up) {
+// An opened list covers part of the page: a label, list or triangle it would cut is
+// hidden whole while it is open, so no fragments of its text show beside the list.
+constexpr const char* hidden_by_list = "quotivo_hidden_by_list";
+void hide_cut(document_class& d, drop_list* open, shape* up) {
+    QWidget* popup = open && open->is_open() ? open->view()->window() : nullptr;
+    if (!popup || popup == d.window()) return;
+    const QRect covered(d.mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->size());
+    const std::initializer_list<QWidget*> page = {
+        d.m_LanguageTxt, d.m_DecimalPlaces,   d.m_RoundFraction,
+        d.btn_language,  d.btn_DecimalPlaces, d.btn_RoundFraction,
+        d.m_Triangle21,  d.m_Triangle31,      d.m_Triangle41};
+    for (QWidget* w : page) {
+        if (!w || w == open || w == up || !w->isVisible()) continue;
+        const QRect r(w->mapTo(&d, QPoint(0, 0)), w->size());
+        if (!r.intersects(covered)) continue;
+        w->hide();
+        w->setProperty(hidden_by_list, true);
+    }
+}
+void show_uncut(document_class& d) {
+    for (QWidget* w : d.findChildren<QWidget*>())
+        if (w->property(hidden_by_list).toBool()) {
+            w->setProperty(hidden_by_list, QVariant());
+            w->show();
+        }
+}
+void show_open(document_class& d, drop_list* list, shape* down, shape* up) {
     if (down) {
         down->hide();
         down->set_tappable(false);
     }
     if (up) up->show();
     set_covered(d, true);
+    hide_cut(d, list, up);
 }
 void show_closed(document_class& d, shape* down, shape* up) {
+    show_uncut(d);
     set_covered(d, false);
     if (up) up->hide();
     if (down) {
@@ -545,9 +574,15 @@ void show_closed(document_class& d, shape* down, shape* up) {
 }
 }  // namespace
 
-void document_class::btn_languageActivate() { show_open(*this, m_Triangle21, m_Triangle22); }
-void document_class::btn_DPActivate() { show_open(*this, m_Triangle31, m_Triangle32); }
-void document_class::btn_RFActivate() { show_open(*this, m_Triangle41, m_Triangle42); }
+void document_class::btn_languageActivate() {
+    show_open(*this, btn_language, m_Triangle21, m_Triangle22);
+}
+void document_class::btn_DPActivate() {
+    show_open(*this, btn_DecimalPlaces, m_Triangle31, m_Triangle32);
+}
+void document_class::btn_RFActivate() {
+    show_open(*this, btn_RoundFraction, m_Triangle41, m_Triangle42);
+}
 
 void document_class::btn_languageDeactivate() {
     show_closed(*this, m_Triangle21, m_Triangle22);

@@ -4,6 +4,7 @@
 // the serving of resize requests.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
@@ -1434,5 +1435,52 @@ TEST(Readability, FractionBarShowsCentredBetweenItsFieldsOnEveryShape) {
         EXPECT_GE(above, 1) << where;
         EXPECT_GE(below, 1) << where;
         EXPECT_LE(std::abs(above - below), 1) << where << " above " << above << " below " << below;
+    }
+}
+
+// An opened settings list leaves no fragments of what it covers: every label, list and
+// triangle it would overlap is hidden while it is open, and shown again once it closes.
+TEST(Readability, OpenedListHidesWhatItCovers) {
+    const std::vector<QSize> sizes = {{1080, 2340}, {768, 1024}, {360, 640}, {1024, 768}};
+    const std::vector<const char*> lists = {"btn_language", "btn_DecimalPlaces",
+                                            "btn_RoundFraction"};
+    for (const int language : {1, 11}) {
+        for (const QSize& size : sizes) {
+            quotivo::stored_settings file;
+            file.language = language;
+            session s(size, file);
+            s.steps({QStringLiteral("tap btn_info"), QStringLiteral("tap btn_settings")});
+            QWidget& d = s.doc();
+            auto shown = [&] {
+                QStringList names;
+                for (QWidget* w : d.findChildren<QWidget*>())
+                    if (w->isVisible() && !w->objectName().isEmpty()) names << w->objectName();
+                names.sort();
+                return names;
+            };
+            const QStringList before = shown();
+            for (const char* name : lists) {
+                const std::string where = std::to_string(language) + " " +
+                                          std::to_string(size.width()) + "x" +
+                                          std::to_string(size.height()) + " " + name;
+                ASSERT_TRUE(s.step(QStringLiteral("open ") + QLatin1String(name))) << where;
+                auto* list = qobject_cast<drop_list*>(s.find(QLatin1String(name)));
+                ASSERT_TRUE(list && list->is_open()) << where;
+                const QWidget* popup = list->view()->window();
+                const QRect covered(d.mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))),
+                                    popup->size());
+                for (QWidget* w : d.findChildren<QWidget*>()) {
+                    if (!w->isVisible() || w == list || w->objectName().isEmpty() ||
+                        w->objectName().startsWith(QLatin1String("r_")) ||
+                        w->objectName() == QLatin1String("btn_bg") || w->parentWidget() != &d)
+                        continue;
+                    const QRect r = on_window(w, &d);
+                    EXPECT_FALSE(r.intersects(covered) && !covered.contains(r))
+                        << where << ": " << w->objectName().toStdString() << " is cut by the list";
+                }
+                s.step(QStringLiteral("close ") + QLatin1String(name));
+                EXPECT_EQ(shown(), before) << where << ": all is back once the list is closed";
+            }
+        }
     }
 }
