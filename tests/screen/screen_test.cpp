@@ -1064,7 +1064,7 @@ TEST(Readability, SettingsCaptionIsDrawnInItsThemesTextColour) {
 }
 
 TEST(Readability, ShowHideGlyphIsWholeInABarLowerThanItsType) {
-    // The bar is 31, 25 and 16 pixels high here; the glyph's type is 32 pixels.
+    // The bar is 31, 25 and 16 pixels high here, lower than the glyph's line at its type.
     QTemporaryDir dir;
     for (const QSize& size : std::vector<QSize>{{480, 800}, {800, 480}, {480, 320}}) {
         session s(size);
@@ -1483,4 +1483,58 @@ TEST(Readability, OpenedListHidesWhatItCovers) {
             }
         }
     }
+}
+
+// The captions of the About page's buttons are centred by their ink: "Help " and
+// "Our Apps " end in a blank that must not push them aside.
+TEST(Readability, ButtonCaptionsAreCentredByTheirInk) {
+    QTemporaryDir dir;
+    for (const QSize& size : std::vector<QSize>{{360, 640}, {1024, 768}, {2048, 1536}}) {
+        session s(size);
+        s.step(QStringLiteral("tap btn_info"));
+        const QString name = dir.filePath(QStringLiteral("captions.png"));
+        ASSERT_TRUE(s.step(QStringLiteral("shot ") + name));
+        const QImage img = QImage(name).convertToFormat(QImage::Format_RGB32);
+        for (const char* b : {"m_HelpBtn", "m_OtherBtn", "btn_terms", "btn_ok"}) {
+            const std::string where = std::to_string(size.width()) + " " + b;
+            auto* button = qobject_cast<skinned_button*>(s.find(QLatin1String(b)));
+            ASSERT_NE(button, nullptr) << where;
+            // Inside the 2-pixel border, the columns holding ink.
+            const QRect r = on_window(button, &s.doc()).adjusted(3, 3, -3, -3);
+            const QRgb ground = measure(img, r).ground;
+            int left = -1, right = -1;
+            for (int x = r.left(); x <= r.right(); ++x)
+                for (int y = r.top(); y <= r.bottom(); ++y)
+                    if (contrast(img.pixel(x, y) & 0xffffff, ground) > 1.8) {
+                        if (left < 0) left = x;
+                        right = x;
+                        break;
+                    }
+            ASSERT_GE(left, 0) << where;
+            EXPECT_LE(std::abs((left + right) - (r.left() + r.right())), 2)
+                << where << ": ink " << left << ".." << right << " in " << r.left() << ".."
+                << r.right();
+        }
+    }
+}
+
+// Under the page the show/hide glyph keeps its proportion to the e-mail and clear-history
+// glyphs beside it from a tablet to a large screen, instead of staying at one size.
+TEST(Readability, BottomBarGlyphsGrowTogether) {
+    QTemporaryDir dir;
+    std::map<int, std::map<std::string, int>> height;  // screen width, glyph: ink rows
+    for (const QSize& size : std::vector<QSize>{{1024, 768}, {2048, 1536}}) {
+        session s(size);
+        s.steps({QStringLiteral("key ="), QStringLiteral("tap btn_history")});
+        const QString name = dir.filePath(QStringLiteral("bar.png"));
+        ASSERT_TRUE(s.step(QStringLiteral("shot ") + name));
+        const QImage img = QImage(name).convertToFormat(QImage::Format_RGB32);
+        for (const char* b : {"show_hide", "email", "btn_clearhistory"}) {
+            const auto [top, bottom] =
+                ink_rows(img, on_window(s.find(QLatin1String(b)), &s.doc()), true);
+            height[size.width()][b] = bottom - top + 1;
+        }
+    }
+    for (const char* b : {"show_hide", "email", "btn_clearhistory"})
+        EXPECT_NEAR(double(height[2048][b]) / height[1024][b], 2.0, 0.2) << b;
 }
