@@ -75,13 +75,13 @@ QFont fitted(QFont font, const QString& text, QSize room, int floor) {
 namespace {
 // How far a one-line text's ink reaches above and below its baseline. Ideographs, kana and
 // symbols such as a triangle sit on their em box, a little below the baseline: that is part
-// of their ink, where the descender of a letter (g, p, ρ) is not and is left out.
+// of their ink, where the descender of a letter (g, p, ρ) or a bracket is not.
 std::pair<int, int> ink_extent(const QFontMetrics& m, const QString& text) {
     const int above = std::max(0, -m.tightBoundingRect(text).top());
     QString boxed;
     for (const QChar c : text) {
         const QChar::Script s = c.script();
-        if (!c.isLetter() || s == QChar::Script_Han || s == QChar::Script_Hiragana ||
+        if (c.isSymbol() || s == QChar::Script_Han || s == QChar::Script_Hiragana ||
             s == QChar::Script_Katakana || s == QChar::Script_Hangul)
             boxed.append(c);
     }

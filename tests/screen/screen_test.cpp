@@ -962,7 +962,8 @@ void expect_readable(const QJsonObject& dump, int floor, const std::string& wher
             EXPECT_GE(e.value("popup_width").toInt(), e.value("width").toInt()) << what;
         }
     }
-    EXPECT_GT(texts, 5) << where;
+    EXPECT_GE(texts, 4) << where;  // the tabs, a label and its list at least: an opened
+                                   // list hides the labels it covers
 }
 
 TEST(Readability, EveryTextFitsItsElementAndNoFontIsBelowTheFloorOnEverySize) {
@@ -1537,4 +1538,33 @@ TEST(Readability, BottomBarGlyphsGrowTogether) {
     }
     for (const char* b : {"show_hide", "email", "btn_clearhistory"})
         EXPECT_NEAR(double(height[2048][b]) / height[1024][b], 2.0, 0.2) << b;
+}
+
+// The opened language list: every row's text, Latin, Greek, Cyrillic or CJK, sits in the
+// middle of its row, so the rows read evenly spaced.
+TEST(Readability, LanguageListRowsSitInTheMiddleOfTheirRows) {
+    QTemporaryDir dir;
+    for (const QSize& size : std::vector<QSize>{{1024, 768}, {1080, 2340}, {360, 640}}) {
+        session s(size);
+        s.steps({QStringLiteral("tap btn_info"), QStringLiteral("tap btn_settings"),
+                 QStringLiteral("open btn_language")});
+        auto* list = qobject_cast<drop_list*>(s.find("btn_language"));
+        ASSERT_TRUE(list && list->is_open());
+        const QString name = dir.filePath(QStringLiteral("rows.png"));
+        ASSERT_TRUE(s.step(QStringLiteral("shot ") + name));
+        const QImage img = QImage(name).convertToFormat(QImage::Format_RGB32);
+        const QAbstractItemView* v = list->view();
+        int rows = 0;
+        for (int i = 0; i < list->count(); ++i) {
+            const QRect r = v->visualRect(v->model()->index(i, 0));
+            if (!v->viewport()->rect().contains(r)) continue;
+            const QRect on(s.doc().mapFromGlobal(v->viewport()->mapToGlobal(r.topLeft())),
+                           r.size());
+            const double middle = on.top() + (on.height() - 1) / 2.0;
+            EXPECT_NEAR(ink_middle(img, on.adjusted(2, 1, -2, -1)), middle, 1.5)
+                << size.width() << " row " << i << " " << list->itemText(i).toStdString();
+            ++rows;
+        }
+        EXPECT_GE(rows, 10) << size.width();
+    }
 }
