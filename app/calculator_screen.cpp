@@ -1,6 +1,7 @@
 // The calculator screen's frame: background, toolbar, result view and bottom bar, the
 // turn-taking of keypad and result view, and the tear-down before every rebuild.
 #include <QApplication>
+#include <QFontMetrics>
 #include <algorithm>
 
 #include "app/document_class.hpp"
@@ -142,16 +143,24 @@ void document_class::update_screen() {
     btn_info_label->setAttribute(Qt::WA_TransparentForMouseEvents);
     const QString caption = QString::fromStdString(message(mg_language, msg::settings));
     btn_info_label->set_plain(caption);
-    btn_info_label->setGeometry(settings_r.rect().translated(0, recalculate(20, 0, true)));
+    btn_info_label->setGeometry(settings_r.x, 0, settings_r.width, settings_r.height);
     // The label stands inside the button at an offset, and the back button overlaps the
     // button in landscape: its text keeps 4 pixels clear of both, condensed if a word
     // is longer than that.
     const int text_right =
         std::min(settings_r.width, back_r.x - settings_r.x) - 4;  // in the button
     const int room = std::max(1, text_right - settings_r.x);
-    btn_info_label->setContentsMargins(0, 0, std::max(0, settings_r.width - room), 0);
     btn_info_label->setFont(
         platform::condensed(info.font(), platform::widest_word(info.font(), caption), room));
+    // A caption on one line has its ink centred on the toolbar's height, as the glyphs
+    // beside it, in every script; one that wraps is centred as a block.
+    const bool one_line =
+        QFontMetrics(btn_info_label->font()).horizontalAdvance(caption.trimmed()) <= room;
+    const int top = one_line ? platform::centred_ink_margin(btn_info_label->font(),
+                                                            caption.trimmed(), settings_r.height)
+                             : 0;
+    if (!one_line) btn_info_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    btn_info_label->setContentsMargins(0, top, std::max(0, settings_r.width - room), 0);
     btn_info_label->show();
 
     // Toolbar glyph buttons, disabled until update_toolbar says otherwise.

@@ -134,6 +134,7 @@ public:
     int update_field1_font(int length) const;
     void field_changed0(platform::text_field* field);
     void field_changed1(platform::text_field* field);
+    void refit_operand_of(platform::text_field* field);  // its operand's three fields
 
     // ---- commands (app/commands.cpp) --------------------------------------
     void process_button(const QString& name, const QString& label);

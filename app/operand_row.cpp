@@ -4,6 +4,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "app/document_class.hpp"
@@ -31,12 +32,28 @@ struct operand_geometry {
     double q;  // operator list width
 };
 
-// The type sizes of the fields assume a narrow face; where a long text in a narrow
-// field would still run past its edges (and a whole part would lose its minus sign
-// on the left), the face is condensed to fit, keeping its size.
-void fit_text(platform::text_field* field) {
-    field->setFont(
-        platform::condensed(field->format().font(), field->plain(), field->contentsRect().width()));
+// One operand's three fields by one rule: each starts at the size the shrink tables give
+// for its length, is made smaller where it does not fit its box, and only at the floor is
+// condensed (platform::fitted); the whole part is never drawn smaller than a numerator or
+// denominator beside it, so the fraction follows the whole part down where it must.
+void fit_operand(const std::array<platform::text_field*, 3>& f, int floor) {
+    auto fit = [&](platform::text_field* t, int start) {
+        QFont font = t->format().font();
+        font.setPixelSize(std::max(1, start));
+        t->setFont(platform::fitted(font, t->plain(), t->contentsRect().size(), floor));
+        return t->font().pixelSize();
+    };
+    int beside = 0;
+    for (int j = 1; j < 3; ++j)
+        if (f[j]) {
+            const int size = fit(f[j], f[j]->format().size);
+            if (!f[j]->plain().isEmpty()) beside = std::max(beside, size);
+        }
+    if (!f[0]) return;
+    const int whole = fit(f[0], std::max(f[0]->format().size, beside));
+    if (f[0]->plain().isEmpty() || whole >= beside) return;
+    for (int j = 1; j < 3; ++j)
+        if (f[j]) fit(f[j], std::min(f[j]->format().size, whole));
 }
 
 // The platform's default face by the family it really resolves to: asking for an
@@ -99,7 +116,10 @@ void document_class::update_fields(bool refresh) {
     m_number_txt->setFont(platform::condensed(label.font(), count_text, right - left));
     m_number_txt->setTextInteractionFlags(Qt::NoTextInteraction);
     m_number_txt->set_plain(count_text);
-    m_number_txt->setGeometry(left, label_r.y, right - left, label_r.height);
+    // On the band, its ink centred as the count buttons' digits beside it, in every script.
+    m_number_txt->setGeometry(left, count_r.y, right - left, label_r.height);
+    m_number_txt->setContentsMargins(
+        0, platform::centred_ink_margin(m_number_txt->font(), count_text, label_r.height), 0, 0);
     m_number_txt->raise();
     m_number_txt->show();
 
@@ -205,15 +225,35 @@ void document_class::update_fields(bool refresh) {
     ma_Rect.clear();
     ma_line.clear();
     ma_Operators.clear();
+    // The fields of the first operand; the others are a pitch apart.
+    std::array<QRect, 3> first;
+    for (int j = 0; j < 3; ++j)
+        first[j] = QRect(int(std::trunc(a.x[j])), int(std::trunc(a.y[j])), int(std::trunc(a.w[j])),
+                         int(std::trunc(a.h[j])));
+    // The fraction bar: at least a pixel, with a pixel clear of the numerator's and the
+    // denominator's frames, centred between them. Where the scaled gap is too narrow for
+    // that, the two fields give up the rows it needs.
+    const int bar_h = std::max(1, R(2, 0));
+    {
+        const int gap = first[2].y() - first[1].y() - first[1].height() - 2;
+        const int short_by = bar_h + 2 - gap;
+        if (short_by > 0) {
+            first[1].setHeight(first[1].height() - (short_by + 1) / 2);
+            first[2].setTop(first[2].top() + short_by / 2);
+        }
+    }
+    const int bar_room_top = first[1].y() + first[1].height() + 1;
+    const int bar_room = first[2].y() - 1 - bar_room_top;
+    const int bar_y = bar_room_top + (bar_room - bar_h) / 2;
+
     for (int i = 0; i < n; ++i) {
         // Fraction bar under the numerator.
         auto* line = new platform::shape(this);
         line->setObjectName(QStringLiteral("line_%1").arg(i));
         line->set_fill(bar);
-        line->set_outline(bar, R(2, 1));
-        line->set_rect(QRect(int(std::trunc(a.x[1] + a.pitch * i - R(2, 1))),
-                             int(std::trunc(a.y[2] - (o == 0 ? R(6, 1) : R(8, 1)))),
-                             int(std::trunc(a.w[1] + 2 * R(2, 1))), R(2, 0)));
+        line->set_outline(bar, std::min(R(2, 1), bar_h));
+        line->set_rect(QRect(int(std::trunc(a.x[1] + a.pitch * i - R(2, 1))), bar_y,
+                             int(std::trunc(a.w[1] + 2 * R(2, 1))), bar_h));
         line->raise();
         line->show();
         ma_line.push_back(line);
@@ -221,8 +261,7 @@ void document_class::update_fields(bool refresh) {
         QVector<QPointer<platform::text_field>> fields;
         QVector<QPointer<platform::shape>> frames;
         for (int j = 0; j < 3; ++j) {
-            const QRect r(int(std::trunc(a.x[j] + a.pitch * i)), int(std::trunc(a.y[j])),
-                          int(std::trunc(a.w[j])), int(std::trunc(a.h[j])));
+            const QRect r = first[j].translated(int(a.pitch) * i, 0);
             const bool selected = i == mg_selected_index1 && j == mg_selected_index2;
 
             auto* frame = new platform::shape(this);
@@ -253,10 +292,12 @@ void document_class::update_fields(bool refresh) {
             field->set_plain(text);
             field->set_pressable(true);
             // Clear of the selected frame's 3-pixel outline, which overlaps the field by 2,
-            // with 2 pixels to spare so a right-aligned digit does not touch it.
-            field->setContentsMargins(4, 0, 4, 0);
+            // with 2 pixels to spare so a right-aligned digit does not touch it, and one
+            // above and below; a field too low for that (a short window) keeps less there,
+            // and its digits may lie over the outline's inner edge.
+            const int v = r.height() >= 20 ? 3 : r.height() >= 12 ? 1 : 0;
+            field->setContentsMargins(4, v, 4, v);
             field->setGeometry(r);
-            fit_text(field);
             field->raise();
             field->show();
             connect(field, &platform::text_field::pressed, this,
@@ -269,6 +310,7 @@ void document_class::update_fields(bool refresh) {
                         [this, field] { field_changed1(field); });
             fields.push_back(field);
         }
+        fit_operand({fields[0], fields[1], fields[2]}, floor);
         ma_textFields.push_back(fields);
         ma_Rect.push_back(frames);
 
@@ -285,12 +327,17 @@ void document_class::update_fields(bool refresh) {
         lf.size = std::max(recalculate(26, 2, true), floor);
         lf.color = QStringLiteral("0x000000");
         lf.align = Qt::AlignCenter;
+        const int q = int(std::trunc(a.q));
+        // In a short window the type would stand taller than the list and its rows.
+        for (const auto& op : mg_operations)
+            lf.size = std::min(lf.size, platform::fitted(lf.font(), QString::fromUtf8(op.label),
+                                                         QSize(q - 2, R(35, 0) - 2), floor)
+                                            .pixelSize());
         list->set_text_format(lf);
         platform::drop_list::look ll;
         ll.fill = QStringLiteral("0xf1f1f1");
         ll.arrow = false;
         list->set_look(ll);
-        const int q = int(std::trunc(a.q));
         list->set_row_height(R(35, 0));
         list->set_list_width(q);
         std::vector<platform::drop_list::entry> entries;
@@ -501,6 +548,14 @@ int fraction_part_size(int B, int length, int n) {
 
 }  // namespace
 
+void document_class::refit_operand_of(platform::text_field* field) {
+    for (const auto& row : ma_textFields)
+        if (row.size() == 3 && row.contains(field)) {
+            fit_operand({row[0], row[1], row[2]}, font_floor(mg_screen_width, mg_screen_height));
+            return;
+        }
+}
+
 void document_class::field_changed0(platform::text_field* field) {
     mg_result.clear();
     mg_is_solved = false;
@@ -508,7 +563,7 @@ void document_class::field_changed0(platform::text_field* field) {
     position_reset();
     if (!field) return;
     field->set_font_size(update_field0_font(int(field->plain().size())));
-    fit_text(field);
+    refit_operand_of(field);
 }
 
 void document_class::field_changed1(platform::text_field* field) {
@@ -518,7 +573,7 @@ void document_class::field_changed1(platform::text_field* field) {
     position_reset();
     if (!field) return;
     field->set_font_size(update_field1_font(int(field->plain().size())));
-    fit_text(field);
+    refit_operand_of(field);
 }
 
 }  // namespace quotivo

@@ -1,5 +1,6 @@
 // The settings and about screen: two pages under two tabs, always built whole
 // (init_app2) and torn down whole (clear_screen2); nothing on it is patched.
+#include <QAbstractItemView>
 #include <QFontMetrics>
 
 #include <algorithm>
@@ -214,13 +215,20 @@ void document_class::init_app2() {
     make_rect(r_main_bg, QStringLiteral("r_main_bg"), QRect(0, 0, sw, sh), bg);
     make_rect(r_bg2, QStringLiteral("r_bg2"), QRect(0, 0, sw, sh), QStringLiteral("0xffffff"));
     const scene_record& tb = g[row_toolbar];
-    make_rect(r_toolbar, QStringLiteral("r_toolbar"), QRect(0, tb.y, sw, tb.height), bg);
-
     // Tabs: the page in force is filled, the other one outlined.
     const int floor = font_floor(sw, sh);
     int tab_font = tb.font;
     if (mg_language == greek && portrait)
         tab_font = std::max(floor, tab_font - recalculate(2, 2, false));
+    // In a window much lower than a screen the bar would be lower than its captions' ink
+    // at the smallest readable size; there it grows just enough.
+    int tab_h = tb.height;
+    for (const int m : {msg::about, msg::settings})
+        tab_h = std::max(tab_h, QFontMetrics(type_of(tab_font, th.bgcolor).font())
+                                        .tightBoundingRect(text(m).trimmed())
+                                        .height() +
+                                    2 * 2 + 2);
+    make_rect(r_toolbar, QStringLiteral("r_toolbar"), QRect(0, tb.y, sw, tab_h), bg);
     auto make_tab = [&](QPointer<skinned_button>& b, const QString& name, const QRect& r,
                         const QString& caption, bool current) {
         make_button(b, name);
@@ -233,10 +241,10 @@ void document_class::init_app2() {
         b->show();
     };
     const int about_w = tb.width / 2;
-    make_tab(btn_about, QStringLiteral("btn_about"), QRect(tb.x, tb.y, about_w, tb.height),
+    make_tab(btn_about, QStringLiteral("btn_about"), QRect(tb.x, tb.y, about_w, tab_h),
              text(msg::about), about);
     make_tab(btn_settings, QStringLiteral("btn_settings"),
-             QRect(tb.x + about_w, tb.y, sw - (tb.x + about_w), tb.height), text(msg::settings),
+             QRect(tb.x + about_w, tb.y, sw - (tb.x + about_w), tab_h), text(msg::settings),
              !about);
     connect(btn_about, &QAbstractButton::clicked, this, [this] { btn_aboutClick(); });
     connect(btn_settings, &QAbstractButton::clicked, this, [this] { btn_settingsClick(); });
@@ -303,7 +311,13 @@ void document_class::init_app2() {
 
     // Appearance title above the colour buttons.
     const scene_record& cr = g[row_colors];
-    make_label(m_colors, QStringLiteral("m_colors"), QRect(0, cr.y - lr.height, sw, lr.height),
+    // In a very low window its row is lower than the title's ink: it reaches up as needed.
+    const int title_h =
+        std::max(lr.height, QFontMetrics(type_of(lr.font, th.bgcolor).font())
+                                    .tightBoundingRect(text(msg::appearance).trimmed())
+                                    .height() +
+                                2);
+    make_label(m_colors, QStringLiteral("m_colors"), QRect(0, cr.y - title_h, sw, title_h),
                type_of(lr.font, th.bgcolor), text(msg::appearance), !about);
 
     for (QPointer<text_field>* t : {&m_LanguageTxt, &m_DecimalPlaces, &m_RoundFraction})
@@ -514,15 +528,43 @@ void set_covered(document_class& d, bool covered) {
         d.btn_ok->setEnabled(!covered);
     }
 }
-void show_open(document_class& d, shape* down, shape* up) {
+// An opened list covers part of the page: a label, list or triangle it would cut is
+// hidden whole while it is open, so no fragments of its text show beside the list.
+constexpr const char* hidden_by_list = "quotivo_hidden_by_list";
+void hide_cut(document_class& d, drop_list* open, shape* up) {
+    QWidget* popup = open && open->is_open() ? open->view()->window() : nullptr;
+    if (!popup || popup == d.window()) return;
+    const QRect covered(d.mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->size());
+    const std::initializer_list<QWidget*> page = {
+        d.m_LanguageTxt, d.m_DecimalPlaces,   d.m_RoundFraction,
+        d.btn_language,  d.btn_DecimalPlaces, d.btn_RoundFraction,
+        d.m_Triangle21,  d.m_Triangle31,      d.m_Triangle41};
+    for (QWidget* w : page) {
+        if (!w || w == open || w == up || !w->isVisible()) continue;
+        const QRect r(w->mapTo(&d, QPoint(0, 0)), w->size());
+        if (!r.intersects(covered)) continue;
+        w->hide();
+        w->setProperty(hidden_by_list, true);
+    }
+}
+void show_uncut(document_class& d) {
+    for (QWidget* w : d.findChildren<QWidget*>())
+        if (w->property(hidden_by_list).toBool()) {
+            w->setProperty(hidden_by_list, QVariant());
+            w->show();
+        }
+}
+void show_open(document_class& d, drop_list* list, shape* down, shape* up) {
     if (down) {
         down->hide();
         down->set_tappable(false);
     }
     if (up) up->show();
     set_covered(d, true);
+    hide_cut(d, list, up);
 }
 void show_closed(document_class& d, shape* down, shape* up) {
+    show_uncut(d);
     set_covered(d, false);
     if (up) up->hide();
     if (down) {
@@ -532,9 +574,15 @@ void show_closed(document_class& d, shape* down, shape* up) {
 }
 }  // namespace
 
-void document_class::btn_languageActivate() { show_open(*this, m_Triangle21, m_Triangle22); }
-void document_class::btn_DPActivate() { show_open(*this, m_Triangle31, m_Triangle32); }
-void document_class::btn_RFActivate() { show_open(*this, m_Triangle41, m_Triangle42); }
+void document_class::btn_languageActivate() {
+    show_open(*this, btn_language, m_Triangle21, m_Triangle22);
+}
+void document_class::btn_DPActivate() {
+    show_open(*this, btn_DecimalPlaces, m_Triangle31, m_Triangle32);
+}
+void document_class::btn_RFActivate() {
+    show_open(*this, btn_RoundFraction, m_Triangle41, m_Triangle42);
+}
 
 void document_class::btn_languageDeactivate() {
     show_closed(*this, m_Triangle21, m_Triangle22);

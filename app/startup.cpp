@@ -1,6 +1,7 @@
 // Construction of the application object, the calculator screen's start sequence
 // and the build of that screen from scratch.
 #include <QApplication>
+#include <algorithm>
 
 #include "app/document_class.hpp"
 #include "core/fraction.hpp"
@@ -342,7 +343,10 @@ void document_class::init_app() {
     btns_clearhistoryFormat =
         make_format(glyphs, e[scene1::bottom_bar].font + recalculate(4, 2, true),
                     QStringLiteral("0x252525"), true);
-    btns_shFormat = make_format(glyphs, 32, QStringLiteral("0x252525"));
+    // The show/hide glyph grows with the screen as the e-mail and clear-history glyphs do.
+    btns_shFormat = make_format(
+        glyphs, std::max(font_floor(mg_screen_width, mg_screen_height), recalculate(32, 2, false)),
+        QStringLiteral("0x252525"));
     btns_fdFormat = make_format(sans, 32, QStringLiteral("0xff0000"));
 
     // Clear-history, settings and toolbar buttons.

@@ -1,6 +1,7 @@
 #include "drop_list.hpp"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,13 +17,45 @@ namespace quotivo::platform {
 
 namespace {
 QString css(const QString& hex) { return QLatin1Char('#') + to_color(hex).name().mid(1); }
+
+// The rows of the opened list draw their text with its ink centred, as every centred
+// caption is: a CJK row then sits at the same height in its row as a Latin one, though its
+// face's line is taller.
+class row_delegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem o = option;
+        initStyleOption(&o, index);
+        const QString text = o.text.trimmed();
+        if (!(o.displayAlignment & Qt::AlignHCenter) || text.isEmpty()) {
+            QStyledItemDelegate::paint(p, option, index);
+            return;
+        }
+        o.text.clear();
+        const QWidget* w = o.widget;
+        QStyle* style = w ? w->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &o, p, w);
+        const QRect room = o.rect.adjusted(2, 0, -2, 0);
+        const QFont font = condensed(o.font, text, room.width());
+        p->save();
+        p->setFont(font);
+        p->setPen(o.palette.color(o.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                   : QPalette::Text));
+        const QVariant fg = index.data(Qt::ForegroundRole);
+        if (fg.canConvert<QBrush>()) p->setPen(fg.value<QBrush>().color());
+        p->drawText(ink_centred_origin(font, text, QRectF(room)), text);
+        p->restore();
+    }
+};
 }  // namespace
 
 drop_list::drop_list(QWidget* parent) : QComboBox(parent) {
     setFocusPolicy(Qt::NoFocus);
     setEditable(false);
     // The plain delegate honours the size, font and colour the rows are given.
-    setItemDelegate(new QStyledItemDelegate(this));
+    setItemDelegate(new row_delegate(this));
     connect(this, qOverload<int>(&QComboBox::activated), this, [this](int index) {
         // Choices made with the keyboard in the opened list arrive here.
         if (index != index_at_open_) {
@@ -197,8 +230,13 @@ void drop_list::paintEvent(QPaintEvent*) {
     // The text keeps a pixel clear of the border on every side, condensed if too wide.
     const int inset = (look_.border.isEmpty() ? 0 : look_.border_width) + 1;
     const QRect room = rect().adjusted(inset, inset, -inset, -inset);
-    p.setFont(drawn_font());
-    p.drawText(room, int(format_.align), currentText());
+    const QFont font = drawn_font();
+    p.setFont(font);
+    const QString text = currentText().trimmed();
+    if ((format_.align & Qt::AlignHCenter) && !text.isEmpty() &&
+        QFontMetrics(font).horizontalAdvance(text) <= room.width())
+        p.drawText(ink_centred_origin(font, text, QRectF(room)), text);
+    else p.drawText(room, int(format_.align), currentText());
 }
 
 QFont drop_list::drawn_font() const {

@@ -72,12 +72,13 @@ void skinned_button::paintEvent(QPaintEvent*) {
         const QFont font = drawn_font();
         p.setFont(font);
         p.setPen(to_color(f.color));
-        if (font.pixelSize() < f.size && text().size() == 1) {
-            // A glyph made smaller to fit: its ink, not its line, is centred in the button.
-            const QRect ink = QFontMetrics(font).tightBoundingRect(text());
-            p.drawText(QPointF((width() - ink.width()) / 2.0 - ink.left(),
-                               (height() - ink.height()) / 2.0 - ink.top()),
-                       text());
+        // A centred caption on one line has its ink centred, not its advance and line: a
+        // glyph made smaller to fit stays in the middle, a caption ending in blanks is not
+        // pushed aside by them, and a CJK caption does not sit low on a taller line.
+        const QString shown = text().trimmed();
+        const bool centred = (f.align & Qt::AlignHCenter) && (f.align & Qt::AlignVCenter);
+        if (centred && !shown.isEmpty() && QFontMetrics(font).horizontalAdvance(shown) <= width()) {
+            p.drawText(ink_centred_origin(font, shown, QRectF(rect())), shown);
         } else {
             p.drawText(rect(), int(f.align) | Qt::TextWordWrap, text());
         }

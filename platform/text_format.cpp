@@ -5,17 +5,29 @@
 #include <QFontMetrics>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 
 // Resources of a static library are not pulled in by the linker on their own.
 static void init_font_resources() { Q_INIT_RESOURCE(fonts); }
 
 namespace quotivo::platform {
 
+namespace {
+// Small type is hinted to whole pixels: its thin strokes are then drawn solid in their
+// colour instead of a paler blend, which is what its contrast is reckoned from.
+void hint_for_size(QFont& f) {
+    f.setHintingPreference(f.pixelSize() < large_text_px ? QFont::PreferFullHinting
+                                                         : QFont::PreferDefaultHinting);
+}
+}  // namespace
+
 QFont text_format::font() const {
     QFont f(family);
     f.setPixelSize(size > 0 ? size : 1);
     f.setBold(bold);
+    hint_for_size(f);
     return f;
 }
 
@@ -28,6 +40,79 @@ QFont condensed(QFont font, const QString& text, int room, int min_stretch) {
     while (stretch > min_stretch && QFontMetrics(font).horizontalAdvance(text) > room)
         font.setStretch(--stretch);
     return font;
+}
+
+bool fits(const QFont& font, const QString& text, QSize room) {
+    if (text.isEmpty()) return true;
+    const QFontMetrics m(font);
+    return m.horizontalAdvance(text) <= room.width() &&
+           m.tightBoundingRect(text).height() <= room.height();
+}
+
+QFont fitted(QFont font, const QString& text, QSize room, int floor) {
+    if (text.isEmpty() || room.width() <= 0 || room.height() <= 0) return font;
+    font.setStretch(QFont::Unstretched);
+    int size = font.pixelSize();
+    auto at = [&font](int px, int stretch) {
+        QFont f = font;
+        f.setPixelSize(px);
+        hint_for_size(f);
+        if (stretch != 100) f.setStretch(stretch);
+        return f;
+    };
+    // Shrink first, down to the floor.
+    for (; size > floor; --size)
+        if (fits(at(size, 100), text, room)) return at(size, 100);
+    size = std::max(1, std::min(size, font.pixelSize()));
+    // Then condense, down to the limit.
+    for (int stretch = 100; stretch >= min_fit_stretch; stretch -= 2)
+        if (fits(at(size, stretch), text, room)) return at(size, stretch);
+    // A box too narrow for readable type even so: the floor holds, and the face is
+    // condensed further, as little as fits.
+    return condensed(at(size, 100), text, room.width());
+}
+
+namespace {
+// How far a one-line text's ink reaches above and below its baseline. Ideographs, kana and
+// symbols such as a triangle sit on their em box, a little below the baseline: that is part
+// of their ink, where the descender of a letter (g, p, ρ) or a bracket is not.
+std::pair<int, int> ink_extent(const QFontMetrics& m, const QString& text) {
+    const int above = std::max(0, -m.tightBoundingRect(text).top());
+    QString boxed;
+    for (const QChar c : text) {
+        const QChar::Script s = c.script();
+        if (c.isSymbol() || s == QChar::Script_Han || s == QChar::Script_Hiragana ||
+            s == QChar::Script_Katakana || s == QChar::Script_Hangul)
+            boxed.append(c);
+    }
+    const int below =
+        boxed.trimmed().isEmpty() ? 0 : std::max(0, m.tightBoundingRect(boxed).bottom() + 1);
+    return {above, below};
+}
+}  // namespace
+
+int centred_ink_margin(const QFont& font, const QString& text, int box_height) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) {
+        layout.endLayout();
+        return 0;
+    }
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    const double ascent = line.ascent();  // of the tallest face on the line
+    const auto [above, below] = ink_extent(QFontMetrics(font), text);
+    // The ink's middle on the box's middle.
+    return int(std::lround(box_height / 2.0 + (above - below) / 2.0 - ascent));
+}
+
+QPointF ink_centred_origin(const QFont& font, const QString& text, const QRectF& box) {
+    const QFontMetrics m(font);
+    const QRect ink = m.tightBoundingRect(text);
+    const auto [above, below] = ink_extent(m, text);
+    return {box.left() + (box.width() - ink.width()) / 2.0 - ink.left(),
+            box.top() + box.height() / 2.0 + (above - below) / 2.0};
 }
 
 QString widest_word(const QFont& font, const QString& text) {

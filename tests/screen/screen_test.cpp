@@ -4,6 +4,7 @@
 // the serving of resize requests.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
@@ -19,6 +20,9 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <algorithm>
+#include <cmath>
 
 #include <map>
 #include <optional>
@@ -36,6 +40,7 @@
 #include "platform/system_services.hpp"
 #include "settings/maker.hpp"
 #include "settings/settings_file.hpp"
+#include "settings/themes.hpp"
 #include "stderr_capture.hpp"
 
 namespace {
@@ -131,12 +136,12 @@ TEST(CalculatorScreen, ElementsSitWhereTheLayoutPutsThemOnEverySize) {
              {"r_white", 0, 0, 768, 616},
              {"r_light_grey", 0, 60, 768, 50},
              {"btn_info", 5, 0, 180, 60},
-             {"btn_info_label", 5, 20, 180, 60, 20},
+             {"btn_info_label", 5, 0, 180, 60, 20},
              {"btn_history", 698, 0, 70, 60, 25},
              {"btn_back", 190, 0, 55, 60, 27},
              {"btn_forward", 300, 0, 55, 60, 27},
              {"btn_undo", 628, 0, 70, 60, 27},
-             {"m_number_txt", 288, 73, 250, 50, 25},
+             {"m_number_txt", 288, 60, 250, 50, 25},
              {"btn_number2", 558, 60, 60, 50, 27},
              {"btn_number3", 628, 60, 60, 50},
              {"btn_number4", 698, 60, 60, 50},
@@ -158,7 +163,7 @@ TEST(CalculatorScreen, ElementsSitWhereTheLayoutPutsThemOnEverySize) {
              {"fraction_0_2", 117, 185, 88, 34, 25},
              {"fraction_2_2", 659, 185, 88, 34},
              {"rectangle_0_0", 23, 159, 87, 47},
-             {"line_0", 115, 179, 92, 2},
+             {"line_0", 115, 178, 92, 2},
              {"operator_0", 220, 157, 60, 45, 26},
              {"operator_1", 491, 157, 60, 45},
          }},
@@ -180,7 +185,7 @@ TEST(CalculatorScreen, ElementsSitWhereTheLayoutPutsThemOnEverySize) {
              {"btn_back", 130, 0, 55, 60},
              {"btn_forward", 240, 0, 55, 60},
              {"btn_history", 954, 0, 70, 60, 24},
-             {"m_number_txt", 254, 73, 400, 50, 24},
+             {"m_number_txt", 254, 60, 400, 50, 24},
              {"btn_number2", 674, 60, 60, 50},
              {"btn_number6", 954, 60, 60, 50},
              {"0", 0, 362, 254, 100},
@@ -235,7 +240,7 @@ TEST(CalculatorScreen, ElementsSitWhereTheLayoutPutsThemOnEverySize) {
              {"12", 0, 557, 564, 83},
              {"3", 849, 302, 287, 83},
              {"btn_history", 1058, 0, 77, 50, 23},
-             {"m_number_txt", 291, 60, 443, 41, 23},
+             {"m_number_txt", 291, 50, 443, 41, 23},
          }},
         // Large tablet, portrait: sizes double, fonts by 25/12.
         {1536,
@@ -243,11 +248,11 @@ TEST(CalculatorScreen, ElementsSitWhereTheLayoutPutsThemOnEverySize) {
          {},
          {
              {"btn_info", 10, 0, 360, 120},
-             {"btn_info_label", 10, 40, 360, 120, 41},
+             {"btn_info_label", 10, 0, 360, 120, 41},
              {"btn_history", 1396, 0, 140, 120, 50},
              {"btn_back", 380, 0, 110, 120, 54},
              {"btn_forward", 600, 0, 110, 120},
-             {"m_number_txt", 606, 146, 500, 100, 50},
+             {"m_number_txt", 606, 120, 500, 100, 50},
              {"btn_number2", 1146, 120, 120, 100, 54},
              {"0", 0, 1242, 380, 200},
              {"3", 1146, 1242, 390, 200},
@@ -554,7 +559,7 @@ TEST(OperandRow, CountButtonOfTheShownCountIsDisabledAndFilled) {
             const bool current = n == c.shown;
             EXPECT_EQ(b->isEnabled(), !current) << where << n;
             EXPECT_EQ(b->caption(), QString::number(n));
-            EXPECT_EQ(b->current_look().fill, current ? "0x0189cd" : "0xeeeeee") << where << n;
+            EXPECT_EQ(b->current_look().fill, current ? "0x027dbc" : "0xeeeeee") << where << n;
             EXPECT_EQ(b->current_format().color, current ? "0xffffff" : "0x005baf") << where << n;
         }
         // The shown count cannot be pressed.
@@ -616,13 +621,23 @@ TEST(OperandRow, TypingResizesTheFieldsText) {
         s.step(QStringLiteral("key ") + QLatin1String(k));
     EXPECT_EQ(whole->plain(), "-112345");  // the example's "-1" and five digits
     EXPECT_EQ(whole->format().size, 15);
-    // Seven characters at that size are wider than the 48-pixel field: the face is
-    // condensed so the minus sign is not cut off.
-    EXPECT_LE(QFontMetrics(whole->font()).horizontalAdvance(whole->plain()), whole->width());
-    EXPECT_EQ(whole->font().pixelSize(), 15);
+    // Seven characters at that size are wider than the 48-pixel field: the type is made
+    // smaller until they fit, before any condensing, so the minus sign is not cut off;
+    // and the fraction beside it follows it down.
+    EXPECT_LE(QFontMetrics(whole->font()).horizontalAdvance(whole->plain()),
+              whole->contentsRect().width());
+    EXPECT_LT(whole->font().pixelSize(), 15);
+    EXPECT_GE(whole->font().pixelSize(), quotivo::font_floor(1024, 768));
+    EXPECT_TRUE(whole->font().stretch() == 0 || whole->font().stretch() == 100);
+    for (const char* f : {"fraction_0_1", "fraction_0_2"})
+        EXPECT_LE(s.find(QLatin1String(f))->font().pixelSize(), whole->font().pixelSize()) << f;
     s.step(QStringLiteral("key ←"));
     s.step(QStringLiteral("key ←"));
     EXPECT_EQ(whole->format().size, 20);
+    EXPECT_LE(whole->font().pixelSize(), 20);
+    EXPECT_GT(whole->font().pixelSize(), 12) << "five characters need less shrinking than seven";
+    EXPECT_LE(QFontMetrics(whole->font()).horizontalAdvance(whole->plain()),
+              whole->contentsRect().width());
 
     s.step(QStringLiteral("tap fraction_1_1"));
     auto* num = qobject_cast<text_field*>(s.find("fraction_1_1"));
@@ -654,7 +669,7 @@ TEST(OperandRow, SelectingAFieldMovesTheFrameAndTheSignKey) {
                 ASSERT_NE(frame, nullptr);
                 EXPECT_EQ(frame->outline_width(), (i == c.i && j == c.j) ? 3 : 1)
                     << c.field << i << j;
-                EXPECT_EQ(frame->outline(), "0x007ab7");
+                EXPECT_EQ(frame->outline(), "0x0273ad");
             }
         auto* sign = qobject_cast<skinned_button*>(s.find("14"));
         EXPECT_EQ(sign->isEnabled(), c.sign_enabled) << c.field;
@@ -753,12 +768,12 @@ TEST(Themes, ElementsTakeTheColoursOfTheThemeInForce) {
         const char* colour;
     };
     const std::vector<colour_case> cases = {
-        {1, "15", "fill", "0x0189cd"},
+        {1, "15", "fill", "0x027dbc"},
         {1, "15", "text", "0xffffff"},
-        {1, "btn_number3", "fill", "0x0189cd"},
-        {1, "rectangle_0_0", "outline", "0x007ab7"},
-        {1, "rectangle_1_1", "outline", "0x007ab7"},
-        {1, "btn_bg", "fill", "0x0189cd"},
+        {1, "btn_number3", "fill", "0x027dbc"},
+        {1, "rectangle_0_0", "outline", "0x0273ad"},
+        {1, "rectangle_1_1", "outline", "0x0273ad"},
+        {1, "btn_bg", "fill", "0x027dbc"},
         {1, "r_black", "fill", "0x000000"},
         {1, "r_light_grey", "fill", "0xeeeeee"},
         {1, "r_white", "fill", "0xffffff"},
@@ -768,10 +783,10 @@ TEST(Themes, ElementsTakeTheColoursOfTheThemeInForce) {
         {6, "btn_info_label", "text", "0x313131"},
         {6, "line_0", "fill", "0x313131"},
         {6, "15", "fill", "0x555555"},
-        {6, "rectangle_0_0", "outline", "0x777777"},
+        {6, "rectangle_0_0", "outline", "0x6d6d6d"},
         {6, "btn_back", "text", "0x969696"},
         {0, "btn_number3", "fill", "0x0f1596"},
-        {3, "15", "fill", "0xf27b03"},
+        {3, "15", "fill", "0xba5d01"},
     };
     std::map<int, std::unique_ptr<session>> sessions;
     for (const auto& c : cases) {
@@ -795,7 +810,7 @@ TEST(Themes, ElementsTakeTheColoursOfTheThemeInForce) {
             << "theme " << c.theme << " " << c.name << " " << c.what;
     }
     // The page's accent colour follows the theme too.
-    EXPECT_TRUE(sessions[3]->doc().m_header.contains(QLatin1String("color: #db6e02;")));
+    EXPECT_TRUE(sessions[3]->doc().m_header.contains(QLatin1String("color: #ad5501;")));
 }
 
 // ---- resize serving --------------------------------------------------------------
@@ -947,7 +962,8 @@ void expect_readable(const QJsonObject& dump, int floor, const std::string& wher
             EXPECT_GE(e.value("popup_width").toInt(), e.value("width").toInt()) << what;
         }
     }
-    EXPECT_GT(texts, 5) << where;
+    EXPECT_GE(texts, 4) << where;  // the tabs, a label and its list at least: an opened
+                                   // list hides the labels it covers
 }
 
 TEST(Readability, EveryTextFitsItsElementAndNoFontIsBelowTheFloorOnEverySize) {
@@ -984,8 +1000,11 @@ TEST(Readability, EveryTextFitsItsElementAndNoFontIsBelowTheFloorOnEverySize) {
         {"open settings list", {"open btn_language"}},
         {"open rounding list", {"close btn_language", "open btn_RoundFraction"}},
     };
-    const std::vector<QSize> sizes = {{320, 480}, {480, 800},   {800, 480},
-                                      {480, 320}, {1080, 2340}, {2048, 1536}};
+    // Phones and tablets both ways, and windows of other shapes: short and wide (a
+    // screen's top half), tall and narrow, square.
+    const std::vector<QSize> sizes = {{320, 480},   {480, 800},   {800, 480},  {480, 320},
+                                      {1080, 2340}, {2048, 1536}, {1920, 515}, {1200, 320},
+                                      {320, 1200},  {320, 320}};
     struct language {
         const char* name;
         int index;
@@ -999,7 +1018,7 @@ TEST(Readability, EveryTextFitsItsElementAndNoFontIsBelowTheFloorOnEverySize) {
             session s(size, file);
             const int floor = quotivo::font_floor(size.width(), size.height());
             for (const state& st : states) {
-                if (st.landscape_only && size.width() < size.height()) continue;
+                if (st.landscape_only && size.width() <= size.height()) continue;
                 s.steps(st.steps);
                 const std::string where = std::string(l.name) + " " + std::to_string(size.width()) +
                                           "x" + std::to_string(size.height()) + " " + st.name;
@@ -1024,7 +1043,7 @@ TEST(Readability, SettingsCaptionIsDrawnInItsThemesTextColour) {
         QRgb text;
     };
     QTemporaryDir dir;
-    for (const colour_case& c : std::vector<colour_case>{{1, 0x005baf}, {3, 0xe16f00}}) {
+    for (const colour_case& c : std::vector<colour_case>{{1, 0x005baf}, {3, 0xac5301}}) {
         quotivo::stored_settings file;
         file.bgcolor = c.theme;
         session s(QSize(1024, 768), file);
@@ -1046,7 +1065,7 @@ TEST(Readability, SettingsCaptionIsDrawnInItsThemesTextColour) {
 }
 
 TEST(Readability, ShowHideGlyphIsWholeInABarLowerThanItsType) {
-    // The bar is 31, 25 and 16 pixels high here; the glyph's type is 32 pixels.
+    // The bar is 31, 25 and 16 pixels high here, lower than the glyph's line at its type.
     QTemporaryDir dir;
     for (const QSize& size : std::vector<QSize>{{480, 800}, {800, 480}, {480, 320}}) {
         session s(size);
@@ -1113,5 +1132,439 @@ TEST(Readability, SolutionPageZoomFollowsTheScreen) {
         ASSERT_NE(view, nullptr) << size.toStdString();
         EXPECT_NEAR(view->zoomFactor(), c.zoom, 1e-6) << size.toStdString();
 #endif
+    }
+}
+
+// ---- contrast, read from the pixels ------------------------------------------------
+
+namespace {
+
+double luminance(QRgb p) {
+    auto lin = [](int c) {
+        const double v = c / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(qRed(p)) + 0.7152 * lin(qGreen(p)) + 0.0722 * lin(qBlue(p));
+}
+
+double contrast(QRgb a, QRgb b) {
+    double la = luminance(a), lb = luminance(b);
+    if (la < lb) std::swap(la, lb);
+    return (la + 0.05) / (lb + 0.05);
+}
+
+// What is behind a text (the commonest colour of its box) and its glyphs' cores (the pixel
+// that stands out most from that), as drawn.
+struct measured {
+    QRgb ground = 0, ink = 0;
+    double ratio = 0;
+};
+
+measured measure(const QImage& img, const QRect& box) {
+    std::map<QRgb, int> count;
+    const QRect r = box.intersected(img.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) ++count[img.pixel(x, y) & 0xffffff];
+    measured m;
+    int most = 0;
+    for (const auto& [c, n] : count)
+        if (n > most) {
+            most = n;
+            m.ground = c;
+        }
+    for (const auto& [c, n] : count)
+        if (const double k = contrast(c, m.ground); k > m.ratio) {
+            m.ratio = k;
+            m.ink = c;
+        }
+    return m;
+}
+
+// The box a control's text is drawn in, on the window, clear of any frame or border
+// (at most 3 pixels) around it, within what its parents let show.
+QRect text_box(QWidget* w, QWidget* window) {
+    QRect r = w->visibleRegion().boundingRect();
+    if (auto* t = qobject_cast<text_field*>(w)) r &= t->contentsRect();
+    r.adjust(3, 3, -3, -3);
+    return r.translated(w->mapTo(window, QPoint(0, 0)));
+}
+
+// The drawn size of a control's text, and whether it is bold.
+std::pair<int, bool> drawn_type(QWidget* w) {
+    if (auto* b = qobject_cast<skinned_button*>(w))
+        return {b->drawn_font().pixelSize(), b->drawn_font().bold()};
+    if (auto* l = qobject_cast<drop_list*>(w))
+        return {l->drawn_font().pixelSize(), l->drawn_font().bold()};
+    return {w->font().pixelSize(), w->font().bold()};
+}
+
+QString shown_text(QWidget* w) {
+    if (auto* b = qobject_cast<skinned_button*>(w)) return b->caption();
+    if (auto* l = qobject_cast<drop_list*>(w)) return l->currentText();
+    if (auto* t = qobject_cast<text_field*>(w)) return t->text();
+    return {};
+}
+
+// A control greyed or reddened because it cannot be used now: such text is exempt from
+// the contrast rule (the toolbar's glyphs with no history, the sign key off a whole part).
+bool greyed_out(QWidget* w) {
+    if (w->isEnabled()) return false;
+    const QString name = w->objectName();
+    bool key = false;
+    name.toInt(&key);
+    return key || name == "btn_history" || name == "btn_back" || name == "btn_forward" ||
+           name == "btn_undo";
+}
+
+}  // namespace
+
+// Every text on both screens, in every theme, reaches 4.5:1 against what is drawn behind
+// it (3:1 where it is large: 24 pixels, or 19 bold), read from a shot at a phone's size,
+// where type is at its smallest, and at a large tablet's.
+TEST(Readability, EveryTextStandsOutFromItsGroundInEveryTheme) {
+    QTemporaryDir dir;
+    const std::vector<QSize> sizes = {{360, 640}, {2048, 1536}};
+    struct state {
+        const char* name;
+        QStringList steps;
+    };
+    QStringList solved = {"key C"};
+    for (const char* k : {"1", "2", "3", "4", "5", "6", "7"}) solved << QStringLiteral("key ") + k;
+    solved << "tap fraction_1_0"
+           << "key 1"
+           << "key =";
+    const std::vector<state> states = {
+        {"calculator", {}},
+        {"solved", solved},
+        {"about", {"tap btn_info"}},
+        {"settings", {"tap btn_settings"}},
+    };
+    for (int theme = 0; theme < quotivo::mg_theme_number; ++theme) {
+        for (const QSize& size : sizes) {
+            quotivo::stored_settings file;
+            file.bgcolor = theme;
+            session s(size, file);
+            for (const state& st : states) {
+                s.steps(st.steps);
+                const std::string where = "theme " + std::to_string(theme) + " " +
+                                          std::to_string(size.width()) + "x" +
+                                          std::to_string(size.height()) + " " + st.name;
+                const QString file_name = dir.filePath(
+                    QStringLiteral("t%1_%2_%3.png").arg(theme).arg(size.width()).arg(st.name));
+                ASSERT_TRUE(s.step(QStringLiteral("shot ") + file_name)) << where;
+                const QImage img = QImage(file_name).convertToFormat(QImage::Format_RGB32);
+                int checked = 0;
+                for (QWidget* w : s.doc().findChildren<QWidget*>()) {
+                    if (!w->isVisible() || w->objectName().isEmpty() || greyed_out(w)) continue;
+                    const QString text = shown_text(w).trimmed();
+                    if (text.isEmpty()) continue;
+                    const QRect box = text_box(w, &s.doc());
+                    if (box.width() < 2 || box.height() < 2) continue;
+                    const auto [px, bold] = drawn_type(w);
+                    const double needed =
+                        px >= quotivo::platform::large_text_px ||
+                                (bold && px >= quotivo::platform::large_bold_text_px)
+                            ? 3.0
+                            : 4.5;
+                    const measured m = measure(img, box);
+                    ++checked;
+                    EXPECT_GE(m.ratio, needed)
+                        << where << " " << w->objectName().toStdString() << " '"
+                        << text.left(20).toStdString() << "' " << px << " px: ink "
+                        << QString::number(m.ink, 16).toStdString() << " on "
+                        << QString::number(m.ground, 16).toStdString();
+                }
+                EXPECT_GT(checked, 5) << where;
+
+                // The solution's headline, in the page's accent colour on its grey band:
+                // its digits are its commonest ink. The page's engine draws its type
+                // without solid cores below its full size (a phone's zoom pales them by a
+                // few per cent), so it is read where the page is at least at full size.
+                if (st.name == std::string("solved") && s.doc().result_webview->zoom() >= 1.0) {
+                    QWidget* view = s.doc().result_webview->widget();
+                    ASSERT_NE(view, nullptr) << where;
+                    const QRect page(view->mapTo(&s.doc(), QPoint(0, 0)), view->size());
+                    const QRgb paper = measure(img, page).ground;
+                    // The first rows drawn on another ground than the page's: the headline.
+                    int top = -1, bottom = -1;
+                    for (int y = page.top(); y <= page.bottom() && bottom < 0; ++y) {
+                        const QRgb row =
+                            measure(img, QRect(page.left(), y, page.width(), 1)).ground;
+                        if (top < 0 && row != paper) top = y;
+                        else if (top >= 0 && row == paper) bottom = y - 1;
+                    }
+                    ASSERT_GE(top, 0) << where << ": no headline band";
+                    QRect band(page.left(), top, page.width(), bottom - top + 1);
+                    const QRgb ground = measure(img, band).ground;
+                    // Its first line of text: from the first row with ink to the next
+                    // without (the band goes on behind the nearest-fraction line).
+                    auto inked = [&](int y) {
+                        for (int x = band.left(); x <= band.right(); ++x)
+                            if (contrast(img.pixel(x, y) & 0xffffff, ground) > 1.5) return true;
+                        return false;
+                    };
+                    int first = band.top();
+                    while (first < band.bottom() && !inked(first)) ++first;
+                    int last = first;
+                    while (last < band.bottom() && inked(last + 1)) ++last;
+                    band = QRect(band.left(), first, band.width(), last - first + 1);
+                    std::map<QRgb, int> ink;
+                    for (int y = band.top(); y <= band.bottom(); ++y)
+                        for (int x = band.left(); x <= band.right(); ++x)
+                            if (const QRgb p = img.pixel(x, y) & 0xffffff;
+                                contrast(p, ground) > 1.5)
+                                ++ink[p];
+                    ASSERT_FALSE(ink.empty()) << where;
+                    const auto commonest = std::max_element(
+                        ink.begin(), ink.end(),
+                        [](const auto& a, const auto& b) { return a.second < b.second; });
+                    EXPECT_GE(contrast(commonest->first, ground), 4.5)
+                        << where << " headline ink "
+                        << QString::number(commonest->first, 16).toStdString() << " on "
+                        << QString::number(ground, 16).toStdString();
+                }
+            }
+        }
+    }
+}
+
+namespace {
+
+// The rows a text's ink takes in a box of a shot: from its top to the lowest row that
+// still holds a quarter of the fullest row's ink (a Latin descender's few stems are left
+// out; with `whole` nothing is).
+std::pair<int, int> ink_rows(const QImage& img, const QRect& box, bool whole = false) {
+    const QRect r = box.intersected(img.rect());
+    const QRgb ground = measure(img, r).ground;
+    std::vector<int> density;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        int n = 0;
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += contrast(img.pixel(x, y) & 0xffffff, ground) > 1.8;
+        density.push_back(n);
+    }
+    const int fullest = *std::max_element(density.begin(), density.end());
+    int top = -1, bottom = -1;
+    for (int i = 0; i < int(density.size()); ++i) {
+        if (density[i] > 0 && top < 0) top = i;
+        if (density[i] > 0 && (whole || density[i] * 4 >= fullest)) bottom = i;
+    }
+    return {r.top() + top, r.top() + bottom};
+}
+
+double ink_middle(const QImage& img, const QRect& box, bool whole = false) {
+    const auto [top, bottom] = ink_rows(img, box, whole);
+    return (top + bottom) / 2.0;
+}
+
+QRect on_window(QWidget* w, QWidget* window) {
+    return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+}
+
+}  // namespace
+
+// The labels sit on their bands by their ink, in every script: the operand-count label
+// and the count buttons' digits in the middle of the grey band, the settings caption level
+// with the back and forward glyphs.
+TEST(Readability, LabelsSitInTheMiddleOfTheirBandsInEveryScript) {
+    QTemporaryDir dir;
+    const std::vector<std::pair<const char*, int>> languages = {
+        {"English", 1}, {"Japanese", 13}, {"Chinese", 17}, {"Greek", 11}};
+    const std::vector<QSize> sizes = {{360, 640}, {1024, 768}, {1080, 2340}, {2048, 1536}};
+    for (const auto& [language, index] : languages) {
+        for (const QSize& size : sizes) {
+            quotivo::stored_settings file;
+            file.language = index;
+            session s(size, file);
+            const std::string where = std::string(language) + " " + std::to_string(size.width()) +
+                                      "x" + std::to_string(size.height());
+            const QString name = dir.filePath(QStringLiteral("labels.png"));
+            ASSERT_TRUE(s.step(QStringLiteral("shot ") + name));
+            const QImage img = QImage(name).convertToFormat(QImage::Format_RGB32);
+            QWidget& d = s.doc();
+
+            const QRect band = on_window(s.find("r_light_grey"), &d);
+            const double middle = band.top() + (band.height() - 1) / 2.0;
+            EXPECT_NEAR(ink_middle(img, on_window(s.find("m_number_txt"), &d)), middle, 2.0)
+                << where << " operand-count label";
+            for (const char* b : {"btn_number2", "btn_number4"})
+                EXPECT_NEAR(ink_middle(img, on_window(s.find(b), &d), true), middle, 2.0)
+                    << where << " " << b;
+
+            // The caption's box is its button, less what the back button overlaps.
+            QWidget* info = s.find("btn_info");
+            QRect caption = on_window(info, &d);
+            caption.setRight(std::min(caption.right(), s.find("btn_back")->x() - 1));
+            EXPECT_NEAR(ink_middle(img, caption),
+                        ink_middle(img, on_window(s.find("btn_back"), &d), true), 2.0)
+                << where << " settings caption and back glyph";
+        }
+    }
+}
+
+// The fraction bar shows on every window shape: at least a pixel high, with at least a
+// pixel clear of the numerator's and the denominator's frames, and in the middle of the
+// space between them; read down a column of a shot.
+TEST(Readability, FractionBarShowsCentredBetweenItsFieldsOnEveryShape) {
+    QTemporaryDir dir;
+    const std::vector<QSize> sizes = {{320, 480},  {360, 640},   {480, 800},   {768, 1024},
+                                      {1024, 768}, {1080, 2340}, {2048, 1536}, {1920, 515},
+                                      {1200, 320}, {320, 320},   {320, 1200}};
+    for (const QSize& size : sizes) {
+        session s(size);
+        const std::string where =
+            std::to_string(size.width()) + "x" + std::to_string(size.height());
+        const QString name = dir.filePath(QStringLiteral("bar.png"));
+        ASSERT_TRUE(s.step(QStringLiteral("shot ") + name));
+        const QImage img = QImage(name).convertToFormat(QImage::Format_RGB32);
+        // The last operand: no selection frame around it.
+        const int last = int(s.doc().ma_textFields.size()) - 1;
+        const QRect num = on_window(s.doc().ma_textFields[last][1], &s.doc());
+        const QRect den = on_window(s.doc().ma_textFields[last][2], &s.doc());
+        const int x = num.left() + 2;
+        std::vector<std::pair<int, int>> runs;  // rows drawn on, from the numerator down
+        for (int y = num.bottom(); y <= den.top(); ++y) {
+            const bool drawn = (img.pixel(x, y) & 0xffffff) != 0xffffff;
+            if (drawn && (runs.empty() || runs.back().second != y - 1)) runs.push_back({y, y});
+            else if (drawn) runs.back().second = y;
+        }
+        ASSERT_EQ(runs.size(), 3u) << where << ": frame, bar, frame";
+        const int bar = runs[1].second - runs[1].first + 1;
+        const int above = runs[1].first - runs[0].second - 1;
+        const int below = runs[2].first - runs[1].second - 1;
+        EXPECT_GE(bar, 1) << where;
+        EXPECT_GE(above, 1) << where;
+        EXPECT_GE(below, 1) << where;
+        EXPECT_LE(std::abs(above - below), 1) << where << " above " << above << " below " << below;
+    }
+}
+
+// An opened settings list leaves no fragments of what it covers: every label, list and
+// triangle it would overlap is hidden while it is open, and shown again once it closes.
+TEST(Readability, OpenedListHidesWhatItCovers) {
+    const std::vector<QSize> sizes = {{1080, 2340}, {768, 1024}, {360, 640}, {1024, 768}};
+    const std::vector<const char*> lists = {"btn_language", "btn_DecimalPlaces",
+                                            "btn_RoundFraction"};
+    for (const int language : {1, 11}) {
+        for (const QSize& size : sizes) {
+            quotivo::stored_settings file;
+            file.language = language;
+            session s(size, file);
+            s.steps({QStringLiteral("tap btn_info"), QStringLiteral("tap btn_settings")});
+            QWidget& d = s.doc();
+            auto shown = [&] {
+                QStringList names;
+                for (QWidget* w : d.findChildren<QWidget*>())
+                    if (w->isVisible() && !w->objectName().isEmpty()) names << w->objectName();
+                names.sort();
+                return names;
+            };
+            const QStringList before = shown();
+            for (const char* name : lists) {
+                const std::string where = std::to_string(language) + " " +
+                                          std::to_string(size.width()) + "x" +
+                                          std::to_string(size.height()) + " " + name;
+                ASSERT_TRUE(s.step(QStringLiteral("open ") + QLatin1String(name))) << where;
+                auto* list = qobject_cast<drop_list*>(s.find(QLatin1String(name)));
+                ASSERT_TRUE(list && list->is_open()) << where;
+                const QWidget* popup = list->view()->window();
+                const QRect covered(d.mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))),
+                                    popup->size());
+                for (QWidget* w : d.findChildren<QWidget*>()) {
+                    if (!w->isVisible() || w == list || w->objectName().isEmpty() ||
+                        w->objectName().startsWith(QLatin1String("r_")) ||
+                        w->objectName() == QLatin1String("btn_bg") || w->parentWidget() != &d)
+                        continue;
+                    const QRect r = on_window(w, &d);
+                    EXPECT_FALSE(r.intersects(covered) && !covered.contains(r))
+                        << where << ": " << w->objectName().toStdString() << " is cut by the list";
+                }
+                s.step(QStringLiteral("close ") + QLatin1String(name));
+                EXPECT_EQ(shown(), before) << where << ": all is back once the list is closed";
+            }
+        }
+    }
+}
+
+// The captions of the About page's buttons are centred by their ink: "Help " and
+// "Our Apps " end in a blank that must not push them aside.
+TEST(Readability, ButtonCaptionsAreCentredByTheirInk) {
+    QTemporaryDir dir;
+    for (const QSize& size : std::vector<QSize>{{360, 640}, {1024, 768}, {2048, 1536}}) {
+        session s(size);
+        s.step(QStringLiteral("tap btn_info"));
+        const QString name = dir.filePath(QStringLiteral("captions.png"));
+        ASSERT_TRUE(s.step(QStringLiteral("shot ") + name));
+        const QImage img = QImage(name).convertToFormat(QImage::Format_RGB32);
+        for (const char* b : {"m_HelpBtn", "m_OtherBtn", "btn_terms", "btn_ok"}) {
+            const std::string where = std::to_string(size.width()) + " " + b;
+            auto* button = qobject_cast<skinned_button*>(s.find(QLatin1String(b)));
+            ASSERT_NE(button, nullptr) << where;
+            // Inside the 2-pixel border, the columns holding ink.
+            const QRect r = on_window(button, &s.doc()).adjusted(3, 3, -3, -3);
+            const QRgb ground = measure(img, r).ground;
+            int left = -1, right = -1;
+            for (int x = r.left(); x <= r.right(); ++x)
+                for (int y = r.top(); y <= r.bottom(); ++y)
+                    if (contrast(img.pixel(x, y) & 0xffffff, ground) > 1.8) {
+                        if (left < 0) left = x;
+                        right = x;
+                        break;
+                    }
+            ASSERT_GE(left, 0) << where;
+            EXPECT_LE(std::abs((left + right) - (r.left() + r.right())), 2)
+                << where << ": ink " << left << ".." << right << " in " << r.left() << ".."
+                << r.right();
+        }
+    }
+}
+
+// Under the page the show/hide glyph keeps its proportion to the e-mail and clear-history
+// glyphs beside it from a tablet to a large screen, instead of staying at one size.
+TEST(Readability, BottomBarGlyphsGrowTogether) {
+    QTemporaryDir dir;
+    std::map<int, std::map<std::string, int>> height;  // screen width, glyph: ink rows
+    for (const QSize& size : std::vector<QSize>{{1024, 768}, {2048, 1536}}) {
+        session s(size);
+        s.steps({QStringLiteral("key ="), QStringLiteral("tap btn_history")});
+        const QString name = dir.filePath(QStringLiteral("bar.png"));
+        ASSERT_TRUE(s.step(QStringLiteral("shot ") + name));
+        const QImage img = QImage(name).convertToFormat(QImage::Format_RGB32);
+        for (const char* b : {"show_hide", "email", "btn_clearhistory"}) {
+            const auto [top, bottom] =
+                ink_rows(img, on_window(s.find(QLatin1String(b)), &s.doc()), true);
+            height[size.width()][b] = bottom - top + 1;
+        }
+    }
+    for (const char* b : {"show_hide", "email", "btn_clearhistory"})
+        EXPECT_NEAR(double(height[2048][b]) / height[1024][b], 2.0, 0.2) << b;
+}
+
+// The opened language list: every row's text, Latin, Greek, Cyrillic or CJK, sits in the
+// middle of its row, so the rows read evenly spaced.
+TEST(Readability, LanguageListRowsSitInTheMiddleOfTheirRows) {
+    QTemporaryDir dir;
+    for (const QSize& size : std::vector<QSize>{{1024, 768}, {1080, 2340}, {360, 640}}) {
+        session s(size);
+        s.steps({QStringLiteral("tap btn_info"), QStringLiteral("tap btn_settings"),
+                 QStringLiteral("open btn_language")});
+        auto* list = qobject_cast<drop_list*>(s.find("btn_language"));
+        ASSERT_TRUE(list && list->is_open());
+        const QString name = dir.filePath(QStringLiteral("rows.png"));
+        ASSERT_TRUE(s.step(QStringLiteral("shot ") + name));
+        const QImage img = QImage(name).convertToFormat(QImage::Format_RGB32);
+        const QAbstractItemView* v = list->view();
+        int rows = 0;
+        for (int i = 0; i < list->count(); ++i) {
+            const QRect r = v->visualRect(v->model()->index(i, 0));
+            if (!v->viewport()->rect().contains(r)) continue;
+            const QRect on(s.doc().mapFromGlobal(v->viewport()->mapToGlobal(r.topLeft())),
+                           r.size());
+            const double middle = on.top() + (on.height() - 1) / 2.0;
+            EXPECT_NEAR(ink_middle(img, on.adjusted(2, 1, -2, -1)), middle, 1.5)
+                << size.width() << " row " << i << " " << list->itemText(i).toStdString();
+            ++rows;
+        }
+        EXPECT_GE(rows, 10) << size.width();
     }
 }

@@ -87,16 +87,16 @@ TEST(SettingsScreen, TabOfThePageInForceIsFilledTheOtherOutlined) {
     app.run({"tap btn_info"});
     const QJsonObject about = app.element(QStringLiteral("btn_about"));
     const QJsonObject settings = app.element(QStringLiteral("btn_settings"));
-    EXPECT_EQ(str(about, "fill"), "0x0189cd");
+    EXPECT_EQ(str(about, "fill"), "0x027dbc");
     EXPECT_EQ(str(about, "text_color"), "0xffffff");
     EXPECT_EQ(str(settings, "fill"), "0xffffff");
-    EXPECT_EQ(str(settings, "text_color"), "0x0189cd");
+    EXPECT_EQ(str(settings, "text_color"), "0x027dbc");
     // The two tabs share the top bar without a gap.
     EXPECT_EQ(num(about, "x") + num(about, "width"), num(settings, "x"));
     EXPECT_EQ(num(settings, "x") + num(settings, "width"), 1024);
 
     app.run({"tap btn_settings"});
-    EXPECT_EQ(str(app.element(QStringLiteral("btn_settings")), "fill"), "0x0189cd");
+    EXPECT_EQ(str(app.element(QStringLiteral("btn_settings")), "fill"), "0x027dbc");
     EXPECT_EQ(str(app.element(QStringLiteral("btn_about")), "fill"), "0xffffff");
 }
 
@@ -161,12 +161,12 @@ TEST(SettingsScreen, LinkButtonShowsTheHoverBorderOnlyWhilePressed) {
     app.run({"tap btn_info"});
     platform::skinned_button* terms = app.doc()->btn_terms;
     ASSERT_TRUE(terms);
-    EXPECT_EQ(terms->current_look().border, "0x0189cd");
+    EXPECT_EQ(terms->current_look().border, "0x027dbc");
     QTest::mousePress(terms, Qt::LeftButton, Qt::NoModifier, terms->rect().center());
-    EXPECT_EQ(terms->current_look().border, "0x007ab7");
+    EXPECT_EQ(terms->current_look().border, "0x0273ad");
     EXPECT_EQ(terms->current_look().fill, "0xffffff");
     QTest::mouseRelease(terms, Qt::LeftButton, Qt::NoModifier, terms->rect().center());
-    EXPECT_EQ(terms->current_look().border, "0x0189cd");  // the touch ended: no pressed look left
+    EXPECT_EQ(terms->current_look().border, "0x027dbc");  // the touch ended: no pressed look left
 }
 
 TEST(SettingsScreen, OpenListCoversOkColoursAndTitleUntilItCloses) {
@@ -261,9 +261,9 @@ TEST(SettingsScreen, ColourButtonRebuildsAtOnceInTheNewTheme) {
     const QByteArray written = app.file();
     app.run({"tap btncolor_3_0"});
     EXPECT_EQ(app.state_int("mg_bgcolor"), 3);
-    EXPECT_EQ(str(app.element(QStringLiteral("r_toolbar")), "fill"), "0xf27b03");
-    EXPECT_EQ(str(app.element(QStringLiteral("btn_settings")), "fill"), "0xf27b03");
-    EXPECT_EQ(str(app.element(QStringLiteral("m_colors")), "text_color"), "0xf27b03");
+    EXPECT_EQ(str(app.element(QStringLiteral("r_toolbar")), "fill"), "0xba5d01");
+    EXPECT_EQ(str(app.element(QStringLiteral("btn_settings")), "fill"), "0xba5d01");
+    EXPECT_EQ(str(app.element(QStringLiteral("m_colors")), "text_color"), "0xba5d01");
     for (int i = 0; i < 7; ++i) {
         const QJsonObject b = app.element(QStringLiteral("btncolor_%1_0").arg(i));
         EXPECT_EQ(str(b, "border"), i == 3 ? "0xff6fcd" : "0xb7b7b7") << i;

@@ -114,7 +114,7 @@ TEST(SolveCli, OutputsOfSolvedInput) {
         {{"--lang", "zh", "1/2", "+", "1/3"}, "", "最小公倍数(2,3)"},  // simplified 数
         {{"--lang", "nb_NO", "1/2", "+", "1/3"}, "", "MFM(2,3)"},
         {{"--format", "html", "1/2", "+", "1/3"}, "", "<div class=\"style_green\">"},
-        {{"--format", "page", "--theme", "3", "1/2", "+", "1/3"}, "", "color: #db6e02;"},
+        {{"--format", "page", "--theme", "3", "1/2", "+", "1/3"}, "", "color: #ad5501;"},
         {{"--format", "mailto", "1/2", "+", "1/3"},
          "",
          "mailto: "
@@ -155,7 +155,7 @@ TEST(SolveCli, PlainTextOfTheStartUpExampleAndPage) {
     const run_result page = run_solver({"--format", "page", "-1,4,5", "+", "3/4", "-", "1/2"});
     ASSERT_EQ(page.status, 0);
     EXPECT_EQ(page.out.rfind("<!DOCTYPE HTML><head><style type=\"text/css\">", 0), 0u);
-    EXPECT_NE(page.out.find("color: #007ab7;"), std::string::npos);  // theme 1 unless told
+    EXPECT_NE(page.out.find("color: #0273ad;"), std::string::npos);  // theme 1 unless told
     EXPECT_EQ(page.out.substr(page.out.size() - 42), "<br><br><br><br><br><br><br></div></body>\n");
 }
 

@@ -25,12 +25,12 @@ TEST(Themes, Entries) {
     using t = quotivo::color_theme;
     const entry cases[] = {
         {0, &t::bgcolor, "0x0f1596"},      {0, &t::btnovercolor, "0x1921d1"},
-        {1, &t::bgcolor, "0x0189cd"},      {1, &t::btnovercolor, "0x007ab7"},
+        {1, &t::bgcolor, "0x027dbc"},      {1, &t::btnovercolor, "0x0273ad"},
         {1, &t::textcolor, "0x005baf"},    {2, &t::textcolor3, "0x247500"},
-        {3, &t::btnovercolor, "0xdb6e02"}, {4, &t::bgcolor, "0xd51320"},
+        {3, &t::btnovercolor, "0xad5501"}, {4, &t::bgcolor, "0xd51320"},
         {5, &t::textcolor, "0x54103e"},    {5, &t::btnovercolor, "0x94436b"},
         {6, &t::bgcolor, "0x555555"},      {6, &t::textcolor, "0x313131"},
-        {6, &t::textcolor2, "0x313131"},   {6, &t::btnovercolor, "0x777777"},
+        {6, &t::textcolor2, "0x313131"},   {6, &t::btnovercolor, "0x6d6d6d"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(mga_color[c.theme].*c.key, c.value) << "theme " << c.theme;
