@@ -41,9 +41,9 @@ QSet<QString> same_in(int lang) {
         return {"zero", "mail"};
     case 7:  // Danish
         return {"orange", "mail", "minus", "plus", "operator"};
-    case 8:  // Dutch
-        return {"plus", "operator", "mail"};
-    case 10:  // Finnish
+    case 8:                                           // Dutch
+        return {"plus", "operator", "mail", "over"};  // "Over" is the About tab
+    case 10:                                          // Finnish
         return {"plus"};
     case 15:  // Norwegian
         return {"minus", "operator"};
