@@ -412,6 +412,14 @@ void document_class::update_accessibility() {
         btn_RoundFraction->itemData(0, Qt::AccessibleTextRole).toString() !=
             utf8(no_rounding(lang)))
         btn_RoundFraction->setItemData(0, utf8(no_rounding(lang)), Qt::AccessibleTextRole);
+    // Its fractions are said as fractions, in the opened list too.
+    for (int i = 1; btn_RoundFraction && i < btn_RoundFraction->count(); ++i) {
+        const QStringList said =
+            spoken_lines_of(lang, btn_RoundFraction->itemText(i).trimmed().toHtmlEscaped());
+        const QString own = said.join(QLatin1Char(' '));
+        if (!own.isEmpty() && btn_RoundFraction->itemData(i, Qt::AccessibleTextRole) != own)
+            btn_RoundFraction->setItemData(i, own, Qt::AccessibleTextRole);
+    }
     // A list says what it is and what it holds; arrowed to a new choice, the choice is said.
     const std::pair<platform::drop_list*, int> lists[] = {{btn_language, msg::language},
                                                           {btn_DecimalPlaces, msg::decimal_places},
