@@ -1,24 +1,34 @@
 // Names and descriptions for screen readers: every control of the screen shown is
 // named in the interface language. Refreshed after every build and every press, so a
 // field's name always carries its current text. The selected field holds the focus,
-// so a screen reader says where typing goes; the solution is read from a focusable
-// element of our own over the result view, since the page reads fractions as two
-// separate numbers.
+// so a screen reader says where typing goes; the solution is read from a text of our
+// own over the result view, line by line as the page shows it and in words, since the
+// page reads fractions as two separate numbers.
+//
+// Orca (43) speaks a focus moving to an object and a notification appearing; it says
+// nothing of a change to the object it is reading, nor of a label's new name. So a
+// new solution while the solution is being read is a new object that takes the focus,
+// and what changes elsewhere (a field's text, a list's choice) is announced.
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QTextDocumentFragment>
 
 #include "app/command.hpp"
 #include "app/document_class.hpp"
 #include "app/key_table.hpp"
-#include "core/email.hpp"
 #include "core/solver.hpp"
+#include "core/spoken_text.hpp"
+#include "platform/notice.hpp"
+#include "platform/reading_text.hpp"
 #include "settings/accessible_words.hpp"
 #include "settings/interface_texts.hpp"
 #include "settings/key_names.hpp"
 #include "settings/messages.hpp"
+#include "settings/spoken_words.hpp"
 
 namespace quotivo {
 
@@ -43,7 +53,7 @@ QString said(int lang, word w) {
 QString utf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 // A field's text as it is spoken: the sign as a word, nothing as "empty".
-QString spoken(int lang, const QString& text) {
+QString spoken_field(int lang, const QString& text) {
     if (text.isEmpty()) return said(lang, word::empty);
     if (text.startsWith(QLatin1Char('-'))) {
         const QString rest = text.mid(1);
@@ -160,16 +170,15 @@ public:
     }
 };
 
-// Our own interfaces: the window without its silent children, the solution as a text, the lists.
+// Our own interfaces: the window without its silent children, the key list, the lists.
 QAccessibleInterface* interface_factory(const QString& class_name, QObject* object) {
     if (class_name == QLatin1String("quotivo::document_class")) {
         auto* w = qobject_cast<QWidget*>(object);
         return w ? new document_interface(w) : nullptr;
     }
-    if (class_name == QLatin1String("QWidget") && object &&
-        object->objectName() == QLatin1String("result_reader")) {
+    if (object && object->objectName() == QLatin1String("key_list")) {
         auto* w = qobject_cast<QWidget*>(object);
-        return w ? new QAccessibleWidget(w, QAccessible::StaticText) : nullptr;
+        return w ? new QAccessibleWidget(w, QAccessible::Dialog) : nullptr;
     }
     if (class_name != QLatin1String("quotivo::platform::drop_list")) return nullptr;
     auto* l = qobject_cast<platform::drop_list*>(object);
@@ -186,6 +195,119 @@ void move_focus(QWidget* w) {
     if (w && w->isVisibleTo(w->window()) && QApplication::focusWidget() != w)
         w->setFocus(Qt::NoFocusReason);
 }
+
+QStringList spoken_lines_of(int lang, const QString& markup) {
+    QStringList out;
+    for (const std::string& l :
+         spoken_lines(markup.toStdString(), message(lang, msg::lcm), speech_forms_for(lang)))
+        out << QString::fromStdString(l);
+    return out;
+}
+
+// A list's choice as it is said: its own spoken form where it has one (the rounding
+// list's "-"), and "1/16" as a fraction of the language.
+QString spoken_choice(int lang, const platform::drop_list* l) {
+    const QString entry = l->currentText().trimmed();
+    const QString own = l->itemData(l->currentIndex(), Qt::AccessibleTextRole).toString();
+    if (!own.isEmpty() && own != entry) return own;
+    const QStringList said = spoken_lines_of(lang, entry.toHtmlEscaped());
+    return said.isEmpty() ? entry : said.join(QLatin1Char(' '));
+}
+
+// The key list: over the screen until F1 or Escape, read as a dialog holding a text.
+// Every other key and every press closes it and still goes where it was meant to go.
+class key_list_panel : public QWidget {
+public:
+    key_list_panel(document_class* doc, const QString& title, const QStringList& lines)
+        : QWidget(doc), doc_(doc), lines_(lines), back_to_(QApplication::focusWidget()) {
+        setObjectName(QStringLiteral("key_list"));
+        setAccessibleName(title);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        QFont f(font());
+        f.setPixelSize(qBound(9, doc->height() / (int(lines.size()) + 3), 16));
+        setFont(f);
+        const QFontMetrics m(f);
+        int wide = 0;
+        for (const QString& l : lines) wide = qMax(wide, m.horizontalAdvance(l));
+        const QSize size(qMin(wide + 24, doc->width() - 8),
+                         qMin(m.lineSpacing() * int(lines.size()) + 16, doc->height() - 8));
+        QRect r(QPoint(0, 0), size);
+        r.moveCenter(doc->rect().center());
+        setGeometry(r);
+        reader_ = new platform::reading_text(this);
+        reader_->setObjectName(QStringLiteral("key_list_text"));
+        reader_->setGeometry(rect());
+        reader_->set_content(title, lines);
+        qApp->installEventFilter(this);
+        show();
+        raise();
+        reader_->setFocus(Qt::OtherFocusReason);
+    }
+    ~key_list_panel() override { qApp->removeEventFilter(this); }
+
+    void dismiss() {
+        if (gone_) return;
+        gone_ = true;
+        qApp->removeEventFilter(this);
+        hide();
+        deleteLater();
+        if (back_to_ && back_to_->isVisible()) back_to_->setFocus(Qt::OtherFocusReason);
+        else doc_->focus_selection(true);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (gone_) return false;
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::TouchBegin) {
+            dismiss();
+            return false;
+        }
+        if (e->type() != QEvent::KeyPress) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->modifiers() == Qt::NoModifier &&
+            (k->key() == Qt::Key_F1 || k->key() == Qt::Key_Escape)) {
+            dismiss();
+            return true;
+        }
+        switch (k->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            return false;  // read in the list
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_Meta:
+        case Qt::Key_AltGr:
+        case Qt::Key_Insert:  // a screen reader's own modifier
+            return false;
+        default:
+            dismiss();
+            return false;
+        }
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(37, 37, 37, 240));
+        p.setPen(Qt::white);
+        const int h = fontMetrics().lineSpacing();
+        for (int i = 0; i < lines_.size(); ++i)
+            p.drawText(QRect(12, 8 + i * h, width() - 24, h), Qt::AlignLeft | Qt::AlignVCenter,
+                       lines_[i]);
+    }
+
+private:
+    document_class* doc_;
+    QStringList lines_;
+    QPointer<QWidget> back_to_;
+    platform::reading_text* reader_ = nullptr;
+    bool gone_ = false;
+};
 
 // A list built before the factory was known may hold Qt's interface: it is replaced.
 void own_interface(platform::drop_list* l) {
@@ -250,7 +372,7 @@ void document_class::update_accessibility() {
                 name(f, QStringLiteral("%1 %2, %3, %4")
                             .arg(said(lang, word::operand))
                             .arg(i + 1)
-                            .arg(said(lang, kParts[j]), spoken(lang, f->plain())));
+                            .arg(said(lang, kParts[j]), spoken_field(lang, f->plain())));
     QStringList operator_keys;
     for (const key_binding& b : calculator_keys())
         if (b.action == key_action::choose_operator) operator_keys << QString(b.chars[0]);
@@ -290,9 +412,31 @@ void document_class::update_accessibility() {
         btn_RoundFraction->itemData(0, Qt::AccessibleTextRole).toString() !=
             utf8(no_rounding(lang)))
         btn_RoundFraction->setItemData(0, utf8(no_rounding(lang)), Qt::AccessibleTextRole);
-    name(btn_language, text(msg::language));
-    name(btn_DecimalPlaces, text(msg::decimal_places));
-    name(btn_RoundFraction, text(msg::round_fraction));
+    // Its fractions are said as fractions, in the opened list too.
+    for (int i = 1; btn_RoundFraction && i < btn_RoundFraction->count(); ++i) {
+        const QStringList said =
+            spoken_lines_of(lang, btn_RoundFraction->itemText(i).trimmed().toHtmlEscaped());
+        const QString own = said.join(QLatin1Char(' '));
+        if (!own.isEmpty() && btn_RoundFraction->itemData(i, Qt::AccessibleTextRole) != own)
+            btn_RoundFraction->setItemData(i, own, Qt::AccessibleTextRole);
+    }
+    // A list says what it is and what it holds; arrowed to a new choice, the choice is said.
+    const std::pair<platform::drop_list*, int> lists[] = {{btn_language, msg::language},
+                                                          {btn_DecimalPlaces, msg::decimal_places},
+                                                          {btn_RoundFraction, msg::round_fraction}};
+    for (const auto& [l, n] : lists) {
+        if (!l) continue;
+        name(l, QStringLiteral("%1: %2").arg(text(n), spoken_choice(lang, l)));
+        connect(l, &QComboBox::currentIndexChanged, this, &document_class::update_accessibility,
+                Qt::UniqueConnection);
+        if (!l->property("quotivo_says_choice").toBool()) {
+            l->setProperty("quotivo_says_choice", true);
+            connect(l, &QComboBox::currentIndexChanged, l, [this, l] {
+                if (l->hasFocus() && !l->is_open())
+                    platform::announce(l, spoken_choice(mg_language, l));
+            });
+        }
+    }
     name(m_Triangle21, text(msg::language), said(lang, word::opens_list));
     name(m_Triangle31, text(msg::decimal_places), said(lang, word::opens_list));
     name(m_Triangle41, text(msg::round_fraction), said(lang, word::opens_list));
@@ -344,35 +488,94 @@ void document_class::update_result_reader() {
         }
         return;
     }
-    if (!m_result_reader) {
-        m_result_reader = new QWidget(this);
-        m_result_reader->setObjectName(QStringLiteral("result_reader"));
-        m_result_reader->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_result_reader->setFocusPolicy(Qt::ClickFocus);
+    // One line per line of the page, said in words; the history page by its name.
+    const QStringList lines = spoken_lines_of(mg_language, body);
+    const QString title = said(mg_language, mg_ishistory ? word::history : word::result);
+    auto* reader = qobject_cast<platform::reading_text*>(m_result_reader.data());
+    const bool changed = !reader || reader->lines() != lines || reader->accessibleName() != title;
+    bool take_focus = false;
+    if (reader && reader->hasFocus() && changed && reader->isVisible()) {
+        // Being read: the new text is a new object, and the focus goes to it.
+        reader->setObjectName(QString());
+        reader->hide();
+        reader->deleteLater();
+        reader = nullptr;
+        take_focus = true;
     }
-    // The e-mail's plain text: a fraction reads "5/6", a mixed number "1 1/2".
-    QString plain = QString::fromStdString(email_text(body.toStdString(), nullptr));
-    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    plain = plain.trimmed();
-    QString headline = plain.section(QLatin1Char('\n'), 0, 0).simplified();
-    if (mg_ishistory) headline = said(mg_language, word::history);
-    name(m_result_reader, headline, plain);
-    m_result_reader->setGeometry(result_view_rect());
+    if (!reader) {
+        reader = new platform::reading_text(this);
+        reader->setObjectName(QStringLiteral("result_reader"));
+        m_result_reader = reader;
+    }
+    if (changed) reader->set_content(title, lines);
+    reader->setGeometry(result_view_rect());
     // Over the page and over the keypad alike; it draws nothing and lets every touch through.
-    m_result_reader->raise();
-    m_result_reader->show();
+    reader->raise();
+    reader->show();
+    if (take_focus) reader->setFocus(Qt::NoFocusReason);
+    if (m_key_list) m_key_list->raise();
 }
 
 void document_class::announce_result() {
     update_result_reader();
     if (!m_result_reader || !m_result_reader->isVisible()) return;
-    // A screen reader speaks the focus moving: its name, then its description.
+    // A screen reader speaks the focus moving: the text's name, then its line.
     if (!m_by_key && !QAccessible::isActive()) return;
     // Showing the page can leave the window inactive on X11 (the engine's own window
     // takes the input focus): it is taken back, and the focus lands on the solution
     // when it comes.
     if (!isActiveWindow()) activateWindow();
     m_result_reader->setFocus(Qt::NoFocusReason);
+}
+
+void document_class::announce_recalled() {
+    if (!mg_result.isEmpty()) {
+        announce_result();  // the request to turn the device
+        return;
+    }
+    if (mg_h_postion < 0 || mg_h_postion >= mg_history_count) return;
+    // Line i of the page, from the top, belongs to entry count - 1 - i.
+    const QStringList page = mg_history.split(QStringLiteral("<br><br>"));
+    const int line = mg_history_count - 1 - mg_h_postion;
+    if (line < 0 || line >= page.size()) return;
+    const QStringList entry = spoken_lines_of(mg_language, page[line]);
+    if (entry.isEmpty()) return;
+    platform::announce(this, entry.join(QLatin1Char(' ')));
+}
+
+void document_class::announce_field(bool refused) {
+    if (m_screen != screen_kind::calculator || !QAccessible::isActive()) return;
+    // Said once the key has done all it does, and only the last of a burst: a key that
+    // moves on to another field ("/", "+") is said by the focus moving there.
+    const int request = property("quotivo_field_said").toInt() + 1;
+    setProperty("quotivo_field_said", request);
+    const field_cell s = selected_field();
+    QMetaObject::invokeMethod(
+        this,
+        [this, request, s, refused] {
+            const field_cell now = selected_field();
+            if (property("quotivo_field_said").toInt() != request || now.i != s.i || now.j != s.j)
+                return;
+            const platform::text_field* f = field_at(s.i, s.j);
+            if (!f) return;
+            QString text = spoken_field(mg_language, f->plain());
+            if (refused) {
+                QString why = QString::fromUtf8(spoken_word(mg_language, spoken::field_full));
+                why.replace(QStringLiteral("{n}"), QString::number(mg_maxChars));
+                text = why + QStringLiteral(": ") + text;
+            }
+            platform::announce(this, text);
+        },
+        Qt::QueuedConnection);
+}
+
+void document_class::toggle_key_list() {
+    if (auto* open = dynamic_cast<key_list_panel*>(m_key_list.data())) {
+        open->dismiss();
+        return;
+    }
+    const QStringList lines = keyboard_help().split(QLatin1Char('\n'));
+    m_key_list = new key_list_panel(this, said(mg_language, word::these_keys), lines);
 }
 
 void document_class::focus_selection(bool force) {

@@ -104,7 +104,10 @@ void document_class::process_button(const QString& name, const QString& label) {
     if (c != command::equals && c != command::history_page) mg_is_solved = false;
 
     // A full field takes no more digits and no sign change; everything else still works.
-    if (T.size() >= mg_maxChars && (c == command::digit || c == command::change_sign)) return;
+    if (T.size() >= mg_maxChars && (c == command::digit || c == command::change_sign)) {
+        announce_field(true);  // refused, and a screen reader says why
+        return;
+    }
 
     if (mg_is_solved && c == command::equals) {
         show_results(mg_result, 1);
@@ -128,6 +131,9 @@ void document_class::process_button(const QString& name, const QString& label) {
         return;
     case command::history_page:
         show_history_page();
+        // The page is said; leaving it, the keypad is back and typing goes on.
+        if (mg_ishistory) announce_result();
+        else focus_selection(true);
         return;
     case command::back:
         history_back();
@@ -212,6 +218,11 @@ void document_class::process_button(const QString& name, const QString& label) {
     }
 
     update_toolbar();
+    // What changed is said, wherever the focus is.
+    if (c == command::back || c == command::forward) announce_recalled();
+    else if (c == command::digit || c == command::backspace || c == command::clear_entry ||
+             c == command::change_sign)
+        announce_field(false);
 }
 
 void document_class::clear_data_in() {

@@ -62,8 +62,6 @@ QStringList language_codes() {
             "el", "tr", "ja", "ko", "no", "nb", "nn", "sv", "zh", "pl"};
 }
 
-constexpr QKeyCombination kRotateKey = Qt::CTRL | Qt::Key_R;
-
 // Names the window's actions just before its context menu is built from them.
 class menu_namer : public QObject {
 public:
@@ -109,7 +107,7 @@ QString qt_options_help() {
 void add_window_actions(QWidget& top, std::function<int()> language) {
     auto* rotate = new QAction(&top);
     rotate->setObjectName(QStringLiteral("rotate"));
-    rotate->setShortcut(QKeySequence(kRotateKey));
+    rotate->setShortcut(QKeySequence(window_rotate_key));
     rotate->setShortcutContext(Qt::WindowShortcut);
     // The key is written into the text, in the names of the language's keycaps.
     rotate->setShortcutVisibleInContextMenu(false);
@@ -125,7 +123,7 @@ void name_window_actions(QWidget& top, int lang) {
         if (a->objectName() != QLatin1String("rotate")) continue;
         const std::string_view item = rotate_item(lang);
         const QString text = QString::fromUtf8(item.data(), qsizetype(item.size())) +
-                             QLatin1Char('\t') + key_text(lang, kRotateKey);
+                             QLatin1Char('\t') + key_text(lang, window_rotate_key);
         if (a->text() != text) a->setText(text);
     }
 }

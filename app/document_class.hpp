@@ -227,11 +227,15 @@ public:
     QString keyboard_help() const;      // the key list, one line per key
     void update_accessibility();        // names of every control shown; attaches the keys
     void update_result_reader();        // the solution's plain text, over the result view
-    void announce_result();  // after "=": the focus goes to the solution, when it is heard
+    void announce_result();    // after "=": the focus goes to the solution, when it is heard
+    void announce_recalled();  // back and forward: the entry loaded into the row, said
+    void announce_field(bool refused);  // the selected field's text after a key, or why not
+    void toggle_key_list();             // F1: the key list, over the screen, or away again
     void focus_selection(bool force);   // the selected field takes the focus
     void paste_expression();            // the clipboard's expression into the row
     QPointer<QObject> m_keyboard;       // the key filter
     QPointer<QWidget> m_result_reader;  // focusable, says the solution
+    QPointer<QWidget> m_key_list;       // the key list while it is shown
     bool m_by_key = false;              // the press being handled came from the keyboard
 
     // ---- fields --------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QStringList>
 
+#include "settings/interface_texts.hpp"
 #include "settings/key_names.hpp"
 #include "settings/messages.hpp"
 
@@ -210,6 +211,9 @@ QString key_help(int lang) {
         const QString keys = row_keys_text(lang, b);
         if (!keys.isEmpty()) lines << keys + QStringLiteral(": ") + row_words(lang, b);
     }
+    // Not a key of the screen but of the window (the desktop's turn of the device).
+    lines << key_text(lang, window_rotate_key) + QStringLiteral(": ") +
+                 QString::fromUtf8(rotate_item(lang));
     const std::string_view s = accessible_word(lang, word::settings_keys);
     lines << QString::fromUtf8(s);
     return lines.join(QLatin1Char('\n'));

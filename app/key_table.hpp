@@ -41,6 +41,9 @@ struct key_binding {
 
 const std::vector<key_binding>& calculator_keys();
 
+// The desktop window's shortcut that turns it as a device turns (listed with the keys).
+inline constexpr QKeyCombination window_rotate_key = Qt::ControlModifier | Qt::Key_R;
+
 struct key_match {
     const key_binding* binding = nullptr;
     int value = 0;

@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QWhatsThis>
 
 #include "app/command.hpp"
 #include "app/document_class.hpp"
@@ -266,11 +265,9 @@ bool calculator_key(document_class& d, QKeyEvent* e) {
     case key_action::copy:
         d.copy_result();
         return true;
-    case key_action::help: {
-        QWidget* at = d.btn_info ? static_cast<QWidget*>(d.btn_info) : static_cast<QWidget*>(&d);
-        QWhatsThis::showText(at->mapToGlobal(at->rect().bottomLeft()), d.keyboard_help(), &d);
+    case key_action::help:
+        d.toggle_key_list();
         return true;
-    }
     case key_action::next_field:
         step_field(d, 1);
         return true;

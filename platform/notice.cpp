@@ -1,6 +1,7 @@
 #include "notice.hpp"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
@@ -36,6 +37,27 @@ QStringList lines_within(const QString& text, const QFont& font, int width, int 
     }
     layout.endLayout();
     return lines;
+}
+
+const char* const kAnnouncement = "announcement";
+
+// Screen readers speak a notification as it appears (a plain label only when asked).
+QAccessibleInterface* notice_interface(const QString& class_name, QObject* object) {
+    if (!object ||
+        (class_name != QLatin1String("QLabel") && class_name != QLatin1String("QWidget")))
+        return nullptr;
+    const QString n = object->objectName();
+    if (n != QLatin1String(kName) && n != QLatin1String(kAnnouncement)) return nullptr;
+    auto* w = qobject_cast<QWidget*>(object);
+    return w ? new QAccessibleWidget(w, QAccessible::Notification) : nullptr;
+}
+
+void install_notice_interface() {
+    static const bool installed = [] {
+        QAccessible::installFactory(notice_interface);
+        return true;
+    }();
+    (void)installed;
 }
 
 // The label itself: removes itself at the first press anywhere in the application.
@@ -95,6 +117,7 @@ void show_notice(QWidget* over, const QString& text) {
          top->findChildren<notice_label*>(QLatin1String(kName), Qt::FindDirectChildrenOnly))
         old->dismiss();
 
+    install_notice_interface();
     auto* label = new notice_label(top);
     label->setText(text);
     label->setAccessibleName(text);
@@ -124,6 +147,22 @@ void show_notice(QWidget* over, const QString& text) {
     QAccessible::updateAccessibility(&alert);
 
     QTimer::singleShot(kShownMs, label, [label] { label->dismiss(); });
+}
+
+void announce(QWidget* over, const QString& text) {
+    if (!over || text.isEmpty() || !QAccessible::isActive()) return;
+    install_notice_interface();
+    QWidget* top = over->window();
+    // Earlier ones stay until their time is up: a reader may still be asking for their text.
+    // Seen by no one: one pixel, drawing nothing, under every touch.
+    auto* a = new QWidget(top);
+    a->setObjectName(QLatin1String(kAnnouncement));
+    a->setAttribute(Qt::WA_TransparentForMouseEvents);
+    a->setFocusPolicy(Qt::NoFocus);
+    a->setAccessibleName(text);
+    a->setGeometry(0, 0, 1, 1);
+    a->show();
+    QTimer::singleShot(kShownMs, a, [a] { a->deleteLater(); });
 }
 
 }  // namespace quotivo::platform

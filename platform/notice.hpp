@@ -10,4 +10,8 @@ namespace quotivo::platform {
 // first. A new notice replaces one still shown. Screen readers get the text as an alert.
 void show_notice(QWidget* over, const QString& text);
 
+// The same said to screen readers only, nothing shown: what changed without a notice
+// on screen (a field's new text, a list's new choice). Nothing when no reader listens.
+void announce(QWidget* over, const QString& text);
+
 }  // namespace quotivo::platform

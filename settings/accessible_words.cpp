@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <array>
 
+#include "settings/complete_row.hpp"
 #include "settings/messages.hpp"
 
 namespace quotivo {
 
 namespace {
 
-using word_row = std::array<const char*, word_number>;
+// Every row holds one cell per word, checked when compiled.
+using word_row = complete_row<word_number>;
 
 // One row per language in the order of the message table. A null cell is a word not
 // known well enough in that language: the English one is said there.
@@ -1118,6 +1120,14 @@ constexpr std::array<const word_row*, mg_language_number> rows{{
     &row_0,  &english, &row_2,  &row_3,  &row_4,  &row_5,  &row_6,  &row_7,  &row_8,  &row_9,
     &row_10, &row_11,  &row_12, &row_13, &row_14, &row_15, &row_16, &row_17, &row_18,
 }};
+
+// English is what every other row falls back on: it lacks no word.
+constexpr bool filled(const word_row& r) {
+    for (const char* c : r.cells)
+        if (c == nullptr || *c == '\0') return false;
+    return true;
+}
+static_assert(filled(english), "the English row has every word");
 
 const char* cell(int lang, word w) {
     const int i = static_cast<int>(w);

@@ -2,13 +2,15 @@
 // screen reader reads it.
 #include <QAccessible>
 #include <QApplication>
+#include <QPointer>
 #include <QSet>
 
-#include "core/email.hpp"
+#include "core/spoken_text.hpp"
 
 #include "keyboard_support.hpp"
 #include "settings/accessible_words.hpp"
 #include "settings/messages.hpp"
+#include "settings/spoken_words.hpp"
 
 namespace keyboard_test {
 namespace {
@@ -134,8 +136,9 @@ TEST(ScreenReader, NamesAreInTheInterfaceLanguageWhereItHasTheWord) {
         << d.btn_info->toolTip().toStdString();
     app.run({"tap btn_info", "tap btn_settings"});
     EXPECT_EQ(name_of(d, "btn_about"), word(12));
-    EXPECT_EQ(name_of(d, "btn_language"), word(3));
-    EXPECT_EQ(name_of(d, "btn_RoundFraction"), word(20));
+    // A list says what it holds.
+    EXPECT_EQ(name_of(d, "btn_language"), word(3) + QStringLiteral(": Čeština"));
+    EXPECT_EQ(name_of(d, "btn_RoundFraction"), word(20) + QStringLiteral(": 1 lomeno 12"));
     // Colour buttons by their hue, in Czech.
     EXPECT_EQ(name_of(d, "btncolor_2_0"), word(10) + QStringLiteral(": zelená"));
     EXPECT_EQ(name_of(d, "btncolor_6_0"), word(10) + QStringLiteral(": šedá"));
@@ -202,25 +205,53 @@ TEST(ScreenReader, TheFocusFollowsTheSelection) {
     }
 }
 
-// After "=" by key the focus is on the solution, named by its headline and described by
-// its whole plain text; an error is said the same way, with the keypad still in front.
-TEST(ScreenReader, EqualsByKeyPutsTheFocusOnTheSolutionsPlainText) {
-    auto plain = [](const QString& markup) {
-        QString t = QString::fromStdString(quotivo::email_text(markup.toStdString(), nullptr));
-        return t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed();
-    };
+QAccessibleTextInterface* text_of(QWidget* w) {
+    QAccessibleInterface* a = w ? QAccessible::queryAccessibleInterface(w) : nullptr;
+    return a ? a->textInterface() : nullptr;
+}
+
+QStringList spoken_lines(const QString& markup, int lang) {
+    QStringList out;
+    for (const std::string& l :
+         quotivo::spoken_lines(markup.toStdString(), quotivo::message(lang, quotivo::msg::lcm),
+                               quotivo::speech_forms_for(lang)))
+        out << QString::fromStdString(l);
+    return out;
+}
+
+// After "=" by key the focus is on the solution: a read-only text of one line per line of
+// the page, in words, walked by its caret; an error is said the same way, with the keypad
+// still in front.
+TEST(ScreenReader, EqualsByKeyPutsTheFocusOnTheSolutionsLines) {
     running_app app;
     document_class& d = app.doc();
     app.keys(QStringLiteral("Return"));
     ASSERT_EQ(focus_name(d), QStringLiteral("result_reader"));
     QWidget* reader = QApplication::focusWidget();
-    EXPECT_EQ(spoken_name(reader),
-              plain(d.mg_result).section(QLatin1Char('\n'), 0, 0).simplified());
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(reader);
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(a->text(QAccessible::Description), plain(d.mg_result));
-    EXPECT_TRUE(a->text(QAccessible::Description).contains(QStringLiteral("1 11/20")));
-    EXPECT_TRUE(a->state().focusable);
+    EXPECT_EQ(a->role(), QAccessible::EditableText);
+    EXPECT_TRUE(a->state().readOnly && a->state().multiLine && a->state().focusable);
+    EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("result"));
+    QAccessibleTextInterface* t = text_of(reader);
+    ASSERT_NE(t, nullptr);
+    const QStringList lines = spoken_lines(d.mg_result, d.mg_language);
+    ASSERT_EQ(lines.size(), 7);
+    EXPECT_EQ(t->text(0, t->characterCount()), lines.join(QLatin1Char('\n')));
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("minus 1 and 4 over 5 plus 3 over 4")));
+    // Line by line, as a reader reads it: the line at the caret. (The arrows move the
+    // caret only while a screen reader listens: the bus test presses them.)
+    int start = 0, end = 0;
+    EXPECT_EQ(t->cursorPosition(), 0);
+    for (int k = 0, at = 0; k < lines.size(); at += int(lines[k].size()) + 1, ++k) {
+        t->setCursorPosition(at);
+        EXPECT_EQ(
+            t->textAtOffset(t->cursorPosition(), QAccessible::LineBoundary, &start, &end).trimmed(),
+            lines[k]);
+        EXPECT_EQ(start, at);
+    }
+    EXPECT_EQ(t->textAtOffset(0, QAccessible::WordBoundary, &start, &end).trimmed(),
+              QStringLiteral("minus"));
     // Typing goes on where it went before.
     app.keys(QStringLiteral("7"));
     EXPECT_EQ(focus_name(d), QStringLiteral("fraction_0_0"));
@@ -229,11 +260,64 @@ TEST(ScreenReader, EqualsByKeyPutsTheFocusOnTheSolutionsPlainText) {
     app.keys(QStringLiteral("Return"));
     EXPECT_EQ(probe(d, "keypad"), "1");
     ASSERT_EQ(focus_name(d), QStringLiteral("result_reader"));
-    EXPECT_EQ(spoken_name(QApplication::focusWidget()), QStringLiteral("Incorrect value"));
+    QAccessibleTextInterface* e = text_of(QApplication::focusWidget());
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->text(0, -1), QStringLiteral("Incorrect value"));
 
     // A touch on "=" without a screen reader leaves the focus where typing goes.
     app.run({"tap fraction_1_2", "key 4", "key ="});
     EXPECT_EQ(focus_name(d), QStringLiteral("fraction_1_2"));
+}
+
+// A change while the solution is being read is a new object that takes the focus: a
+// screen reader speaks a focus moving, not a text changing under it.
+TEST(ScreenReader, EveryNewPageWhileReadingIsANewObjectWithTheFocus) {
+    running_app app;
+    document_class& d = app.doc();
+    app.keys(QStringLiteral("Return"));
+    QPointer<QWidget> first = QApplication::focusWidget();
+    ASSERT_EQ(focus_name(d), QStringLiteral("result_reader"));
+    app.keys(QStringLiteral("Ctrl+H"));
+    ASSERT_EQ(focus_name(d), QStringLiteral("result_reader"));
+    QWidget* history = QApplication::focusWidget();
+    EXPECT_NE(history, first.data());
+    EXPECT_EQ(spoken_name(history),
+              QString::fromUtf8(quotivo::accessible_word(1, quotivo::word::history).data()));
+    EXPECT_EQ(text_of(history)->text(0, -1), spoken_lines(d.mg_history, 1).join(QLatin1Char('\n')));
+    // Leaving the page: back to the field, the page's text gone from the tree.
+    app.keys(QStringLiteral("Ctrl+H"));
+    EXPECT_EQ(focus_name(d), QStringLiteral("fraction_0_0"));
+}
+
+// F1 shows the key list as a dialog holding a text, with the focus; Escape or F1 takes it
+// away, and any other key closes it and still does what it does.
+TEST(ScreenReader, TheKeyListIsADialogThatNeverSwallowsAKey) {
+    running_app app;
+    document_class& d = app.doc();
+    app.keys(QStringLiteral("Escape 1 F1"));
+    QWidget* list = d.findChild<QWidget*>(QStringLiteral("key_list"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->isVisible());
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(list);
+    EXPECT_EQ(a->role(), QAccessible::Dialog);
+    EXPECT_EQ(focus_name(d), QStringLiteral("key_list_text"));
+    const QString all = text_of(QApplication::focusWidget())->text(0, -1);
+    EXPECT_TRUE(all.contains(QStringLiteral("Ctrl+R: Rotate"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("F1: these keys"))) << all.toStdString();
+    app.keys(QStringLiteral("Down 7"));
+    EXPECT_EQ(d.field_at(0, 0)->plain(), QStringLiteral("17"));
+    EXPECT_EQ(focus_name(d), QStringLiteral("fraction_0_0"));
+    app.keys(QStringLiteral("F1 8"));
+    EXPECT_EQ(d.field_at(0, 0)->plain(), QStringLiteral("178"));
+    for (const char* close : {"F1", "Escape"}) {
+        app.keys(QStringLiteral("F1"));
+        ASSERT_TRUE(d.findChild<QWidget*>(QStringLiteral("key_list")));
+        app.keys(QString::fromLatin1(close));
+        QApplication::processEvents();
+        const QWidget* gone = d.findChild<QWidget*>(QStringLiteral("key_list"));
+        EXPECT_TRUE(!gone || !gone->isVisible()) << close;
+        EXPECT_EQ(d.field_at(0, 0)->plain(), QStringLiteral("178")) << close << " cleared nothing";
+    }
 }
 
 }  // namespace

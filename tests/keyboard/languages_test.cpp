@@ -48,8 +48,8 @@ QSet<QString> same_in(int lang) {
         return {"zero", "mail"};
     case 7:  // Danish
         return {"orange", "mail", "minus", "plus", "operator", "for", "end"};
-    case 8:  // Dutch
-        return {"plus", "operator", "mail", "letters"};
+    case 8:  // Dutch ("Over" is the About tab)
+        return {"plus", "operator", "mail", "letters", "over"};
     case 10:  // Finnish
         return {"plus"};
     case 15:  // Norwegian

@@ -82,6 +82,9 @@ class X:
 
 
 TAB, ESCAPE, RETURN, KP_DIVIDE, KP_ADD, CONTROL, Q = 0xff09, 0xff1b, 0xff0d, 0xffaf, 0xffab, 0xffe3, 0x71
+DOWN, F1, H, V = 0xff54, 0xffbe, 0x68, 0x76
+TRACED = ('object:text-changed:insert', 'object:text-caret-moved', 'object:state-changed:showing',
+          'object:state-changed:focused')
 DIGIT = {d: 0x30 + d for d in range(10)}
 
 
@@ -100,6 +103,31 @@ def walk(o, out=None, depth=0):
 
 def role(o):
     return o.get_role_name()
+
+
+def text_of(o):
+    return Atspi.Text.get_text(o, 0, -1)
+
+
+def reader(app, name='result'):
+    """The solution (or history) as a screen reader reads it: a text of that name, shown."""
+    # An object replaced between the walk and the question is asked for at the next turn.
+    for o, r, n in app.described():
+        try:
+            if r == 'text' and n == name and state(o, Atspi.StateType.SHOWING):
+                text_of(o)
+                return o
+        except GLib.Error:
+            pass
+    return None
+
+
+def clipboard_of_display():
+    """The clipboard, served from this process while events are pumped."""
+    gi.require_version('Gtk', '3.0')
+    gi.require_version('Gdk', '3.0')
+    from gi.repository import Gdk, Gtk
+    return Gtk.Clipboard.get(Gdk.SELECTION_CLIPBOARD)
 
 
 def state(o, s):
@@ -146,10 +174,21 @@ class App:
         return walk(self.root)
 
     def named(self, name):
-        for o in self.all():
-            if o.get_name() == name:
+        for o, _, n in self.described():
+            if n == name:
                 return o
         return None
+
+    def described(self):
+        """(object, role, name) of everything in the tree; an object gone meanwhile (an
+        announcement's time is up, a page replaced) is passed over."""
+        out = []
+        for o in self.all():
+            try:
+                out.append((o, role(o), o.get_name()))
+            except GLib.Error:
+                pass
+        return out
 
     def stop(self):
         if self.proc.poll() is None:
@@ -196,6 +235,34 @@ def english_session(tmp, x):
                 focused.append(ev.source.get_name())
         listener = Atspi.EventListener.new(on_focus)
         listener.register('object:state-changed:focused')
+        # Events as they come, their sources asked about only when looked at: the app may be
+        # waiting for this process (the clipboard) when they arrive.
+        raw = []
+
+        class Events(list):
+            def __iter__(self):
+                while raw:
+                    t, source, detail, data = raw.pop(0)
+                    try:
+                        self.append((t, source.get_name(), detail, data, role(source)))
+                    except GLib.Error:
+                        pass
+                return list.__iter__(self)
+
+            def __getitem__(self, i):
+                list(iter(self))
+                return list.__getitem__(self, i)
+
+            def __delitem__(self, i):
+                del raw[:]
+                list.__delitem__(self, i)
+        events = Events()
+
+        def on_event(ev):
+            raw.append((ev.type, ev.source, ev.detail1, ev.any_data if isinstance(ev.any_data, str) else ''))
+        tracer = Atspi.EventListener.new(on_event)
+        for t in TRACED:
+            tracer.register(t)
         # The app hears of a new listener by the registry's signal, and sends it nothing before
         # it has handled that signal. The bus keeps the order, so once the app has answered a
         # call made after the registration, it knows of the listener (as a screen reader
@@ -218,21 +285,25 @@ def english_session(tmp, x):
             x.keys(*keys)
             check(pump(10, lambda: expected in focused), 'focus event for %r (got %s)' % (expected, focused[-3:]))
 
-        # "=" pressed as a screen reader presses it: the solution's plain text is read from the tree.
-        expected = plain_solution('-1 4/5', '+', '3/4', '-', '1/2')
+        # "=" pressed as a screen reader presses it: the solution is a read-only text on the
+        # bus, one line per line of the page, in words, with the focus.
+        lines_shown = [l for l in plain_solution('-1 4/5', '+', '3/4', '-', '1/2').split('\n') if l.strip()]
         Atspi.Action.do_action(app.named('equals'), 0)
-
-        def reader():
-            for o in app.all():
-                if o.get_description() == expected:
-                    return o
-            return None
-        check(pump(15, lambda: reader() is not None), 'the solution can be read from the tree')
-        r = reader()
+        check(pump(15, lambda: reader(app) is not None), 'the solution is a text on the bus')
+        r = reader(app)
         if r is not None:
-            check(r.get_name() == expected.split('\n')[0].strip() or r.get_name() == ' '.join(expected.split('\n')[0].split()),
-                  'the headline names it: %r' % r.get_name())
+            lines = text_of(r).split('\n')
+            check(len(lines) == len(lines_shown), 'every line of the page: %d of %d' % (len(lines), len(lines_shown)))
+            check(lines[0] == 'minus 1 and 4 over 5 plus 3 over 4 minus 1 over 2 equals minus 1 and 11 over 20',
+                  'the headline in words: %r' % lines[0])
+            check(any('least common multiple of 5, 4, 2' in l for l in lines), 'the common multiple in words')
+            check(state(r, Atspi.StateType.READ_ONLY) and state(r, Atspi.StateType.MULTI_LINE),
+                  'a read-only multi-line text')
             check(pump(10, lambda: state(r, Atspi.StateType.FOCUSED)), 'the focus is on the solution')
+            # Down walks it line by line, as a reader reads it.
+            x.keys(DOWN)
+            check(pump(5, lambda: ('object:text-caret-moved', len(lines[0]) + 1) in [(e[0], e[2]) for e in events]),
+                  'Down moves the caret to the second line (got %s)' % [e for e in events if 'caret' in e[0]])
         if CHECK_PAGE:
             def page_text():
                 # While the page loads, the engine replaces its objects: one gone between
@@ -248,22 +319,77 @@ def english_session(tmp, x):
 
         # A refused "=": 1/0 typed by key; the error is read while the keypad stays in front.
         x.keys(ESCAPE, DIGIT[1], KP_DIVIDE, DIGIT[0], RETURN)
-        check(pump(15, lambda: app.named('Incorrect value') is not None), 'the error can be read from the tree')
-
-        # Two say it: the notice over the keypad (an alert), and the solution's reader, which
-        # takes the focus.
-        def error_objects(focused):
-            try:
-                return [o for o in app.all() if o.get_name() == 'Incorrect value' and
-                        (not focused or state(o, Atspi.StateType.FOCUSED))]
-            except GLib.Error:
-                return []
-        # (the notice first: it goes by itself after a few seconds)
-        check(any(role(o) == 'label' for o in error_objects(False)), 'the notice says the error')
-        check(pump(10, lambda: error_objects(True)), 'the focus is on the error')
+        # Two say it: the notice over the keypad (a notification, as it appears), and the
+        # solution's text, which takes the focus.
+        check(pump(15, lambda: any(r == 'notification' and n == 'Incorrect value' for _, r, n in app.described())),
+              'the notice says the error')
+        check(pump(15, lambda: reader(app) is not None and text_of(reader(app)) == 'Incorrect value'),
+              'the error can be read from the tree')
+        err = reader(app)
+        if err is not None:
+            check(pump(10, lambda: state(err, Atspi.StateType.FOCUSED)), 'the focus is on the error')
         seven = app.named('seven')
         check(seven is not None and state(seven, Atspi.StateType.SHOWING), 'the keypad stays in front of the error')
+
+        # A paste ending in "=" while the error is being read: the new solution comes as a
+        # change carrying its text, on a new object that takes the focus (what Orca speaks).
+        clipboard = clipboard_of_display()
+        clipboard.set_text('2/3 + 5/6 =', -1)
+        pump(0.5)
+        del events[:]
+        x.keys(V, held=(CONTROL,))
+        # (the app asks this process for the clipboard meanwhile: nothing is asked of the app)
+        new_text = lambda: [e for e in raw if e[0] == 'object:text-changed:insert' and '5 over 6' in e[3]]
+        check(pump(15, lambda: new_text()), 'a paste ending in "=" sends the new text (got %s)' % list(events)[-5:])
+        check(pump(10, lambda: any(e[0] == 'object:state-changed:focused' and e[1] == 'result' and e[2] == 1
+                                   for e in events)), 'the new solution takes the focus')
+        r = reader(app)
+        check(r is not None and text_of(r).startswith('2 over 3 plus 5 over 6 equals 1 and 1 over 2'),
+              'the new solution read: %r' % (text_of(r) if r else None))
+
+        # Ctrl+H: the history, headed as such, with the focus.
+        x.keys(H, held=(CONTROL,))
+        check(pump(10, lambda: reader(app, 'history') is not None), 'Ctrl+H gives the history as a text')
+        h = reader(app, 'history')
+        if h is not None:
+            check(pump(10, lambda: state(h, Atspi.StateType.FOCUSED)), 'the focus is on the history')
+            check(text_of(h).split('\n')[0].startswith('2 over 3 plus 5 over 6'), 'newest first: %r' % text_of(h))
+        x.keys(H, held=(CONTROL,))
+
+        # A notice is a notification, sent as it appears: what Orca speaks of one.
+        clipboard.set_text('hello', -1)
+        pump(0.5)
+        del events[:]
+        x.keys(V, held=(CONTROL,))
+        pump(2)  # the app reads the clipboard from this process: nothing is asked of it meanwhile
+        check(pump(10, lambda: any(e[0] == 'object:state-changed:showing' and e[2] == 1 and e[4] == 'notification'
+                                   and e[1].startswith('not pasted') for e in events)),
+              'a refused paste is a notification event (got %s)' % [e for e in events if 'showing' in e[0]][-3:])
+
+        # F1: the key list is a dialog on the bus, with the keys as text; the next key still
+        # reaches the field.
+        x.keys(ESCAPE, F1)
+        check(pump(10, lambda: app.named('these keys') is not None), 'the key list is on the bus')
+        keys = [o for o, r, n in app.described() if r == 'text' and n == 'these keys']
+        check(any(r == 'dialog' for _, r, n in app.described() if n == 'these keys'), 'as a dialog')
+        check(keys and 'Ctrl+R: Rotate' in text_of(keys[0]) and 'F1: these keys' in text_of(keys[0]),
+              'it lists the keys, Ctrl+R too')
+        x.keys(DIGIT[7])
+        check(pump(10, lambda: app.named('fraction 1, whole part, 7') is not None),
+              'the key after F1 reaches the field')
+        check(pump(5, lambda: app.named('these keys') is None), 'and the key list is gone')
+
+        # A field says its new text after a key, and why a key is refused.
+        x.keys(*[DIGIT[d] for d in (1, 2, 3, 4, 5, 6)])
+        pump(1)
+        del events[:]
+        x.keys(DIGIT[8])
+        check(pump(10, lambda: any(e[0] == 'object:state-changed:showing' and e[4] == 'notification' and
+                                   e[1] == 'the field is full: 7 characters at most: 7123456' for e in events)),
+              'an eighth digit is refused with a word (got %s)' % [e[1] for e in events if 'showing' in e[0]][-3:])
         listener.deregister('object:state-changed:focused')
+        for t in TRACED:
+            tracer.deregister(t)
 
         # Ctrl+Q closes the app as its close button does: the settings are written.
         x.keys(Q, held=(CONTROL,))

@@ -48,6 +48,8 @@ TEST(AccessibleWords, KeysAndFieldsHaveEachLanguagesOwnWords) {
         for (int w = 0; w < quotivo::word_number; ++w)
             EXPECT_EQ(has_own_word(lang, word(w)), lang != 1) << lang << ", word " << w;
     EXPECT_EQ(accessible_word(-1, word::equals), accessible_word(1, word::equals));
+    EXPECT_EQ(accessible_word(quotivo::mg_language_number, word::undo),
+              accessible_word(1, word::undo));
 }
 
 }  // namespace
