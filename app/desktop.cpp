@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#if QUOTIVO_WEB_ENGINE
 #include <QOpenGLWidget>
+#endif
 #include <QPointer>
 #include <QScreen>
 #include <QStandardPaths>
@@ -354,10 +356,12 @@ void prepare_window(QWidget& top, const launch_options& options) {
     top.setMinimumSize(minimum_size());
     top.setGeometry(start_geometry(screens, options.turn, load_window_geometry(file)));
 
+#if QUOTIVO_WEB_ENGINE
     // The web view draws through OpenGL. A window made for plain raster drawing is torn
     // down and made anew, at a new place and with a new id, once such a child appears in
     // it; a GL child that exists before the window does gives it the right surface from
     // the start. It is never shown. Platforms without windows of their own draw no GL.
+    // The light view paints with QPainter: the default build has no GL at all.
     const QString platform = QGuiApplication::platformName();
     if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")) {
         auto* surface = new QOpenGLWidget(&top);
@@ -365,6 +369,7 @@ void prepare_window(QWidget& top, const launch_options& options) {
         surface->setAttribute(Qt::WA_DontShowOnScreen);
         surface->hide();
     }
+#endif
 }
 
 void remember_window(QWidget& top, const launch_options& options) {

@@ -1,5 +1,6 @@
 // Quotivo: the product's start.
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
@@ -8,14 +9,15 @@
 #include "platform/application.hpp"
 #include "platform/assistive.hpp"
 #include "platform/first_paint.hpp"
-#include "platform/graphics_warm_up.hpp"
 #include "platform/system_services.hpp"
 #include "settings/messages.hpp"
 
+#if QUOTIVO_WEB_ENGINE
 // Under AddressSanitizer: the web engine's own sized deletes do not match its
 // allocations. That is inside the library, not in this code, and would stop every
 // run that disposes of a page.
 extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
+#endif
 
 int main(int argc, char** argv) {
     // The command line first: --help and --version need no display.
@@ -28,10 +30,12 @@ int main(int argc, char** argv) {
     if (!opts.storage.isEmpty()) quotivo::platform::system::set_storage_dir(opts.storage);
     if (!opts.lang.isEmpty()) quotivo::platform::system::set_language_code(opts.lang);
 
-    quotivo::platform::graphics_warm_up gl_driver;
+#if QUOTIVO_WEB_ENGINE
+    // The web engine's page tree for a screen reader; the light view's text reaches the
+    // reader through the app's own accessibility.
     quotivo::platform::enable_page_accessibility_if_needed();
+#endif
     quotivo::platform::application app(argc, argv, {.fonts = true});
-    gl_driver.finish();
     quotivo::desktop::set_identity();
 
     quotivo::document_class doc;
@@ -51,12 +55,15 @@ int main(int argc, char** argv) {
     quotivo::desktop::remember_window(doc, opts);
 
     // Start-up timing (bench/run): with QUOTIVO_REPORT_READY=1, say "ready" once the
-    // built screen has been painted whole, then quit.
+    // built screen has been painted whole and the work queued behind the first frame (the
+    // icon, a web engine's warm-up: hooks installed earlier run later) has run, then quit.
     if (qEnvironmentVariable("QUOTIVO_REPORT_READY") == QLatin1String("1")) {
         quotivo::platform::after_first_paint(doc, [] {
-            std::puts("ready");
-            std::fflush(stdout);
-            QCoreApplication::quit();
+            QTimer::singleShot(0, qApp, [] {
+                std::puts("ready");
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            });
         });
     }
     return app.exec();

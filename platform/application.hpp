@@ -1,8 +1,10 @@
 #pragma once
 // The Qt start every process of ours that shows widgets makes, in one place.
 #include <QApplication>
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryFile>
+#include <vector>
 
 namespace quotivo::platform {
 
@@ -21,10 +23,12 @@ struct start_options {
     bool fonts = false;           // register the embedded fonts
 };
 
-// Before the QApplication: the web engine's sandbox off when running as root (it refuses to
-// start there with it on; nobody else needs it off), the display chosen, and the contexts
-// shared as the web engine asks. Then the QApplication, its name and version and the fonts.
-// Offscreen, a large screen keeps opened lists from being squeezed to fit 800 x 600.
+// Before the QApplication: the display chosen. Then the QApplication, its name and version
+// and the fonts. Offscreen, a large screen keeps opened lists from being squeezed to fit
+// 800 x 600. In the web engine build also the contexts shared as the web engine asks, and
+// its flags on the QApplication's command line, where the engine reads them and the
+// programs the app starts do not inherit them: no optimising script tiers, and, when
+// running as root (it refuses to start there otherwise), no sandbox.
 class application {
 public:
     application(int& argc, char** argv, const start_options& options = {});
@@ -33,11 +37,19 @@ public:
 
     int exec() { return QApplication::exec(); }
 
+    // The web engine's flags the QApplication is given (empty without the web engine).
+    static QStringList engine_arguments(const QStringList& given);
+
 private:
     struct prepared {
-        prepared(display where, QTemporaryFile& screen_config);
+        prepared(display where, QTemporaryFile& screen_config, int& argc, char**& argv,
+                 std::vector<QByteArray>& store, std::vector<char*>& pointers);
     };
     QTemporaryFile screen_config_;  // read when the QApplication starts
+    std::vector<QByteArray> arg_store_;
+    std::vector<char*> arg_pointers_;
+    int argc_ = 0;
+    char** argv_ = nullptr;
     prepared prepared_;
     QApplication app_;
 };

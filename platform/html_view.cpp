@@ -2,35 +2,42 @@
 
 #include <QAccessible>
 #include <QAction>
-#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
-#include <functional>
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "platform/first_paint.hpp"
+#include "platform/html_view_engine.hpp"
+#include "platform/lite_html/engine.hpp"
+#if QUOTIVO_WEB_ENGINE
 #include "platform/web_engine.hpp"
+#endif
 
 namespace quotivo::platform {
 
 namespace {
 
-// setHtml travels as a percent-encoded data URL, and Chromium drops URLs
-// longer than 2 MB without a word.
-constexpr qsizetype max_url = 2 * 1024 * 1024;
-const QByteArray url_prefix = QByteArrayLiteral("data:text/html;charset=UTF-8,");
+// The view kept between owners: hidden, on the display it was last shown on, with what it
+// shows. While it warms (a cold engine's first loads) it is shown beneath the screen.
+struct kept_view {
+    QPointer<QWidget> widget;
+    html_view_engine* engine = nullptr;
+    QString shown;
+    bool warming = false;
+    QMetaObject::Connection warm_loads;
+};
 
-bool fits(const QString& document) {
-    const QByteArray utf8 = document.toUtf8();
-    if (utf8.size() + url_prefix.size() > max_url) return false;
-    return utf8.toPercentEncoding().size() + url_prefix.size() <= max_url;
+kept_view& spare() {
+    static kept_view k;
+    return k;
 }
 
-// The web view kept between owners: hidden, on the display it was last shown on.
-QPointer<QWidget>& spare() {
-    static QPointer<QWidget> v;
-    return v;
+html_view_engine*& chosen() {
+    static html_view_engine* e = nullptr;
+    return e;
 }
 
 bool has_view(const QWidget* display) {
@@ -39,9 +46,6 @@ bool has_view(const QWidget* display) {
     return false;
 }
 
-// The warm-up's own part of a kept view, gone once the view is warm or taken.
-const char* const warming_name = "quotivo_warming";
-
 // Shown while it warms, the view must take no keys (its scroll keys included), no
 // focus and no touches from the screen above it.
 void set_warming(QWidget* v, bool on) {
@@ -49,45 +53,70 @@ void set_warming(QWidget* v, bool on) {
     for (QAction* a : v->actions()) a->setEnabled(!on);
 }
 
-// The warm-up ends: v is the next owner's, or warm.
-void end_warming(QWidget* v) {
-    QObject* warming =
-        v->findChild<QObject*>(QLatin1String(warming_name), Qt::FindDirectChildrenOnly);
-    if (!warming) return;
-    delete warming;
-    set_warming(v, false);
+// The warm-up ends: the kept view is the next owner's, or warm.
+void end_warming() {
+    kept_view& k = spare();
+    if (!k.warming) return;
+    k.warming = false;
+    QObject::disconnect(k.warm_loads);
+    if (k.widget) set_warming(k.widget, false);
 }
 
-// Warms v for the pages to come: loads the sample page after the first document and
-// hides v again after that, unless an owner has taken it meanwhile.
-void warm_with(web_engine* engine, QWidget* v, std::function<QString()> sample_page) {
-    auto* warming = new QObject(v);
-    warming->setObjectName(QLatin1String(warming_name));
+const QString warm_page = QStringLiteral(
+    "<!DOCTYPE HTML><body style=\"color: #fbfbfb; background: #fbfbfb; font-family: "
+    "Helvetica,Verdana,Sans-serif,Geneva,Futura,Arial; white-space: nowrap;\">"
+    "<b>0123456789</b> + &#8209; &#215; &#247; = &#8776; 1/2</body>");
+
+// Warms the kept view for the pages to come: loads the sample page after the first
+// document and hides the view again after that, unless an owner has taken it meanwhile.
+void warm_with(html_view_engine& e, QWidget* v, std::function<QString()> sample_page) {
+    kept_view& k = spare();
+    k.warming = true;
     set_warming(v, true);
-    engine->on_load_end(v, warming, [engine, v, sample = std::move(sample_page)](bool) mutable {
-        if (spare() != v) return;
+    k.warm_loads = e.on_load_end(v, v, [&e, v, sample = std::move(sample_page)](bool) mutable {
+        if (spare().widget != v || !spare().warming) return;
         if (sample) {
             // The second load, the first real-looking one, is the
             // slow one: it comes here rather than at the first "=".
             const QString page = std::exchange(sample, nullptr)();
-            if (!page.isEmpty() && fits(page)) {
-                engine->set_html(v, page);
+            if (!page.isEmpty() && e.fits(page)) {
+                e.set_html(v, page);
                 return;
             }
         }
         // After the load's own turn, so that its frame is made first.
-        QTimer::singleShot(0, v, [engine, v] {
-            if (spare() != v) return;
+        QTimer::singleShot(0, v, [&e, v] {
+            if (spare().widget != v || !spare().warming) return;
             v->hide();
-            end_warming(v);
+            end_warming();
             // The engine stays warm without the sample's document, which would
             // otherwise be held beside the first real page.
-            engine->set_html(v, QStringLiteral("<!DOCTYPE HTML><body></body>"));
+            e.set_html(v, QStringLiteral("<!DOCTYPE HTML><body></body>"));
         });
     });
 }
 
 }  // namespace
+
+html_view_engine& html_view::engine() {
+    if (!chosen()) {
+#if QUOTIVO_WEB_ENGINE
+        chosen() = web_engine_module();
+#endif
+        if (!chosen()) chosen() = &lite_html::light_engine();
+    }
+    return *chosen();
+}
+
+void html_view::use_engine(html_view_engine* e) {
+    // The kept view is of the engine left behind.
+    if (spare().widget && spare().engine != e) {
+        end_warming();
+        spare().widget->deleteLater();
+        spare() = kept_view();
+    }
+    chosen() = e;
+}
 
 html_view::html_view(QObject* parent) : QObject(parent) {
     connect(this, &QObject::objectNameChanged, this, [this](const QString& name) {
@@ -98,22 +127,27 @@ html_view::html_view(QObject* parent) : QObject(parent) {
 html_view::~html_view() { dispose(); }
 
 void html_view::warm_up(QWidget* display, std::function<QString()> sample_page) {
-    if (!display || display->property("quotivo_web_warm_up").toBool()) return;
-    display->setProperty("quotivo_web_warm_up", true);
+    static std::vector<QPointer<QWidget>> armed;
+    if (!display) return;
+    std::erase_if(armed, [](const QPointer<QWidget>& d) { return d.isNull(); });
+    if (std::find(armed.begin(), armed.end(), display) != armed.end()) return;
+    armed.emplace_back(display);
     // Behind everything the first paint pass still has to do.
     after_first_paint(*display, [d = display, sample = std::move(sample_page)] {
         // Not when a view is already there (a page was asked for first).
-        if (spare() || has_view(d)) return;
-        web_engine* engine = web_engine_module();
-        if (!engine) return;
-        QWidget* v = engine->make_view(d);
-        spare() = v;
+        if (spare().widget || has_view(d)) return;
+        html_view_engine& e = engine();
+        if (!e.needs_warm_up()) return;
+        QWidget* v = e.make_view(d);
+        spare().widget = v;
+        spare().engine = &e;
+        spare().shown.clear();
         // Where the result view will be and at its zoom, so the first page finds
         // its layout and the renderer's frames at their size; shown beneath the
         // display's opaque widgets while it warms, as a first show costs too.
         const auto owners = d->findChildren<html_view*>(QString(), Qt::FindDirectChildrenOnly);
         if (!owners.isEmpty()) {
-            engine->set_zoom(v, owners.last()->zoom());
+            e.set_zoom(v, owners.last()->zoom());
             if (!owners.last()->rect().isEmpty()) v->setGeometry(owners.last()->rect());
         }
         // Not with a screen reader listening: a shown view is in its tree, where a
@@ -122,42 +156,41 @@ void html_view::warm_up(QWidget* display, std::function<QString()> sample_page) 
             v->lower();
             v->show();
         }
-        warm_with(engine, v, sample);
+        warm_with(e, v, sample);
         // A load starts the renderer process now instead of at the first page; the
         // pages' fonts and digits (in the page colour) get it to load those too.
-        engine->set_html(
-            v, QStringLiteral(
-                   "<!DOCTYPE HTML><body style=\"color: #fbfbfb; background: #fbfbfb; "
-                   "font-family: "
-                   "Helvetica,Verdana,Sans-serif,Geneva,Futura,Arial; white-space: nowrap;\">"
-                   "<b>0123456789</b> + &#8209; &#215; &#247; = &#8776; 1/2</body>"));
+        e.set_html(v, warm_page);
     });
 }
-
-// The document a view shows, once its load has run to its end.
-const char* const shown_document = "quotivo_shown_document";
 
 void html_view::show_document() {
     // A rebuild hands the kept view the page it already shows: nothing to load again
     // (and the reader keeps the place scrolled to). Announced as a load would be.
-    if (view_->property(shown_document).toString() == document_) {
+    if (shown_ == document_) {
         QMetaObject::invokeMethod(
             this,
             [this] {
-                if (!view_ || finished_ || view_->property(shown_document).toString() != document_)
-                    return;
+                if (!view_ || finished_ || shown_ != document_) return;
                 finished_ = true;
                 emit loaded(true);
             },
             Qt::QueuedConnection);
         return;
     }
-    view_->setProperty(shown_document, QVariant());
-    web_engine_if_loaded()->set_html(view_, document_);
+    shown_.clear();
+    if (!engine_->fits(document_)) {
+        QMetaObject::invokeMethod(
+            this, [this] { emit loaded(false); }, Qt::QueuedConnection);
+        return;
+    }
+    engine_->set_html(view_, document_);
 }
 
 void html_view::load(const QString& document) {
-    if (!fits(document)) {
+    // Before a view exists the engine may not be loaded yet (the web engine's plugin is
+    // loaded once the screen is painted): the light engine's bound, the same 2 MB.
+    const html_view_engine& e = engine_ ? *engine_ : lite_html::light_engine();
+    if (!e.fits(document)) {
         emit loaded(false);
         return;
     }
@@ -173,23 +206,34 @@ void html_view::place(const QRect& r) {
 
 void html_view::set_zoom(double factor) {
     zoom_ = qBound(min_zoom, factor, max_zoom);
-    if (view_) web_engine_if_loaded()->set_zoom(view_, zoom_);
+    if (view_) engine_->set_zoom(view_, zoom_);
 }
 
-void html_view::adopt(QWidget* v) {
-    web_engine* engine = web_engine_if_loaded();
+double html_view::view_zoom() const { return view_ ? engine_->zoom(view_) : 0.0; }
+
+QSize html_view::content_size() const { return view_ ? engine_->content_size(view_) : QSize(); }
+
+QPoint html_view::scroll_position() const {
+    return view_ ? engine_->scroll_position(view_) : QPoint();
+}
+
+void html_view::adopt(QWidget* v, QString shown) {
     view_ = v;
+    shown_ = std::move(shown);
     v->setObjectName(objectName().isEmpty() ? QStringLiteral("result_webview") : objectName());
     // The display may take the view down with it before this object goes.
-    connect(v, &QObject::destroyed, this, [this] { view_ = nullptr; });
+    view_gone_ = connect(v, &QObject::destroyed, this, [this] {
+        view_ = nullptr;
+        shown_.clear();
+    });
     // Only a load that ran to its end counts: one stopped (by a newer load, or by
     // the owner before) says nothing about the document now asked for.
-    page_loads_ = engine->on_load_end(v, this, [this](bool ok) {
-        if (ok && view_) view_->setProperty(shown_document, document_);
+    page_loads_ = engine_->on_load_end(v, this, [this](bool ok) {
+        if (ok && view_) shown_ = document_;
         finished_ = true;
         emit loaded(ok);
     });
-    engine->set_zoom(v, zoom_);
+    engine_->set_zoom(v, zoom_);
     v->setGeometry(rect_);
     if (!document_.isEmpty()) show_document();
 }
@@ -197,22 +241,20 @@ void html_view::adopt(QWidget* v) {
 void html_view::attach(QWidget* display) {
     if (!display) return;
     if (!view_) {
-        QWidget* v = spare();
-        spare() = nullptr;
-        // Taken while it warms: the warm-up's loads and hiding stop here.
-        if (v) end_warming(v);
-        if (!v) {
-            web_engine* engine = web_engine_module();
-            if (!engine) {
-                // Nothing can show the page; say so as a failed load would.
-                if (!document_.isEmpty())
-                    QMetaObject::invokeMethod(
-                        this, [this] { emit loaded(false); }, Qt::QueuedConnection);
-                return;
-            }
-            v = engine->make_view(display);
-        } else if (v->parentWidget() != display) v->setParent(display);
-        adopt(v);
+        engine_ = &engine();
+        kept_view& k = spare();
+        QWidget* v = k.engine == engine_ ? k.widget.data() : nullptr;
+        QString shown;
+        if (v) {
+            // Taken while it warms: the warm-up's loads and hiding stop here.
+            end_warming();
+            shown = std::exchange(k.shown, QString());
+            k.widget = nullptr;
+            if (v->parentWidget() != display) v->setParent(display);
+        } else {
+            v = engine_->make_view(display);
+        }
+        adopt(v, std::move(shown));
     } else if (view_->parentWidget() != display) {
         view_->setParent(display);
         view_->setGeometry(rect_);
@@ -230,31 +272,38 @@ void html_view::dispose() {
     QWidget* v = view_;
     view_ = nullptr;
     finished_ = false;
-    disconnect(v, nullptr, this, nullptr);
+    disconnect(view_gone_);
     disconnect(page_loads_);
     v->hide();
-    web_engine_if_loaded()->stop(v);
-    if (!spare() && v->parentWidget()) {
+    engine_->stop(v);
+    kept_view& k = spare();
+    if (!k.widget && v->parentWidget()) {
         // Kept warm for the next owner, hidden and nameless until then.
         v->setObjectName(QString());
-        spare() = v;
+        k.widget = v;
+        k.engine = engine_;
+        k.shown = std::exchange(shown_, QString());
         return;
     }
+    shown_.clear();
     // Deferred: the view may be inside one of its own signals. Its page goes with it.
     v->deleteLater();
 }
 
 bool html_view::attached() const { return view_ && !view_->isHidden(); }
 
-QWidget* html_view::widget() const { return view_; }
-
 bool html_view::is_view(const QObject* o) {
-    const web_engine* engine = web_engine_if_loaded();
-    return o && engine && engine->is_view(o);
+    if (!o) return false;
+    if (lite_html::light_engine().is_view(o)) return true;
+#if QUOTIVO_WEB_ENGINE
+    // Asking must not load the plugin: until it is loaded, none of its views exists.
+    if (const html_view_engine* web = web_engine_if_loaded()) return web->is_view(o);
+#endif
+    return false;
 }
 
 int html_view::views_in(const QObject* root) {
-    if (!root || !web_engine_if_loaded()) return 0;
+    if (!root) return 0;
     int n = 0;
     for (const QWidget* w : root->findChildren<QWidget*>())
         if (is_view(w)) ++n;

@@ -1,9 +1,8 @@
-#include <dlfcn.h>
-
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <QJsonObject>
+#include <QPluginLoader>
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
@@ -14,8 +13,8 @@ namespace quotivo::platform {
 
 namespace {
 
-web_engine*& loaded() {
-    static web_engine* engine = nullptr;
+html_view_engine*& loaded() {
+    static html_view_engine* engine = nullptr;
     return engine;
 }
 
@@ -34,9 +33,13 @@ QStringList module_files() {
     return files;
 }
 
+void say(const QString& why) {
+    std::fprintf(stderr, "quotivo: %s; the page is drawn by the light view\n", qPrintable(why));
+}
+
 }  // namespace
 
-web_engine* web_engine_module() {
+html_view_engine* web_engine_module() {
     static bool tried = false;
     if (tried) return loaded();
     tried = true;
@@ -44,25 +47,37 @@ web_engine* web_engine_module() {
     const auto found = std::find_if(files.begin(), files.end(),
                                     [](const QString& f) { return QFileInfo(f).isFile(); });
     if (found == files.end()) {
-        std::fprintf(stderr, "quotivo: the web engine module is in none of: %s\n",
-                     qPrintable(files.join(QStringLiteral(", "))));
+        say(QStringLiteral("the web engine module is in none of: %1")
+                .arg(files.join(QStringLiteral(", "))));
         return nullptr;
     }
-    void* module = dlopen(QFile::encodeName(*found).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!module) {
-        std::fprintf(stderr, "quotivo: the web engine cannot be loaded: %s\n", dlerror());
+    // The loader reads the module's metadata from the file before it maps any code: a
+    // damaged file, one that is no plugin of ours, or one built against another Qt is
+    // refused with the reason, and never loaded.
+    QPluginLoader module(*found);
+    const QJsonObject meta = module.metaData();
+    if (meta.isEmpty()) {
+        say(QStringLiteral("the web engine module %1 cannot be used: %2")
+                .arg(*found, module.errorString()));
         return nullptr;
     }
-    // Never closed: its views and the engine's threads live as long as the app.
-    auto make = reinterpret_cast<web_engine_entry>(dlsym(module, "quotivo_web_engine"));
-    if (!make) {
-        std::fprintf(stderr, "quotivo: the web engine module is damaged: %s\n", dlerror());
+    if (meta.value(QLatin1String("IID")).toString() !=
+        QLatin1String(QUOTIVO_HTML_VIEW_ENGINE_IID)) {
+        say(QStringLiteral("%1 is not the web engine module of this version").arg(*found));
         return nullptr;
     }
-    loaded() = make();
-    return loaded();
+    // Never unloaded: its views and the engine's threads live as long as the app.
+    module.setLoadHints(QLibrary::PreventUnloadHint);
+    html_view_engine* engine = qobject_cast<html_view_engine*>(module.instance());
+    if (!engine) {
+        say(QStringLiteral("the web engine module %1 cannot be loaded: %2")
+                .arg(*found, module.errorString()));
+        return nullptr;
+    }
+    loaded() = engine;
+    return engine;
 }
 
-web_engine* web_engine_if_loaded() { return loaded(); }
+html_view_engine* web_engine_if_loaded() { return loaded(); }
 
 }  // namespace quotivo::platform

@@ -1,15 +1,15 @@
-// The platform's own floor for start-up: a bare Qt Widgets window holding one
-// QWebEngineView that loads the start-up solution page. Prints "ready" once the
+// The platform's own floor for start-up: a bare Qt Widgets window holding one HTML view
+// of the build's engine that loads the start-up solution page. Prints "ready" once the
 // page has loaded and the window has painted, then quits.
 #include <QApplication>
 #include <QTimer>
-#include <QWebEngineView>
 #include <QWidget>
 #include <cstdio>
 
 #include "core/page.hpp"
 #include "core/solver.hpp"
 #include "platform/application.hpp"
+#include "platform/html_view.hpp"
 #include "settings/themes.hpp"
 
 namespace {
@@ -42,13 +42,14 @@ int main(int argc, char** argv) {
 
     window w;
     w.resize(1024, 768);
-    auto* view = new QWebEngineView(&w);
-    view->setGeometry(0, 300, 1024, 426);
-    QObject::connect(view, &QWebEngineView::loadFinished, &w, [&w](bool) {
+    quotivo::platform::html_view view;
+    view.place(QRect(0, 300, 1024, 426));
+    QObject::connect(&view, &quotivo::platform::html_view::loaded, &w, [&w](bool) {
         w.loaded = true;
         w.update();
     });
-    view->setHtml(QString::fromStdString(doc));
+    view.load(QString::fromStdString(doc));
+    view.attach(&w);
     w.show();
     return app.exec();
 }

@@ -36,6 +36,10 @@ public:
     // Paints the page, scrolled as shown, onto any device (tests and grabs).
     void render_to(QPainter& p, const QRect& target);
 
+signals:
+    // The document given last is laid out and shown; queued by the engine after set_document.
+    void loaded();
+
 protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;

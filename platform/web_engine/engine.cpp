@@ -1,4 +1,6 @@
-// The Qt WebEngine side of the HTML view, built as a module the app loads on first use.
+// The Qt WebEngine side of the HTML view, a plugin the app loads on first use. The
+// engine's command-line flags are the QApplication's (platform/application.cpp): none is
+// written to the environment, which the programs the app starts would inherit.
 #include <QAction>
 #include <QCoreApplication>
 #include <QKeySequence>
@@ -13,7 +15,7 @@
 #include <QWebEngineView>
 #include <QWidget>
 
-#include "platform/web_engine.hpp"
+#include "platform/html_view_engine.hpp"
 
 namespace quotivo::platform {
 
@@ -29,20 +31,8 @@ public:
     }
 };
 
-// Read when the first profile starts the engine. The pages run no scripts (only the
-// scroll keys' one-liners): the script engine's optimising tiers would be memory kept
-// for nothing (WebAssembly goes too: lite mode turns it off and would say so on
-// standard error at every start). Flags the user gives keep their say.
-void set_engine_flags() {
-    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (flags.contains("--js-flags")) return;
-    if (!flags.isEmpty()) flags += ' ';
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + "--js-flags=--lite-mode,--no-expose-wasm");
-}
-
 QWebEngineProfile* profile() {
     static QWebEngineProfile* p = [] {
-        set_engine_flags();
         // Off the record: nothing is written to disk. Owned by the application,
         // which outlives every page.
         auto* prof = new QWebEngineProfile(QCoreApplication::instance());
@@ -94,9 +84,19 @@ void add_scroll_keys(QWebEngineView* v) {
 }
 
 QWebEngineView* web(QWidget* v) { return static_cast<QWebEngineView*>(v); }
+const QWebEngineView* web(const QWidget* v) { return static_cast<const QWebEngineView*>(v); }
 
-class qt_web_engine final : public web_engine {
+}  // namespace
+
+// The plugin: QPluginLoader finds it by its metadata, checked against this Qt.
+class qt_web_engine final : public QObject, public html_view_engine {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID QUOTIVO_HTML_VIEW_ENGINE_IID)
+    Q_INTERFACES(quotivo::platform::html_view_engine)
+
 public:
+    QString name() const override { return QStringLiteral("webengine"); }
+
     QWidget* make_view(QWidget* display) override {
         auto* v = new QWebEngineView(display);
         v->hide();
@@ -108,9 +108,24 @@ public:
         return v;
     }
 
+    bool is_view(const QObject* o) const override {
+        return qobject_cast<const QWebEngineView*>(o) != nullptr;
+    }
+
+    // setHtml travels as a percent-encoded data URL, and Chromium drops URLs
+    // longer than 2 MB without a word.
+    bool fits(const QString& document) const override {
+        constexpr qsizetype max_url = 2 * 1024 * 1024;
+        const qsizetype prefix = qsizetype(sizeof("data:text/html;charset=UTF-8,") - 1);
+        const QByteArray utf8 = document.toUtf8();
+        if (utf8.size() + prefix > max_url) return false;
+        return utf8.toPercentEncoding().size() + prefix <= max_url;
+    }
+
     void set_html(QWidget* view, const QString& document) override { web(view)->setHtml(document); }
 
     void set_zoom(QWidget* view, double factor) override { web(view)->setZoomFactor(factor); }
+    double zoom(const QWidget* view) const override { return web(view)->zoomFactor(); }
 
     void stop(QWidget* view) override { web(view)->stop(); }
 
@@ -124,17 +139,19 @@ public:
             });
     }
 
-    bool is_view(const QObject* o) const override {
-        return qobject_cast<const QWebEngineView*>(o) != nullptr;
+    QSize content_size(const QWidget* view) const override {
+        const QWebEngineView* v = web(view);
+        return (v->page()->contentsSize() * v->zoomFactor()).toSize();
     }
-};
 
-}  // namespace
+    QPoint scroll_position(const QWidget* view) const override {
+        const QWebEngineView* v = web(view);
+        return (v->page()->scrollPosition() * v->zoomFactor()).toPoint();
+    }
+
+    bool needs_warm_up() const override { return true; }
+};
 
 }  // namespace quotivo::platform
 
-extern "C" __attribute__((visibility("default"))) quotivo::platform::web_engine*
-quotivo_web_engine() {
-    static quotivo::platform::qt_web_engine engine;
-    return &engine;
-}
+#include "engine.moc"

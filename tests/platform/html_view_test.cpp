@@ -1,28 +1,68 @@
-// The HTML view: one web view at a time, really gone when disposed, static pages only.
+// The HTML view's contract, held by every page engine built: one view widget at a time,
+// kept across rebuilds and really gone when disposed, static pages only, zoom within
+// bounds, no scrollbars yet scrolled by keys and wheel.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
-#include <QWebEnginePage>
-#include <QWebEngineScript>
-#include <QWebEngineView>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/html_view.hpp"
+#include "platform/html_view_engine.hpp"
+#include "platform/lite_html/engine.hpp"
+#if QUOTIVO_WEB_ENGINE
+#include "platform/web_engine.hpp"
+#endif
 
 using quotivo::platform::html_view;
+using quotivo::platform::html_view_engine;
 
 namespace {
 
-class html_view_test : public ::testing::Test {
+std::vector<std::string> engines_built() {
+    std::vector<std::string> names = {"litehtml"};
+#if QUOTIVO_WEB_ENGINE
+    names.push_back("webengine");
+#endif
+    return names;
+}
+
+html_view_engine* engine_named(const std::string& name) {
+#if QUOTIVO_WEB_ENGINE
+    if (name == "webengine") return quotivo::platform::web_engine_module();
+#endif
+    return name == "litehtml" ? &quotivo::platform::lite_html::light_engine() : nullptr;
+}
+
+// The web engine answers from its renderer, a frame or more later.
+bool eventually(const std::function<bool()>& test, int ms = 10000) {
+    QElapsedTimer t;
+    t.start();
+    for (;;) {
+        if (test()) return true;
+        if (t.elapsed() > ms) return false;
+        QTest::qWait(10);
+    }
+}
+
+class html_view_test : public ::testing::TestWithParam<std::string> {
 protected:
     std::unique_ptr<QWidget> display;
+    html_view_engine* engine = nullptr;
     void SetUp() override {
+        engine = engine_named(GetParam());
+        ASSERT_NE(engine, nullptr) << GetParam() << " cannot be loaded";
+        html_view::use_engine(engine);
         display = std::make_unique<QWidget>();
         display->resize(600, 400);
         display->show();
@@ -31,50 +71,51 @@ protected:
     void TearDown() override {
         display.reset();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        html_view::use_engine(nullptr);
     }
+    bool web() const { return GetParam() == "webengine"; }
     static bool wait_loaded(html_view& v, QSignalSpy& spy) {
-        return v.load_finished() || spy.wait(20000);
+        return v.load_finished() || !spy.isEmpty() || spy.wait(20000);
     }
 };
 
-// Asks the page, beside its own (disabled) scripts.
-QVariant ask(QWidget* view, const QString& script) {
-    QVariant answer;
-    bool done = false;
-    static_cast<QWebEngineView*>(view)->page()->runJavaScript(
-        script, QWebEngineScript::ApplicationWorld, [&](const QVariant& v) {
-            answer = v;
-            done = true;
-        });
-    QElapsedTimer t;
-    t.start();
-    while (!done && t.elapsed() < 10000) QTest::qWait(5);
-    return answer;
-}
-
 QString page(const QString& body) {
     return QStringLiteral(
-               "<!DOCTYPE html><html><head><title>start</title></head><body>%1</body></html>")
+               "<!DOCTYPE html><html><head><title>start</title></head>"
+               "<body style=\"margin: 0; background: #ffffff\">%1</body></html>")
         .arg(body);
+}
+
+// Whether the view's widget shows anything but its background, as a grab sees it.
+bool drawn(QWidget* w) {
+    const QImage img = w->grab().toImage();
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 128) return true;
+    return false;
 }
 
 }  // namespace
 
-TEST_F(html_view_test, attach_shows_the_document_in_place_and_detach_keeps_it) {
+TEST_P(html_view_test, attach_shows_the_document_in_place_and_detach_keeps_it) {
     html_view v;
     v.setObjectName("result_webview");
     v.place(QRect(0, 100, 600, 250));
-    v.load(page("<p>1/2</p>"));
-    EXPECT_EQ(v.widget(), nullptr);  // no web view until shown
+    v.load(page("<p style=\"font-size: 40px\">1/2</p>"));
+    EXPECT_EQ(v.widget(), nullptr);  // no view until shown
     QSignalSpy loaded(&v, &html_view::loaded);
     v.attach(display.get());
     ASSERT_NE(v.widget(), nullptr);
+    EXPECT_TRUE(html_view::is_view(v.widget()));
+    EXPECT_TRUE(engine->is_view(v.widget()));
     EXPECT_EQ(v.widget()->parentWidget(), display.get());
     EXPECT_EQ(v.widget()->geometry(), QRect(0, 100, 600, 250));
     EXPECT_EQ(v.widget()->objectName(), "result_webview");
     ASSERT_TRUE(wait_loaded(v, loaded));
     EXPECT_TRUE(loaded.takeFirst().at(0).toBool());
+    EXPECT_TRUE(v.load_finished());
     EXPECT_TRUE(v.attached());
+    EXPECT_TRUE(eventually([&] { return drawn(v.widget()); })) << "the text is drawn";
 
     QWidget* same = v.widget();
     v.detach();
@@ -85,35 +126,29 @@ TEST_F(html_view_test, attach_shows_the_document_in_place_and_detach_keeps_it) {
     EXPECT_TRUE(v.attached());
 }
 
-// Every rebuild disposes of its html_view and makes a new one. The web view inside
-// goes off the display at once and is handed to the next one, page and renderer
-// with it: the rebuild starts no web engine process and nothing piles up.
-TEST_F(html_view_test, dispose_hides_the_web_view_and_the_next_view_takes_it) {
-    QPointer<QWidget> first_view;
-    QPointer<QWebEnginePage> first_page;
+// Every rebuild disposes of its html_view and makes a new one. The view inside goes
+// off the display at once and is handed to the next one with its page: views never
+// pile up, and (with the web engine) no renderer is started again.
+TEST_P(html_view_test, dispose_hides_the_view_and_the_next_view_takes_it) {
+    QPointer<QWidget> first;
     for (int round = 0; round < 3; ++round) {
         auto v = std::make_unique<html_view>(display.get());
         v->setObjectName("result_webview");
         v->place(QRect(0, 0, 300, 200 + round));
         QSignalSpy loaded(v.get(), &html_view::loaded);
-        v->load(page(QStringLiteral("<p>round %1</p>").arg(round))
-                    .replace("start", QStringLiteral("round %1").arg(round)));
+        const int height = 1000 + 500 * round;
+        v->load(page(
+            QStringLiteral("<div style=\"height: %1px\">round %2</div>").arg(height).arg(round)));
         v->attach(display.get());
         ASSERT_TRUE(wait_loaded(*v, loaded)) << round;
         EXPECT_TRUE(loaded.takeFirst().at(0).toBool()) << round;
-        auto* view = static_cast<QWebEngineView*>(v->widget());
-        ASSERT_TRUE(view && view->page()) << round;
-        if (round == 0) {
-            first_view = view;
-            first_page = view->page();
-        }
-        EXPECT_EQ(view, first_view.data()) << round;
-        EXPECT_EQ(view->page(), first_page.data()) << round;
-        EXPECT_EQ(view->geometry(), QRect(0, 0, 300, 200 + round)) << round;
-        EXPECT_EQ(view->objectName(), "result_webview") << round;
-        EXPECT_EQ(view->title(), QStringLiteral("round %1").arg(round))
-            << "the new document, not the last one";
-
+        if (round == 0) first = v->widget();
+        EXPECT_EQ(v->widget(), first.data()) << round;
+        EXPECT_EQ(v->widget()->geometry(), QRect(0, 0, 300, 200 + round)) << round;
+        EXPECT_EQ(v->widget()->objectName(), "result_webview") << round;
+        EXPECT_TRUE(eventually([&] { return v->content_size().height() == height; }))
+            << "the new document, not the last one: " << v->content_size().height();
+        QWidget* view = v->widget();
         v->detach();
         v->dispose();
         EXPECT_EQ(v->widget(), nullptr);
@@ -122,29 +157,39 @@ TEST_F(html_view_test, dispose_hides_the_web_view_and_the_next_view_takes_it) {
         EXPECT_TRUE(view->objectName().isEmpty()) << "no look-up by name finds the kept view";
         v.reset();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(display->findChildren<QWebEngineView*>().size(), 1) << round;
-        EXPECT_EQ(display->findChildren<QWebEnginePage*>().size(), 1) << round;
+        EXPECT_EQ(html_view::views_in(display.get()), 1) << round;
     }
 
-    // Handed the page it already shows (a turn of the device), the view is not
-    // loaded again, and still says its page is there.
+    // Handed the page it already shows (a turn of the device), the view is not loaded
+    // again: it keeps the place scrolled to, and still says its page is there.
+    const QString tall = page(QStringLiteral("<div style=\"height: 3000px\">tall</div>"));
+    display->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(display.get()));
     html_view same(display.get());
-    QSignalSpy loaded(&same, &html_view::loaded);
-    QSignalSpy started(first_view.data(), SIGNAL(loadStarted()));
-    same.load(page(QStringLiteral("<p>round 2</p>")).replace("start", QStringLiteral("round 2")));
+    QSignalSpy same_loaded(&same, &html_view::loaded);
+    same.place(QRect(0, 0, 300, 100));
+    same.load(tall);
     same.attach(display.get());
-    ASSERT_EQ(same.widget(), first_view.data());
-    ASSERT_TRUE(wait_loaded(same, loaded));
+    ASSERT_TRUE(wait_loaded(same, same_loaded));
+    ASSERT_TRUE(eventually([&] { return same.content_size().height() == 3000; }));
+    QTest::keyClick(display.get(), Qt::Key_PageDown);
+    ASSERT_TRUE(eventually([&] { return same.scroll_position().y() > 0; }));
+    const int scrolled = same.scroll_position().y();
+    same.dispose();
+    html_view again(display.get());
+    QSignalSpy loaded(&again, &html_view::loaded);
+    again.place(QRect(0, 0, 300, 100));
+    again.load(tall);
+    again.attach(display.get());
+    ASSERT_TRUE(wait_loaded(again, loaded));
     EXPECT_TRUE(loaded.takeFirst().at(0).toBool());
-    EXPECT_EQ(started.count(), 0);
-    same.load(page("<p>other</p>"));
-    ASSERT_TRUE(wait_loaded(same, loaded));
-    EXPECT_EQ(started.count(), 1) << "a different page is loaded";
+    QTest::qWait(100);
+    EXPECT_EQ(again.scroll_position().y(), scrolled);
+    again.dispose();
 }
 
-// Two views shown at once each have their own web view; once both are gone only one
-// is kept.
-TEST_F(html_view_test, at_most_one_web_view_is_kept) {
+// Two views shown at once each have their own; once both are gone only one is kept.
+TEST_P(html_view_test, at_most_one_view_is_kept) {
     auto a = std::make_unique<html_view>();
     auto b = std::make_unique<html_view>();
     a->attach(display.get());
@@ -159,15 +204,16 @@ TEST_F(html_view_test, at_most_one_web_view_is_kept) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(kept.isNull());
     EXPECT_TRUE(gone.isNull());
-    EXPECT_EQ(display->findChildren<QWebEngineView*>().size(), 1);
+    EXPECT_EQ(html_view::views_in(display.get()), 1);
     EXPECT_FALSE(kept->isVisible());
 }
 
-// The engine is started once the display has painted and the loop is idle: not
+// A cold engine is started once the display has painted and the loop is idle: not
 // before (the start shows the screen first), and then only once. It warms where the
 // display's html_view is placed, at its zoom, with the sample page, beneath what the
-// display shows and taking no keys, and is hidden once warm.
-TEST_F(html_view_test, warm_up_makes_the_web_view_after_the_first_paint) {
+// display shows and taking no keys, and is hidden once warm. An engine without a cold
+// start makes nothing.
+TEST_P(html_view_test, warm_up_makes_a_cold_engine_s_view_after_the_first_paint) {
     auto fresh = std::make_unique<QWidget>();
     fresh->resize(400, 300);
     auto* cover = new QWidget(fresh.get());
@@ -181,26 +227,30 @@ TEST_F(html_view_test, warm_up_makes_the_web_view_after_the_first_paint) {
         return page("<p>sample</p>");
     });
     QCoreApplication::processEvents();
-    EXPECT_TRUE(fresh->findChildren<QWebEngineView*>().isEmpty())
-        << "nothing before the first paint";
+    EXPECT_EQ(html_view::views_in(fresh.get()), 0) << "nothing before the first paint";
 
     fresh->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(fresh.get()));
-    QElapsedTimer t;
-    t.start();
-    while (fresh->findChildren<QWebEngineView*>().isEmpty() && t.elapsed() < 5000) QTest::qWait(5);
-    ASSERT_EQ(fresh->findChildren<QWebEngineView*>().size(), 1);
-    QWebEngineView* warm = fresh->findChildren<QWebEngineView*>().first();
+    if (!engine->needs_warm_up()) {
+        QTest::qWait(100);
+        EXPECT_EQ(html_view::views_in(fresh.get()), 0) << "nothing to warm";
+        EXPECT_EQ(samples, 0);
+        return;
+    }
+    ASSERT_TRUE(eventually([&] { return html_view::views_in(fresh.get()) == 1; }, 5000));
+    QWidget* warm = nullptr;
+    for (QWidget* w : fresh->findChildren<QWidget*>())
+        if (html_view::is_view(w)) warm = w;
+    ASSERT_NE(warm, nullptr);
     EXPECT_EQ(warm->geometry(), QRect(10, 20, 300, 200));
-    EXPECT_DOUBLE_EQ(warm->zoomFactor(), 1.5);
+    EXPECT_DOUBLE_EQ(engine->zoom(warm), 1.5);
     if (warm->isVisible()) {
         EXPECT_EQ(fresh->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).first(), warm)
             << "beneath everything";
         EXPECT_FALSE(warm->isEnabled());
         for (QAction* a : warm->actions()) EXPECT_FALSE(a->isEnabled()) << "no scroll keys";
     }
-    while (warm->isVisible() && t.elapsed() < 10000) QTest::qWait(5);
-    EXPECT_FALSE(warm->isVisible()) << "hidden once warm";
+    EXPECT_TRUE(eventually([&] { return !warm->isVisible(); })) << "hidden once warm";
     EXPECT_EQ(samples, 1);
     EXPECT_TRUE(warm->isEnabled());
     for (QAction* a : warm->actions()) EXPECT_TRUE(a->isEnabled());
@@ -208,7 +258,7 @@ TEST_F(html_view_test, warm_up_makes_the_web_view_after_the_first_paint) {
     html_view::warm_up(fresh.get());  // armed once only
     fresh->update();
     QTest::qWait(50);
-    EXPECT_EQ(fresh->findChildren<QWebEngineView*>().size(), 1);
+    EXPECT_EQ(html_view::views_in(fresh.get()), 1);
 
     html_view v;
     QSignalSpy loaded(&v, &html_view::loaded);
@@ -220,7 +270,7 @@ TEST_F(html_view_test, warm_up_makes_the_web_view_after_the_first_paint) {
     v.dispose();
 }
 
-TEST_F(html_view_test, the_display_going_first_leaves_no_dangling_view) {
+TEST_P(html_view_test, the_display_going_first_leaves_no_dangling_view) {
     auto v = std::make_unique<html_view>();
     v->attach(display.get());
     ASSERT_NE(v->widget(), nullptr);
@@ -229,7 +279,7 @@ TEST_F(html_view_test, the_display_going_first_leaves_no_dangling_view) {
     v->dispose();  // nothing left to dispose of
 }
 
-TEST_F(html_view_test, documents_over_two_megabytes_are_refused) {
+TEST_P(html_view_test, documents_over_two_megabytes_are_refused) {
     html_view v;
     v.attach(display.get());
     QSignalSpy loaded(&v, &html_view::loaded);
@@ -238,19 +288,27 @@ TEST_F(html_view_test, documents_over_two_megabytes_are_refused) {
     ASSERT_TRUE(wait_loaded(v, loaded));
     loaded.clear();
 
-    // Plain letters travel unencoded; 2 MB of them does not fit with the URL's head.
-    v.load(page(QString(2 * 1024 * 1024, QLatin1Char('a'))));
-    ASSERT_EQ(loaded.count(), 1);
-    EXPECT_FALSE(loaded.takeFirst().at(0).toBool());
-    EXPECT_EQ(v.document(), small);
-    // Characters that are percent-encoded count three times.
-    v.load(page(QString(800 * 1024, QLatin1Char('<'))));
-    ASSERT_EQ(loaded.count(), 1);
-    EXPECT_FALSE(loaded.takeFirst().at(0).toBool());
-    EXPECT_EQ(v.document(), small);
+    struct refused_case {
+        const char* what;
+        QString document;
+        bool web_only;
+    } cases[] = {
+        {"2 MB of plain letters", page(QString(2 * 1024 * 1024, QLatin1Char('a'))), false},
+        // The web engine's data URL percent-encodes these: three bytes each.
+        {"800 kB that encode to 2.4 MB", page(QString(800 * 1024, QLatin1Char('<'))), true},
+    };
+    for (const refused_case& c : cases) {
+        if (c.web_only && !web()) continue;
+        v.load(c.document);
+        ASSERT_TRUE(loaded.count() == 1 || loaded.wait(1000)) << c.what;
+        EXPECT_FALSE(loaded.takeFirst().at(0).toBool()) << c.what;
+        EXPECT_EQ(v.document(), small) << c.what;
+    }
 }
 
-TEST_F(html_view_test, pages_run_no_scripts_and_fetch_nothing_remote) {
+// The engines run no scripts and fetch nothing: a page's scripts, images, style sheets
+// and frames neither run nor reach out.
+TEST_P(html_view_test, pages_run_no_scripts_and_fetch_nothing_remote) {
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
     int connections = 0;
@@ -261,22 +319,27 @@ TEST_F(html_view_test, pages_run_no_scripts_and_fetch_nothing_remote) {
     const QString remote = QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort());
 
     html_view v;
+    v.place(QRect(0, 0, 600, 400));
     v.attach(display.get());
     QSignalSpy loaded(&v, &html_view::loaded);
-    v.load(page(QStringLiteral("<script>document.title = 'script ran';</script>"
+    v.load(page(QStringLiteral("<p>short</p>"
+                               "<script>document.write('<div style=\"height: 5000px\"></div>');"
+                               "</script>"
                                "<img src=\"%1a.png\"><link rel=\"stylesheet\" href=\"%1b.css\">"
-                               "<iframe src=\"%1c.html\"></iframe>")
+                               "<style>@import url(\"%1c.css\");</style>"
+                               "<iframe src=\"%1d.html\"></iframe>")
                     .arg(remote)));
     ASSERT_TRUE(wait_loaded(v, loaded));
     EXPECT_TRUE(loaded.takeFirst().at(0).toBool());
-    QTest::qWait(300);  // time for any fetch to arrive
+    QTest::qWait(300);  // time for any fetch to arrive, and for a script's page to be laid out
     EXPECT_EQ(connections, 0);
-    EXPECT_EQ(static_cast<QWebEngineView*>(v.widget())->title(), "start");
+    EXPECT_LT(v.content_size().height(), 1000) << "the script did not run";
 }
 
-// The page grows with the screen: the zoom factor given, kept within readable
-// bounds, holds for every document loaded after it.
-TEST_F(html_view_test, zoom_scales_every_page_within_bounds) {
+// The page grows with the screen: the zoom factor given, kept within readable bounds,
+// scales the laid-out page and holds for every document loaded after it.
+TEST_P(html_view_test, zoom_scales_every_page_within_bounds) {
+    const QString wide = page("<div style=\"width: 900px; height: 700px\">x</div>");
     struct zoom_case {
         double asked, used;
     } cases[] = {{1.0, 1.0}, {2.05, 2.05}, {0.47, html_view::min_zoom}, {9.0, html_view::max_zoom}};
@@ -290,60 +353,66 @@ TEST_F(html_view_test, zoom_scales_every_page_within_bounds) {
         v.attach(display.get());
         ASSERT_TRUE(wait_loaded(v, loaded)) << c.asked;
         loaded.clear();
-        v.load(page("<p>second</p>"));
+        v.load(wide);
         ASSERT_TRUE(wait_loaded(v, loaded)) << c.asked;
-        auto* view = static_cast<QWebEngineView*>(v.widget());
-        EXPECT_NEAR(view->zoomFactor(), c.used, 1e-6) << c.asked;
-        // CSS pixels across the 600-pixel view.
-        EXPECT_NEAR(ask(view, "window.innerWidth").toDouble(), 600 / c.used, 1.0) << c.asked;
+        EXPECT_NEAR(v.view_zoom(), c.used, 1e-6) << c.asked;
+        EXPECT_TRUE(eventually([&] {
+            return std::abs(v.content_size().height() - 700 * c.used) <= 2.0 &&
+                   std::abs(v.content_size().width() - 900 * c.used) <= 2.0;
+        })) << c.asked
+            << ": " << v.content_size().width() << " x " << v.content_size().height();
         v.dispose();
     }
 }
 
-// No classic scrollbars (a touch platform shows none), yet the page scrolls by the
-// keys while it is shown, and by the wheel.
-TEST_F(html_view_test, pages_show_no_scrollbars_and_still_scroll) {
+// No scrollbars (a touch platform shows none), yet the page scrolls by the keys while
+// it is shown, and by the wheel; hidden, it leaves the keys to the app.
+TEST_P(html_view_test, pages_show_no_scrollbars_and_still_scroll) {
     display->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(display.get()));
     html_view v;
     v.place(QRect(0, 0, 600, 400));
     QSignalSpy loaded(&v, &html_view::loaded);
-    v.load(page(
-        "<div style=\"width: 200%; height: 3000px; background: #fbfbfb\">wide and long</div>"));
+    v.load(page("<div style=\"width: 1200px; height: 3000px\">wide and long</div>"));
     v.attach(display.get());
     ASSERT_TRUE(wait_loaded(v, loaded));
-    QWidget* view = v.widget();
-    EXPECT_EQ(ask(view, "window.innerWidth - document.documentElement.clientWidth").toInt(), 0);
-    EXPECT_EQ(ask(view, "window.innerHeight - document.documentElement.clientHeight").toInt(), 0);
+    ASSERT_TRUE(eventually([&] { return v.content_size().height() == 3000; }));
+    // Whatever the view shows of the page, no scroll bar takes a pixel of it.
+    EXPECT_TRUE(eventually([&] {
+        const QImage img = v.widget()->grab().toImage();
+        return img.pixelColor(img.width() - 3, img.height() / 2) == QColor(Qt::white) &&
+               img.pixelColor(img.width() / 2, img.height() - 3) == QColor(Qt::white);
+    })) << "no scroll bars";
 
-    auto scrolled = [&](const char* axis, auto&& test) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 5000) {
-            if (test(ask(view, QString::fromLatin1(axis)).toDouble())) return true;
-            QTest::qWait(20);
-        }
-        return false;
+    const auto scrolled = [&](auto&& test) {
+        return eventually([&] { return test(v.scroll_position()); }, 5000);
     };
     QTest::keyClick(display.get(), Qt::Key_PageDown);
-    EXPECT_TRUE(scrolled("window.scrollY", [](double y) { return y > 100; })) << "Page Down";
+    EXPECT_TRUE(scrolled([](QPoint p) { return p.y() > 100; })) << "Page Down";
     QTest::keyClick(display.get(), Qt::Key_Right);
-    EXPECT_TRUE(scrolled("window.scrollX", [](double x) { return x > 0; })) << "Right";
+    EXPECT_TRUE(scrolled([](QPoint p) { return p.x() > 0; })) << "Right";
+    QTest::keyClick(display.get(), Qt::Key_End);
+    EXPECT_TRUE(scrolled([](QPoint p) { return p.y() >= 3000 - 400 - 1; })) << "End";
     QTest::keyClick(display.get(), Qt::Key_Home);
-    EXPECT_TRUE(scrolled("window.scrollY", [](double y) { return y == 0; })) << "Home";
+    EXPECT_TRUE(scrolled([](QPoint p) { return p.y() == 0; })) << "Home";
 
     // The wheel goes to the widget the engine draws into.
-    QWidget* surface = view->focusProxy() ? view->focusProxy() : view;
+    QWidget* surface = v.widget()->focusProxy() ? v.widget()->focusProxy() : v.widget();
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(v.widget())) surface = area->viewport();
     const QPoint at(300, 200);
     QWheelEvent wheel(at, surface->mapToGlobal(at), QPoint(), QPoint(0, -240), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(surface, &wheel);
-    EXPECT_TRUE(scrolled("window.scrollY", [](double y) { return y > 0; })) << "wheel";
+    EXPECT_TRUE(scrolled([](QPoint p) { return p.y() > 0; })) << "wheel";
 
     // Hidden, the page takes no keys: they are the app's again.
+    QTest::qWait(100);
     v.detach();
-    const double y = ask(view, "window.scrollY").toDouble();
+    const QPoint kept = v.scroll_position();
     QTest::keyClick(display.get(), Qt::Key_End);
     QTest::qWait(100);
-    EXPECT_EQ(ask(view, "window.scrollY").toDouble(), y);
+    EXPECT_EQ(v.scroll_position(), kept);
 }
+
+INSTANTIATE_TEST_SUITE_P(each_engine, html_view_test, ::testing::ValuesIn(engines_built()),
+                         [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });

@@ -30,11 +30,6 @@
 #include <vector>
 
 #include "app/document_class.hpp"
-#if QUOTIVO_HTML_LITE
-#include "platform/lite_html/view.hpp"
-#else
-#include <QWebEngineView>
-#endif
 #include "core/email.hpp"
 #include "driver.hpp"
 #include "platform/system_services.hpp"
@@ -1122,16 +1117,8 @@ TEST(Readability, SolutionPageZoomFollowsTheScreen) {
         settle();
         ASSERT_TRUE(s.doc().result_webview) << size.toStdString();
         EXPECT_NEAR(s.doc().result_webview->zoom(), c.zoom, 1e-9) << size.toStdString();
-#if QUOTIVO_HTML_LITE
-        auto* view =
-            qobject_cast<quotivo::platform::lite_html::view*>(s.doc().result_webview->widget());
-        ASSERT_NE(view, nullptr) << size.toStdString();
-        EXPECT_NEAR(view->zoom(), c.zoom, 1e-6) << size.toStdString();
-#else
-        auto* view = qobject_cast<QWebEngineView*>(s.doc().result_webview->widget());
-        ASSERT_NE(view, nullptr) << size.toStdString();
-        EXPECT_NEAR(view->zoomFactor(), c.zoom, 1e-6) << size.toStdString();
-#endif
+        ASSERT_NE(s.doc().result_webview->widget(), nullptr) << size.toStdString();
+        EXPECT_NEAR(s.doc().result_webview->view_zoom(), c.zoom, 1e-6) << size.toStdString();
     }
 }
 
