@@ -30,12 +30,12 @@ int main(int argc, char** argv) {
     if (!opts.storage.isEmpty()) quotivo::platform::system::set_storage_dir(opts.storage);
     if (!opts.lang.isEmpty()) quotivo::platform::system::set_language_code(opts.lang);
 
-#if QUOTIVO_WEB_ENGINE
     // The web engine's page tree for a screen reader; the light view's text reaches the
     // reader through the app's own accessibility.
-    quotivo::platform::enable_page_accessibility_if_needed();
-#endif
-    quotivo::platform::application app(argc, argv, {.fonts = true});
+    quotivo::platform::application app(
+        argc, argv,
+        {.fonts = true,
+         .page_tree = QUOTIVO_WEB_ENGINE && quotivo::platform::assistive_technology_present()});
     quotivo::desktop::set_identity();
 
     quotivo::document_class doc;

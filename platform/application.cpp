@@ -11,7 +11,7 @@
 
 namespace quotivo::platform {
 
-QStringList application::engine_arguments(const QStringList& given) {
+QStringList application::engine_arguments(const QStringList& given, bool page_tree) {
 #if QUOTIVO_WEB_ENGINE
     QStringList out;
     if (!given.contains(QStringLiteral("--webEngineArgs")))
@@ -26,19 +26,25 @@ QStringList application::engine_arguments(const QStringList& given) {
                          });
     if (!user_js) out << QStringLiteral("--js-flags=--lite-mode,--no-expose-wasm");
     if (geteuid() == 0) out << QStringLiteral("--no-sandbox");
+    // The engine's own switch for this reads the environment, which would reach every
+    // program the app starts; the renderer's switch does the same from here.
+    if (page_tree && !qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
+        out << QStringLiteral("--force-renderer-accessibility");
     return out;
 #else
     Q_UNUSED(given);
+    Q_UNUSED(page_tree);
     return {};
 #endif
 }
 
-application::prepared::prepared(display where, QTemporaryFile& screen_config, int& argc,
-                                char**& argv, std::vector<QByteArray>& store,
+application::prepared::prepared(const start_options& options, QTemporaryFile& screen_config,
+                                int& argc, char**& argv, std::vector<QByteArray>& store,
                                 std::vector<char*>& pointers) {
+    const display where = options.where;
     QStringList given;
     for (int i = 0; i < argc; ++i) given << QString::fromLocal8Bit(argv[i]);
-    const QStringList extra = engine_arguments(given);
+    const QStringList extra = engine_arguments(given, options.page_tree);
     if (!extra.isEmpty()) {
         for (int i = 0; i < argc; ++i) store.emplace_back(argv[i]);
         for (const QString& a : extra) store.push_back(a.toLocal8Bit());
@@ -69,7 +75,7 @@ application::prepared::prepared(display where, QTemporaryFile& screen_config, in
 application::application(int& argc, char** argv, const start_options& options)
     : argc_(argc),
       argv_(argv),
-      prepared_(options.where, screen_config_, argc_, argv_, arg_store_, arg_pointers_),
+      prepared_(options, screen_config_, argc_, argv_, arg_store_, arg_pointers_),
       app_(argc_, argv_) {
     if (!options.name.isEmpty()) QApplication::setApplicationName(options.name);
     if (!options.version.isEmpty()) QApplication::setApplicationVersion(options.version);

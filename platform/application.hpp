@@ -21,6 +21,8 @@ struct start_options {
     QString name = QString();     // the application name, when not empty
     QString version = QString();  // the application version, when not empty
     bool fonts = false;           // register the embedded fonts
+    // The web engine builds its page's tree for screen readers (the web engine build only).
+    bool page_tree = false;
 };
 
 // Before the QApplication: the display chosen. Then the QApplication, its name and version
@@ -37,13 +39,14 @@ public:
 
     int exec() { return QApplication::exec(); }
 
-    // The web engine's flags the QApplication is given (empty without the web engine).
-    static QStringList engine_arguments(const QStringList& given);
+    // The web engine's flags the QApplication is given after the command line `given`
+    // (none without the web engine).
+    static QStringList engine_arguments(const QStringList& given, bool page_tree);
 
 private:
     struct prepared {
-        prepared(display where, QTemporaryFile& screen_config, int& argc, char**& argv,
-                 std::vector<QByteArray>& store, std::vector<char*>& pointers);
+        prepared(const start_options& options, QTemporaryFile& screen_config, int& argc,
+                 char**& argv, std::vector<QByteArray>& store, std::vector<char*>& pointers);
     };
     QTemporaryFile screen_config_;  // read when the QApplication starts
     std::vector<QByteArray> arg_store_;

@@ -11,6 +11,11 @@ namespace quotivo::platform {
 // with the reason, when the plugin is missing, damaged or built against another Qt.
 html_view_engine* web_engine_module();
 
+// The engine from the plugin file, or nullptr with the reason in why: the file's metadata
+// is read and checked (a Qt plugin of this interface, built against this Qt) before any of
+// its code is mapped, so a damaged or foreign file is refused, never loaded.
+html_view_engine* load_web_engine(const QString& file, QString* why);
+
 // The engine when it is loaded already, else nullptr: until then none of its views exists.
 html_view_engine* web_engine_if_loaded();
 

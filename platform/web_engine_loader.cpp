@@ -1,11 +1,15 @@
+#include <elf.h>
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QPluginLoader>
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/web_engine.hpp"
 
@@ -33,6 +37,38 @@ QStringList module_files() {
     return files;
 }
 
+// The dynamic loader maps the segments the ELF headers name and trusts them to be in the
+// file: a truncated copy dies of SIGBUS inside dlopen, before Qt can say a word, and Qt's
+// metadata check reads only the start. So the headers are checked against the file's size
+// first: every loaded segment and the section table (the file's end) must be there.
+QString elf_damage(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return f.errorString();
+    const qint64 size = f.size();
+    Elf64_Ehdr eh{};
+    if (f.read(reinterpret_cast<char*>(&eh), sizeof eh) != qint64(sizeof eh) ||
+        std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0 || eh.e_ident[EI_CLASS] != ELFCLASS64)
+        return QStringLiteral("not a 64-bit ELF file");
+    const auto beyond = [size](quint64 offset, quint64 length) {
+        return offset > quint64(size) || length > quint64(size) - offset;
+    };
+    if (eh.e_phentsize != sizeof(Elf64_Phdr) ||
+        beyond(eh.e_phoff, quint64(eh.e_phnum) * sizeof(Elf64_Phdr)))
+        return QStringLiteral("its program headers are cut off");
+    if (eh.e_shnum && (eh.e_shentsize != sizeof(Elf64_Shdr) ||
+                       beyond(eh.e_shoff, quint64(eh.e_shnum) * sizeof(Elf64_Shdr))))
+        return QStringLiteral("the file is cut short (%1 bytes)").arg(size);
+    if (!f.seek(qint64(eh.e_phoff))) return f.errorString();
+    for (int i = 0; i < eh.e_phnum; ++i) {
+        Elf64_Phdr ph{};
+        if (f.read(reinterpret_cast<char*>(&ph), sizeof ph) != qint64(sizeof ph))
+            return QStringLiteral("its program headers are cut off");
+        if (ph.p_type == PT_LOAD && beyond(ph.p_offset, ph.p_filesz))
+            return QStringLiteral("the file is cut short (%1 bytes)").arg(size);
+    }
+    return QString();
+}
+
 void say(const QString& why) {
     std::fprintf(stderr, "quotivo: %s; the page is drawn by the light view\n", qPrintable(why));
 }
@@ -51,30 +87,39 @@ html_view_engine* web_engine_module() {
                 .arg(files.join(QStringLiteral(", "))));
         return nullptr;
     }
-    // The loader reads the module's metadata from the file before it maps any code: a
-    // damaged file, one that is no plugin of ours, or one built against another Qt is
-    // refused with the reason, and never loaded.
-    QPluginLoader module(*found);
+    QString why;
+    html_view_engine* engine = load_web_engine(*found, &why);
+    if (!engine) {
+        say(why);
+        return nullptr;
+    }
+    loaded() = engine;
+    return engine;
+}
+
+html_view_engine* load_web_engine(const QString& file, QString* why) {
+    if (const QString damage = elf_damage(file); !damage.isEmpty()) {
+        *why = QStringLiteral("the web engine module %1 is damaged: %2").arg(file, damage);
+        return nullptr;
+    }
+    QPluginLoader module(file);
     const QJsonObject meta = module.metaData();
     if (meta.isEmpty()) {
-        say(QStringLiteral("the web engine module %1 cannot be used: %2")
-                .arg(*found, module.errorString()));
+        *why = QStringLiteral("the web engine module %1 cannot be used: %2")
+                   .arg(file, module.errorString());
         return nullptr;
     }
     if (meta.value(QLatin1String("IID")).toString() !=
         QLatin1String(QUOTIVO_HTML_VIEW_ENGINE_IID)) {
-        say(QStringLiteral("%1 is not the web engine module of this version").arg(*found));
+        *why = QStringLiteral("%1 is not a web engine module of this version").arg(file);
         return nullptr;
     }
     // Never unloaded: its views and the engine's threads live as long as the app.
     module.setLoadHints(QLibrary::PreventUnloadHint);
-    html_view_engine* engine = qobject_cast<html_view_engine*>(module.instance());
-    if (!engine) {
-        say(QStringLiteral("the web engine module %1 cannot be loaded: %2")
-                .arg(*found, module.errorString()));
-        return nullptr;
-    }
-    loaded() = engine;
+    auto* engine = qobject_cast<html_view_engine*>(module.instance());
+    if (!engine)
+        *why = QStringLiteral("the web engine module %1 cannot be loaded: %2")
+                   .arg(file, module.errorString());
     return engine;
 }
 

@@ -3,7 +3,9 @@
 // written to the environment, which the programs the app starts would inherit.
 #include <QAction>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeySequence>
+#include <QLoggingCategory>
 #include <QUrl>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
@@ -30,6 +32,28 @@ public:
         if (scheme != QLatin1String("data") && scheme != QLatin1String("about")) info.block(true);
     }
 };
+
+// The engine describes its set-up on standard error at every start (its switches and GL
+// surface), and offscreen, where no GL exists and it draws in software, says so twice more.
+// None of it is news to the user; rules the user sets (QT_LOGGING_RULES) still win.
+QtMessageHandler next_handler = nullptr;
+
+void quiet_start(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    static const QLatin1String offscreen_notes[] = {
+        QLatin1String("WebEngineContext used before QtWebEngineCore::initialize() or OpenGL "
+                      "context creation failed."),
+        QLatin1String("No suitable graphics backend found"),
+    };
+    if (type == QtWarningMsg && QGuiApplication::platformName() == QLatin1String("offscreen"))
+        for (const QLatin1String& note : offscreen_notes)
+            if (message == note) return;
+    if (next_handler) next_handler(type, context, message);
+}
+
+void quiet_engine_start() {
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+    next_handler = qInstallMessageHandler(quiet_start);
+}
 
 QWebEngineProfile* profile() {
     static QWebEngineProfile* p = [] {
@@ -98,6 +122,8 @@ public:
     QString name() const override { return QStringLiteral("webengine"); }
 
     QWidget* make_view(QWidget* display) override {
+        static const bool quiet = (quiet_engine_start(), true);
+        Q_UNUSED(quiet);
         auto* v = new QWebEngineView(display);
         v->hide();
         v->setFocusPolicy(Qt::NoFocus);
@@ -140,8 +166,8 @@ public:
     }
 
     QSize content_size(const QWidget* view) const override {
-        const QWebEngineView* v = web(view);
-        return (v->page()->contentsSize() * v->zoomFactor()).toSize();
+        // Chromium reports it laid out at the zoom already.
+        return web(view)->page()->contentsSize().toSize();
     }
 
     QPoint scroll_position(const QWidget* view) const override {

@@ -129,6 +129,16 @@ TEST(DesktopWindow, KeepsItsNativeWindowAndPlaceThroughSolutionRotationAndSettin
     app_window w;
     const auto start = w.now();
     ASSERT_TRUE(xprop(start.id, "WM_NAME").contains(QStringLiteral("Quotivo")));
+    // The light view paints with QPainter: no GL surface, hidden or not, in that build.
+    const auto gl_children = [&w] {
+        int n = 0;
+        for (QObject* o : w.doc->findChildren<QObject*>()) n += o->inherits("QOpenGLWidget");
+        return n;
+    };
+    if (QUOTIVO_HTML_LITE) {
+        EXPECT_EQ(gl_children(), 0);
+        EXPECT_EQ(w.doc->windowHandle()->surfaceType(), QSurface::RasterSurface);
+    }
 
     w.press(QStringLiteral("15"));  // "="
     w.wait_for_page();
@@ -174,6 +184,10 @@ TEST(DesktopWindow, KeepsItsNativeWindowAndPlaceThroughSolutionRotationAndSettin
     EXPECT_EQ(after.id, start.id);
     EXPECT_EQ(after.place, small.place);
     EXPECT_EQ(after.size, small.size);
+    if (QUOTIVO_HTML_LITE) {
+        EXPECT_EQ(gl_children(), 0) << "after a solution, a turn and a settings visit";
+        EXPECT_EQ(w.doc->windowHandle()->surfaceType(), QSurface::RasterSurface);
+    }
 }
 
 // A turn that would not fit on the screen any more keeps the window on it, whole.

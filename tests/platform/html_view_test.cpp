@@ -2,6 +2,7 @@
 // kept across rebuilds and really gone when disposed, static pages only, zoom within
 // bounds, no scrollbars yet scrolled by keys and wheel.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -12,7 +13,9 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -412,6 +415,34 @@ TEST_P(html_view_test, pages_show_no_scrollbars_and_still_scroll) {
     QTest::keyClick(display.get(), Qt::Key_End);
     QTest::qWait(100);
     EXPECT_EQ(v.scroll_position(), kept);
+}
+
+// Whatever the engine needs it is given on the command line: the environment, which every
+// program the app starts (the mail program, the browser for a link) inherits, stays as the
+// app was given it.
+TEST_P(html_view_test, showing_a_page_writes_nothing_to_the_environment) {
+    const auto environment = [] {
+        std::vector<std::string> vars;
+        for (char** e = environ; *e; ++e) vars.emplace_back(*e);
+        std::sort(vars.begin(), vars.end());
+        return vars;
+    };
+    const std::vector<std::string> given = environment();
+    html_view v;
+    QSignalSpy loaded(&v, &html_view::loaded);
+    v.load(page("<p>1/2</p>"));
+    v.attach(display.get());
+    ASSERT_TRUE(wait_loaded(v, loaded));
+    const std::vector<std::string> now = environment();
+    std::vector<std::string> added, gone;
+    std::set_difference(now.begin(), now.end(), given.begin(), given.end(),
+                        std::back_inserter(added));
+    // Chromium's GL start sets this one for Mesa on its own; nothing the app could pass.
+    std::erase_if(added, [](const std::string& v) { return v.starts_with("force_s3tc_enable="); });
+    std::set_difference(given.begin(), given.end(), now.begin(), now.end(),
+                        std::back_inserter(gone));
+    EXPECT_TRUE(added.empty()) << "set: " << ::testing::PrintToString(added);
+    EXPECT_TRUE(gone.empty()) << "removed: " << ::testing::PrintToString(gone);
 }
 
 INSTANTIATE_TEST_SUITE_P(each_engine, html_view_test, ::testing::ValuesIn(engines_built()),
