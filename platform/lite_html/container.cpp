@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QTextLayout>
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
 
 namespace quotivo::platform::lite_html {
@@ -235,6 +236,7 @@ void container::draw_background(litehtml::uint_ptr hdc, const litehtml::backgrou
     // The root's background is the canvas's: it covers the whole view.
     const QRectF r = bg.is_root ? p->worldTransform().inverted().mapRect(QRectF(p->viewport()))
                                 : to_rect(bg.clip_box);
+    if (bg.is_root) canvas_ = to_qcolor(bg.color);
     p->fillRect(r, to_qcolor(bg.color));
 }
 
@@ -242,16 +244,37 @@ void container::draw_borders(litehtml::uint_ptr hdc, const litehtml::borders& b,
                              const litehtml::position& at, bool) {
     QPainter* p = painter_of(hdc);
     if (!p) return;
-    const auto side = [p](const litehtml::border& s, const QRectF& r) {
+    // As a browser draws them: each border a whole number of device pixels thick, at least
+    // one, rounded down (a 2 px fraction bar is 1 px at a zoom of 0.75, not a blur of 1.5),
+    // its edges on device pixels.
+    const QTransform t = p->worldTransform();
+    const auto device = [&t](double x, double y) { return t.map(QPointF(x, y)); };
+    const auto thick = [&t](int width, bool horizontal) {
+        const double scale = horizontal ? std::abs(t.m22()) : std::abs(t.m11());
+        return std::max(1, int(std::floor(width * scale + 1e-6)));
+    };
+    const QPointF tl = device(at.x, at.y), br = device(at.right(), at.bottom());
+    const int left = int(std::lround(tl.x())), top = int(std::lround(tl.y()));
+    const int right = int(std::lround(br.x())), bottom = int(std::lround(br.y()));
+    p->save();
+    p->resetTransform();
+    const auto side = [p](const litehtml::border& s, const QRect& r) {
         if (s.width <= 0 || s.style == litehtml::border_style_none ||
             s.style == litehtml::border_style_hidden)
             return;
         p->fillRect(r, to_qcolor(s.color));
     };
-    side(b.top, QRectF(at.x, at.y, at.width, b.top.width));
-    side(b.bottom, QRectF(at.x, at.bottom() - b.bottom.width, at.width, b.bottom.width));
-    side(b.left, QRectF(at.x, at.y, b.left.width, at.height));
-    side(b.right, QRectF(at.right() - b.right.width, at.y, b.right.width, at.height));
+    if (b.top.width > 0) side(b.top, QRect(left, top, right - left, thick(b.top.width, true)));
+    if (b.bottom.width > 0) {
+        const int h = thick(b.bottom.width, true);
+        side(b.bottom, QRect(left, bottom - h, right - left, h));
+    }
+    if (b.left.width > 0) side(b.left, QRect(left, top, thick(b.left.width, false), bottom - top));
+    if (b.right.width > 0) {
+        const int w = thick(b.right.width, false);
+        side(b.right, QRect(right - w, top, w, bottom - top));
+    }
+    p->restore();
 }
 
 void container::set_caption(const litehtml::tchar_t*) {}

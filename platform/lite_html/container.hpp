@@ -5,6 +5,7 @@
 // pixels would lose 0.8 px per history line and a pixel every few words.
 #include <litehtml.h>
 
+#include <QColor>
 #include <QFont>
 #include <QRect>
 #include <memory>
@@ -64,11 +65,15 @@ public:
     // The family a CSS family list resolves to, as the web engine resolves it on this system.
     static QString resolve_family(const QString& css_list);
 
+    // The canvas's colour as last painted (the root's background), white before.
+    QColor canvas() const { return canvas_; }
+
 private:
     struct font;
     std::vector<std::unique_ptr<font>> fonts_;
     int width_ = 0;
     int height_ = 0;
+    QColor canvas_ = Qt::white;
 };
 
 }  // namespace quotivo::platform::lite_html

@@ -1,6 +1,7 @@
 #include "page_text.hpp"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 #include "container.hpp"
@@ -49,6 +50,29 @@ QString in_style_text(const QString& doc, F f) {
     return out;
 }
 
+// <font size="N">: browsers take 1 to 7 and clamp what lies outside to them, at these
+// sizes; litehtml reads other numbers as it likes. Written as the size it stands for.
+QString font_sizes(const QString& doc) {
+    static const QRegularExpression sized(
+        QStringLiteral("(<font\\b[^>]*?)\\s+size\\s*=\\s*([\"']?)\\s*([+-]?)(\\d+)\\s*\\2"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const int px[] = {10, 13, 16, 18, 24, 32, 48};
+    QString out;
+    qsizetype at = 0;
+    for (auto it = sized.globalMatch(doc); it.hasNext();) {
+        const auto m = it.next();
+        int n = m.captured(4).toInt();
+        if (m.captured(3) == QLatin1String("+")) n = 3 + n;
+        else if (m.captured(3) == QLatin1String("-")) n = 3 - n;
+        n = std::clamp(n, 1, 7);
+        out += QStringView(doc).mid(at, m.capturedStart() - at);
+        out += m.captured(1) + QStringLiteral(" style=\"font-size: %1px\"").arg(px[n - 1]);
+        at = m.capturedEnd();
+    }
+    out += QStringView(doc).mid(at);
+    return out;
+}
+
 }  // namespace
 
 QString layout_text(const QString& document) {
@@ -66,7 +90,15 @@ QString layout_text(const QString& document) {
     // (see user_agent_css), so a zero-width space gives each one a line of its own when
     // nothing else is on it, and is lost on a line that has text.
     text.replace(br, QStringLiteral("\u200b<br>"));
-    return in_style_text(text, scaled_lengths);
+    // litehtml 0.6 counts the top margin of a block's first child twice when it collapses
+    // into a parent below the root (the error text's paragraph, 1em, in the page's wrapper
+    // block), where a browser counts it once: the block takes the margin over.
+    static const QRegularExpression first_paragraph(
+        QStringLiteral("(<div\\b[^>]*?\\sstyle\\s*=\\s*\")([^\"]*)(\"[^>]*>)<p>"),
+        QRegularExpression::CaseInsensitiveOption);
+    text.replace(first_paragraph,
+                 QStringLiteral("\\1\\2; margin-top: 1em;\\3<p style=\"margin-top: 0\">"));
+    return in_style_text(font_sizes(text), scaled_lengths);
 }
 
 const std::string& user_agent_css() {

@@ -3,9 +3,11 @@
 #include <litehtml.h>
 
 #include <QKeyEvent>
-#include <QMouseEvent>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QScrollBar>
+#include <QScroller>
+#include <QScrollerProperties>
 #include <cmath>
 
 #include "container.hpp"
@@ -14,7 +16,53 @@
 namespace quotivo::platform::lite_html {
 
 namespace {
+
 constexpr int line_step = 40;  // device pixels per arrow key or wheel notch
+constexpr int cue_depth = 18;  // device pixels of the fade at an edge with more beyond it
+
+// One document laid out for painting: what the view and paint_document share.
+struct laid_out {
+    container box;
+    litehtml::context context;
+    std::shared_ptr<litehtml::document> doc;
+
+    laid_out(const QString& document, int width, double zoom) {
+        context.load_master_stylesheet(user_agent_css().c_str());
+        if (document.isEmpty()) return;
+        const QByteArray utf8 = layout_text(document).toUtf8();
+        doc = litehtml::document::createFromUTF8(utf8.constData(), &box, &context);
+        const int units = int(std::lround(width / zoom * units_per_px));
+        box.set_client_size(units, 0);
+        doc->render(units);
+    }
+    QSize size(double zoom) const {
+        if (!doc) return {};
+        const double f = zoom / units_per_px;
+        return QSize(int(std::ceil(doc->width() * f)), int(std::ceil(doc->height() * f)));
+    }
+};
+
+}  // namespace
+
+QSize document_size(const QString& document, int width, double zoom) {
+    if (!(zoom > 0.0)) return {};
+    return laid_out(document, width, zoom).size(zoom);
+}
+
+QSize paint_document(QPainter& p, const QString& document, int width, double zoom) {
+    if (!(zoom > 0.0)) return {};
+    laid_out page(document, width, zoom);
+    const QSize size = page.size(zoom);
+    if (!page.doc) return size;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    const double f = zoom / units_per_px;
+    p.scale(f, f);
+    litehtml::position clip(0, 0, page.doc->width() + 1, page.doc->height() + 1);
+    page.doc->draw(reinterpret_cast<litehtml::uint_ptr>(&p), 0, 0, &clip);
+    p.restore();
+    return size;
 }
 
 view::view(QWidget* parent)
@@ -28,6 +76,15 @@ view::view(QWidget* parent)
     horizontalScrollBar()->setSingleStep(line_step);
     verticalScrollBar()->setSingleStep(line_step);
     viewport()->setAutoFillBackground(false);
+    // A finger (or the mouse) drags the page and flicks it on, as a phone's page does; Qt
+    // turns touches into these presses. It stops at the page's ends, without overshoot.
+    QScroller::grabGesture(viewport(), QScroller::LeftMouseButtonGesture);
+    QScrollerProperties props = QScroller::scroller(viewport())->scrollerProperties();
+    props.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy,
+                          QScrollerProperties::OvershootAlwaysOff);
+    props.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
+                          QScrollerProperties::OvershootAlwaysOff);
+    QScroller::scroller(viewport())->setScrollerProperties(props);
 }
 
 view::~view() = default;
@@ -107,9 +164,57 @@ void view::render_to(QPainter& p, const QRect& target) {
     p.restore();
 }
 
+Qt::Edges view::more_beyond() const {
+    Qt::Edges e;
+    const QScrollBar* h = horizontalScrollBar();
+    const QScrollBar* v = verticalScrollBar();
+    if (h->value() > h->minimum()) e |= Qt::LeftEdge;
+    if (h->value() < h->maximum()) e |= Qt::RightEdge;
+    if (v->value() > v->minimum()) e |= Qt::TopEdge;
+    if (v->value() < v->maximum()) e |= Qt::BottomEdge;
+    return e;
+}
+
+// Without scroll bars nothing else says that a long solution goes on past the right edge:
+// the page fades out there, into its own background, where there is more.
+void view::paint_edge_cues(QPainter& p) {
+    const Qt::Edges edges = more_beyond();
+    if (!edges) return;
+    const QRect r = viewport()->rect();
+    const QColor solid = container_->canvas();
+    QColor clear = solid;
+    clear.setAlpha(0);
+    const int across = std::min(cue_depth, r.width() / 4),
+              down = std::min(cue_depth, r.height() / 4);
+    const auto fade = [&](const QRect& band, QPointF from, QPointF to) {
+        QLinearGradient g(from, to);
+        g.setColorAt(0, clear);
+        g.setColorAt(1, solid);
+        p.fillRect(band, g);
+    };
+    if (edges & Qt::RightEdge)
+        fade(QRect(r.right() - across + 1, r.top(), across, r.height()),
+             QPointF(r.right() - across + 1, 0), QPointF(r.right() + 1, 0));
+    if (edges & Qt::LeftEdge)
+        fade(QRect(r.left(), r.top(), across, r.height()), QPointF(r.left() + across, 0),
+             QPointF(r.left(), 0));
+    if (edges & Qt::BottomEdge)
+        fade(QRect(r.left(), r.bottom() - down + 1, r.width(), down),
+             QPointF(0, r.bottom() - down + 1), QPointF(0, r.bottom() + 1));
+    if (edges & Qt::TopEdge)
+        fade(QRect(r.left(), r.top(), r.width(), down), QPointF(0, r.top() + down),
+             QPointF(0, r.top()));
+}
+
 void view::paintEvent(QPaintEvent*) {
     QPainter p(viewport());
     render_to(p, viewport()->rect());
+    paint_edge_cues(p);
+}
+
+void view::scrollContentsBy(int, int) {
+    // The page is painted whole on each scroll (it is cheap), with the cues where they now are.
+    viewport()->update();
 }
 
 void view::resizeEvent(QResizeEvent* e) {
@@ -158,29 +263,6 @@ bool view::scroll_key(int key, Qt::KeyboardModifiers modifiers) {
 void view::keyPressEvent(QKeyEvent* e) {
     if (scroll_key(e->key(), e->modifiers())) e->accept();
     else QAbstractScrollArea::keyPressEvent(e);
-}
-
-// A touch drags the page along, as on a phone; Qt turns touches into these.
-void view::mousePressEvent(QMouseEvent* e) {
-    if (e->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(e);
-    dragging_ = true;
-    drag_from_ = e->position().toPoint();
-    drag_scroll_ = scroll_position();
-    e->accept();
-}
-
-void view::mouseMoveEvent(QMouseEvent* e) {
-    if (!dragging_) return QAbstractScrollArea::mouseMoveEvent(e);
-    const QPoint d = e->position().toPoint() - drag_from_;
-    horizontalScrollBar()->setValue(drag_scroll_.x() - d.x());
-    verticalScrollBar()->setValue(drag_scroll_.y() - d.y());
-    e->accept();
-}
-
-void view::mouseReleaseEvent(QMouseEvent* e) {
-    if (!dragging_) return QAbstractScrollArea::mouseReleaseEvent(e);
-    dragging_ = false;
-    e->accept();
 }
 
 }  // namespace quotivo::platform::lite_html

@@ -1,11 +1,15 @@
 #pragma once
 // A scrolling widget that shows one HTML document laid out by litehtml and painted with
-// QPainter, in the process: no network, no scripts. Wheel, drag and keys scroll it; the
-// scroll bars stay hidden, as in the web engine's view of the pages.
+// QPainter, in the process: no network, no scripts. Wheel, drag (kinetic, as a finger flicks
+// it) and keys scroll it; the scroll bars stay hidden, as on a touch screen, and a short
+// fade at an edge says the page goes on past it.
 #include <QAbstractScrollArea>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 #include <memory>
+
+class QPainter;
 
 namespace litehtml {
 class context;
@@ -15,6 +19,14 @@ class document;
 namespace quotivo::platform::lite_html {
 
 class container;
+
+// Paints a whole document onto any painter (a printer, a PDF or SVG writer, an image): laid
+// out at `width` device pixels across at `zoom` device pixels per CSS pixel, from (0, 0).
+// Answers the size painted, in device pixels; an empty document paints nothing.
+QSize paint_document(QPainter& p, const QString& document, int width, double zoom = 1.0);
+
+// The size the document takes laid out so, without painting it.
+QSize document_size(const QString& document, int width, double zoom = 1.0);
 
 class view : public QAbstractScrollArea {
     Q_OBJECT
@@ -33,8 +45,10 @@ public:
     QPoint scroll_position() const;
     // Scrolls as the key would (arrows, page keys, Home, End, Space); false for others.
     bool scroll_key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-    // Paints the page, scrolled as shown, onto any device (tests and grabs).
+    // Paints the page, scrolled as shown, onto any device (tests and grabs); no edge cues.
     void render_to(QPainter& p, const QRect& target);
+    // The edges past which the page goes on, as the cues show them.
+    Qt::Edges more_beyond() const;
 
 signals:
     // The document given last is laid out and shown; queued by the engine after set_document.
@@ -44,13 +58,12 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     void layout();
     void update_ranges();
+    void paint_edge_cues(QPainter& p);
 
     std::unique_ptr<container> container_;
     std::unique_ptr<litehtml::context> context_;
@@ -58,9 +71,6 @@ private:
     QString document_;
     double zoom_ = 1.0;
     int laid_out_width_ = -1;
-    bool dragging_ = false;
-    QPoint drag_from_;
-    QPoint drag_scroll_;
 };
 
 }  // namespace quotivo::platform::lite_html

@@ -1,8 +1,9 @@
 // The fidelity gate: the same pages rendered by the web engine and by litehtml at the same
 // size, compared box by box (fraction bars and glyphs as connected ink boxes). Prints per
 // case the worst offset and saves the three worst pairs when QUOTIVO_GATE_OUT names a folder.
-// The pass line: every box within 2 px of its place after aligning the first, none missing
-// or extra, the line pitch of a long history within 1 px. Every page the app can show (markup
+// The pass line: the first box within 2 px of the web engine's, every other within 2 px of
+// its place after aligning the first, none missing or extra, the line pitch of a long
+// history within 1 px. Every page the app can show (markup
 // style 2) must pass; styles 0 and 1, which no screen uses, are measured and reported.
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ using quotivo::test::ink_boxes;
 
 // Wide enough for a six-operand line, tall enough for 25 history lines.
 constexpr int page_w = 2200, page_h = 1400;
-constexpr int lang_en = 1, lang_el = 11, lang_ja = 13;
+constexpr int lang_en = 1, lang_fr = 4, lang_el = 11, lang_ja = 13;
 
 struct gate_case {
     std::string name;
@@ -142,8 +143,10 @@ std::vector<gate_case> cases() {
         out.push_back(
             {"theme " + std::to_string(theme),
              page(solved(example_input(), settings_for(lang_en, 2, 3, 12)).mg_result, theme, 2)});
-    for (const auto& [lang, label] :
-         {std::pair{lang_en, "English"}, {lang_el, "Greek"}, {lang_ja, "Japanese"}}) {
+    for (const auto& [lang, label] : {std::pair{lang_en, "English"},
+                                      {lang_fr, "French"},
+                                      {lang_el, "Greek"},
+                                      {lang_ja, "Japanese"}}) {
         out.push_back({std::string("error text, ") + label,
                        page(solved(by_zero, settings_for(lang, 2, 3, 12)).mg_result, 1, 2)});
         out.push_back(
@@ -242,13 +245,15 @@ TEST(FidelityGate, LitehtmlPutsEveryBarAndGlyphWhereTheWebEngineDoes) {
         ASSERT_FALSE(web_images[i].isNull()) << gc.name << ": the web engine did not load the page";
         lite_images[i] = lite_render(lite, gc.document);
         const comparison c = compare(ink_boxes(web_images[i]), ink_boxes(lite_images[i]));
-        bool pass = c.worst <= 2 && c.missing == 0 && c.extra == 0 && c.bars + c.glyphs > 0;
+        const int placed = std::max(std::abs(c.aligned_by.x()), std::abs(c.aligned_by.y()));
+        bool pass =
+            c.worst <= 2 && placed <= 2 && c.missing == 0 && c.extra == 0 && c.bars + c.glyphs > 0;
         if (gc.pitch) pass = pass && std::abs(c.pitch_ref - c.pitch_other) <= 1.0;
         std::printf("%-4s %-48s bars %3d glyphs %4d  worst %4.1f px  missing %3d extra %3d",
                     pass ? "ok" : "FAIL", gc.name.c_str(), c.bars, c.glyphs, c.worst, c.missing,
                     c.extra);
-        std::printf("  mean dx %+.2f dtop %+.2f dbottom %+.2f", c.mean_dx, c.mean_dtop,
-                    c.mean_dbottom);
+        std::printf("  placed %+d,%+d  mean dx %+.2f dtop %+.2f dbottom %+.2f", c.aligned_by.x(),
+                    c.aligned_by.y(), c.mean_dx, c.mean_dtop, c.mean_dbottom);
         if (gc.pitch)
             std::printf("  pitch %.2f / %.2f px over %d rows", c.pitch_ref, c.pitch_other, c.rows);
         std::printf("  worst at (%d,%d %dx%d) / (%d,%d %dx%d)\n", c.worst_ref.x(), c.worst_ref.y(),

@@ -94,6 +94,7 @@ comparison compare(const std::vector<ink_box>& ref, const std::vector<ink_box>& 
     const ink_box* fo = first(other);
     QPoint shift;
     if (fr && fo && fr->kind == fo->kind) shift = fr->rect.topLeft() - fo->rect.topLeft();
+    c.aligned_by = shift;
 
     std::vector<bool> used_r(ref.size()), used_o(other.size());
     int matched_r = 0, matched_o = 0;

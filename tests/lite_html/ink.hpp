@@ -27,6 +27,7 @@ struct comparison {
     int rows = 0;
     int pairs = 0;  // boxes matched one to one, and their mean offsets
     double mean_dx = 0, mean_dtop = 0, mean_dbottom = 0;
+    QPoint aligned_by;  // the shift that put other's first box on reference's
 };
 
 // Aligns other's first box to reference's first box (bars first, if any), then pairs

@@ -1,0 +1,180 @@
+// The light view as a page view: what a browser would draw (borders, font sizes, margins),
+// scrolled by a flick of the finger, with a cue at each edge the page goes on past.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+#include "platform/lite_html/view.hpp"
+
+namespace lite_html = quotivo::platform::lite_html;
+
+namespace {
+
+QImage painted(const QString& document, int width, double zoom) {
+    const QSize size = lite_html::document_size(document, width, zoom);
+    QImage img(QSize(width, std::max(1, size.height())), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    lite_html::paint_document(p, document, width, zoom);
+    return img;
+}
+
+int first_dark_row(const QImage& img) {
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 128) return y;
+    return -1;
+}
+
+int dark_rows(const QImage& img, int x) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y) n += qGray(img.pixel(x, y)) < 128;
+    return n;
+}
+
+const char* const body = "<body style=\"margin: 10px; background: #ffffff\">";
+
+}  // namespace
+
+// Borders are whole device pixels, rounded down, at least one: the fraction bar (2 px) is
+// 1 px on a 320 x 480 phone (zoom 0.75), as the web engine draws it there.
+TEST(light_view, borders_are_whole_device_pixels_as_a_browser_draws_them) {
+    const QString page =
+        QString::fromLatin1(body) +
+        QStringLiteral(
+            "<div style=\"width: 100px; height: 8px; border-top: 2px solid #000000\">"
+            "</div></body>");
+    struct bar_case {
+        double zoom;
+        int rows;
+    } cases[] = {{0.75, 1}, {1.0, 2}, {1.3, 2}, {2.05, 4}, {4.0, 8}};
+    for (const bar_case& c : cases) {
+        const QImage img = painted(page, 600, c.zoom);
+        EXPECT_EQ(dark_rows(img, int(50 * c.zoom)), c.rows) << "zoom " << c.zoom;
+    }
+}
+
+// Sizes outside 1 to 7 are clamped as browsers clamp them (the French error text has 14),
+// and each stands for the browser's size.
+TEST(light_view, font_sizes_outside_one_to_seven_are_clamped_as_browsers_do) {
+    // The rows the text's ink covers (the line keeps the body's height for small text).
+    const auto height = [](const char* size) {
+        const QImage img = painted(
+            QStringLiteral("<body style=\"margin: 0\"><font size=\"%1\">Valeur</font></body>")
+                .arg(QLatin1String(size)),
+            800, 1.0);
+        int rows = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 128) {
+                    ++rows;
+                    break;
+                }
+        return rows;
+    };
+    EXPECT_EQ(height("14"), height("7"));
+    EXPECT_EQ(height("0"), height("1"));
+    EXPECT_EQ(height("+9"), height("7"));
+    EXPECT_GT(height("7"), 2 * height("3")) << "size 7 is three times the text's size";
+    EXPECT_LT(height("1"), height("3"));
+}
+
+// A paragraph that opens a block sits where a browser puts it: its top margin collapses
+// with the body's, once (the error text of every page; litehtml counted it twice).
+TEST(light_view, a_first_paragraph_s_margin_counts_once) {
+    const QString inside =
+        QString::fromLatin1(body) + QStringLiteral(
+                                        "<div style=\"margin: 0px; line-height: 1.3;\"><p>"
+                                        "Incorrect value</p></div></body>");
+    // A browser: the larger of the two margins, 16 px, above the paragraph's line.
+    const QString direct = QStringLiteral(
+        "<body style=\"margin: 0; background: #ffffff\"><div style=\"margin: 0px; "
+        "line-height: 1.3;\"><div style=\"padding-top: 16px\">Incorrect value</div></div>"
+        "</body>");
+    for (const double zoom : {1.0, 2.0}) {
+        EXPECT_EQ(first_dark_row(painted(inside, 600, zoom)),
+                  first_dark_row(painted(direct, 600, zoom)))
+            << "zoom " << zoom;
+    }
+}
+
+// What printing and export use: the whole page onto any painter, at its size.
+TEST(light_view, paint_document_paints_the_whole_page_at_its_size) {
+    const QString page = QString::fromLatin1(body) +
+                         QStringLiteral("<div style=\"height: 900px\">top</div>bottom</body>");
+    const QSize size = lite_html::document_size(page, 400, 1.5);
+    EXPECT_EQ(size.width(), 400);
+    EXPECT_GT(size.height(), int(900 * 1.5));
+    const QImage img = painted(page, 400, 1.5);
+    EXPECT_GE(first_dark_row(img), 0);
+    int last = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 128) last = y;
+    EXPECT_GT(last, int(900 * 1.5)) << "the line below the tall block is painted too";
+    EXPECT_TRUE(lite_html::document_size(QString(), 400).isEmpty());
+}
+
+class shown_view : public ::testing::Test {
+protected:
+    lite_html::view v;
+    void SetUp() override {
+        v.resize(400, 300);
+        v.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+    }
+};
+
+// A long solution runs on past the right edge: the page fades out there, and the cue moves
+// to the edges that have more as the page is scrolled.
+TEST_F(shown_view, a_fade_marks_each_edge_the_page_goes_on_past) {
+    v.set_document(QString::fromLatin1(body) +
+                   QStringLiteral("<div style=\"width: 1200px; height: 1000px; background: "
+                                  "#000000\"></div></body>"));
+    EXPECT_EQ(v.more_beyond(), Qt::RightEdge | Qt::BottomEdge);
+    const auto grab = [this] { return v.viewport()->grab().toImage(); };
+    QImage shown = grab();
+    QImage page(v.viewport()->size(), QImage::Format_RGB32);
+    QPainter p(&page);
+    v.render_to(p, page.rect());
+    p.end();
+    const int right = shown.width() - 1, mid = shown.height() / 2;
+    EXPECT_LT(qGray(page.pixel(right, mid)), 32) << "the page itself is black there";
+    EXPECT_GT(qGray(shown.pixel(right, mid)), 200) << "faded out at the right edge";
+    EXPECT_LT(qGray(shown.pixel(right - 40, mid)), 32) << "a short fade only";
+    EXPECT_LT(qGray(shown.pixel(20, mid)), 32) << "no cue at the left edge yet";
+
+    v.scroll_key(Qt::Key_End);
+    for (int i = 0; i < 40; ++i) v.scroll_key(Qt::Key_Right);
+    EXPECT_EQ(v.more_beyond(), Qt::LeftEdge | Qt::TopEdge);
+    shown = grab();
+    EXPECT_GT(qGray(shown.pixel(0, mid)), 200) << "the cue is at the left edge now";
+    EXPECT_LT(qGray(shown.pixel(right, mid)), 32);
+
+    v.set_document(QString::fromLatin1(body) + QStringLiteral("short</body>"));
+    EXPECT_EQ(v.more_beyond(), Qt::Edges());
+}
+
+// A drag moves the page with the finger and a flick carries it on after the finger lifts.
+TEST_F(shown_view, a_flick_scrolls_on_after_the_finger_lifts) {
+    v.set_document(QString::fromLatin1(body) +
+                   QStringLiteral("<div style=\"width: 300px; height: 6000px\">long</div></body>"));
+    QWidget* surface = v.viewport();
+    QPoint at(200, 250);
+    QTest::mousePress(surface, Qt::LeftButton, Qt::NoModifier, at);
+    for (int i = 0; i < 8; ++i) {
+        at -= QPoint(0, 25);
+        QTest::mouseMove(surface, at, 10);
+        QTest::qWait(20);  // the scroller moves the page on its own clock
+    }
+    QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, at, 5);
+    const int lifted = v.scroll_position().y();
+    EXPECT_GT(lifted, 50) << "the page follows the finger";
+    QTest::qWait(300);
+    EXPECT_GT(v.scroll_position().y(), lifted) << "and goes on after it lifts";
+    EXPECT_LE(v.scroll_position().y(), v.content_size().height() - surface->height());
+}
