@@ -177,7 +177,11 @@ void html_view::show_document() {
             Qt::QueuedConnection);
         return;
     }
+    // Handed again while its load is under way (hiding the keypad reloads the page just
+    // before the load that brought it): that load will say so.
+    if (requested_ == document_) return;
     shown_.clear();
+    requested_ = document_;
     if (!engine_->fits(document_)) {
         QMetaObject::invokeMethod(
             this, [this] { emit loaded(false); }, Qt::QueuedConnection);
@@ -220,16 +224,19 @@ QPoint html_view::scroll_position() const {
 void html_view::adopt(QWidget* v, QString shown) {
     view_ = v;
     shown_ = std::move(shown);
+    requested_ = shown_;
     v->setObjectName(objectName().isEmpty() ? QStringLiteral("result_webview") : objectName());
     // The display may take the view down with it before this object goes.
     view_gone_ = connect(v, &QObject::destroyed, this, [this] {
         view_ = nullptr;
         shown_.clear();
+        requested_.clear();
     });
     // Only a load that ran to its end counts: one stopped (by a newer load, or by
     // the owner before) says nothing about the document now asked for.
     page_loads_ = engine_->on_load_end(v, this, [this](bool ok) {
         if (ok && view_) shown_ = document_;
+        if (!ok) requested_.clear();  // asked again, it is loaded again
         finished_ = true;
         emit loaded(ok);
     });
@@ -272,6 +279,7 @@ void html_view::dispose() {
     QWidget* v = view_;
     view_ = nullptr;
     finished_ = false;
+    requested_.clear();
     disconnect(view_gone_);
     disconnect(page_loads_);
     v->hide();

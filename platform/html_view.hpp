@@ -78,6 +78,7 @@ private:
     html_view_engine* engine_ = nullptr;  // the engine of view_
     QWidget* view_ = nullptr;             // the engine's view widget
     QString shown_;                       // what view_ shows, once a load ran to its end
+    QString requested_;                   // what view_ was last given to load
     QRect rect_;
     QString document_;
     double zoom_ = 1.0;
