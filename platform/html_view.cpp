@@ -188,6 +188,10 @@ void html_view::show_document() {
         return;
     }
     engine_->set_html(view_, document_);
+    if (engine_->loads_at_once()) {
+        shown_ = document_;
+        finished_ = true;
+    }
 }
 
 void html_view::load(const QString& document) {

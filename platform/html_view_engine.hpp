@@ -41,6 +41,9 @@ public:
     virtual QPoint scroll_position(const QWidget* view) const = 0;
     // A cold engine (its first view and page are slow) is warmed once the screen is painted.
     virtual bool needs_warm_up() const = 0;
+    // Whether set_html has laid the page out by the time it returns (the light engine); its
+    // load end is still announced after the caller's turn.
+    virtual bool loads_at_once() const = 0;
 };
 
 }  // namespace quotivo::platform

@@ -2,7 +2,7 @@
 
 #include <QAction>
 #include <QKeySequence>
-#include <QTimer>
+#include <QMetaObject>
 #include <QWidget>
 
 #include "view.hpp"
@@ -53,7 +53,8 @@ public:
     void set_html(QWidget* v, const QString& document) override {
         lite(v)->set_document(document);
         // Announced after the caller's turn, as the web engine's load is.
-        QTimer::singleShot(0, v, [v] { emit lite(v)->loaded(); });
+        QMetaObject::invokeMethod(
+            v, [v] { emit lite(v)->loaded(); }, Qt::QueuedConnection);
     }
 
     void set_zoom(QWidget* v, double factor) override { lite(v)->set_zoom(factor); }
@@ -69,6 +70,7 @@ public:
     QSize content_size(const QWidget* v) const override { return lite(v)->content_size(); }
     QPoint scroll_position(const QWidget* v) const override { return lite(v)->scroll_position(); }
     bool needs_warm_up() const override { return false; }
+    bool loads_at_once() const override { return true; }
 };
 
 }  // namespace

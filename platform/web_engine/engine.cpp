@@ -176,6 +176,7 @@ public:
     }
 
     bool needs_warm_up() const override { return true; }
+    bool loads_at_once() const override { return false; }
 };
 
 }  // namespace quotivo::platform

@@ -77,8 +77,10 @@ protected:
         html_view::use_engine(nullptr);
     }
     bool web() const { return GetParam() == "webengine"; }
-    static bool wait_loaded(html_view& v, QSignalSpy& spy) {
-        return v.load_finished() || !spy.isEmpty() || spy.wait(20000);
+    // Every load is announced after the caller's turn, also by an engine that lays the
+    // page out at once (whose load_finished() is true at once).
+    static bool wait_loaded(html_view&, QSignalSpy& spy) {
+        return !spy.isEmpty() || spy.wait(20000);
     }
 };
 
