@@ -20,50 +20,7 @@ namespace {
 constexpr int line_step = 40;  // device pixels per arrow key or wheel notch
 constexpr int cue_depth = 18;  // device pixels of the fade at an edge with more beyond it
 
-// One document laid out for painting: what the view and paint_document share.
-struct laid_out {
-    container box;
-    litehtml::context context;
-    std::shared_ptr<litehtml::document> doc;
-
-    laid_out(const QString& document, int width, double zoom) {
-        context.load_master_stylesheet(user_agent_css().c_str());
-        if (document.isEmpty()) return;
-        const QByteArray utf8 = layout_text(document).toUtf8();
-        doc = litehtml::document::createFromUTF8(utf8.constData(), &box, &context);
-        const int units = int(std::lround(width / zoom * units_per_px));
-        box.set_client_size(units, 0);
-        doc->render(units);
-    }
-    QSize size(double zoom) const {
-        if (!doc) return {};
-        const double f = zoom / units_per_px;
-        return QSize(int(std::ceil(doc->width() * f)), int(std::ceil(doc->height() * f)));
-    }
-};
-
 }  // namespace
-
-QSize document_size(const QString& document, int width, double zoom) {
-    if (!(zoom > 0.0)) return {};
-    return laid_out(document, width, zoom).size(zoom);
-}
-
-QSize paint_document(QPainter& p, const QString& document, int width, double zoom) {
-    if (!(zoom > 0.0)) return {};
-    laid_out page(document, width, zoom);
-    const QSize size = page.size(zoom);
-    if (!page.doc) return size;
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setRenderHint(QPainter::TextAntialiasing, true);
-    const double f = zoom / units_per_px;
-    p.scale(f, f);
-    litehtml::position clip(0, 0, page.doc->width() + 1, page.doc->height() + 1);
-    page.doc->draw(reinterpret_cast<litehtml::uint_ptr>(&p), 0, 0, &clip);
-    p.restore();
-    return size;
-}
 
 view::view(QWidget* parent)
     : QAbstractScrollArea(parent),

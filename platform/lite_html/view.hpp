@@ -20,14 +20,6 @@ namespace quotivo::platform::lite_html {
 
 class container;
 
-// Paints a whole document onto any painter (a printer, a PDF or SVG writer, an image): laid
-// out at `width` device pixels across at `zoom` device pixels per CSS pixel, from (0, 0).
-// Answers the size painted, in device pixels; an empty document paints nothing.
-QSize paint_document(QPainter& p, const QString& document, int width, double zoom = 1.0);
-
-// The size the document takes laid out so, without painting it.
-QSize document_size(const QString& document, int width, double zoom = 1.0);
-
 class view : public QAbstractScrollArea {
     Q_OBJECT
 public:

@@ -7,19 +7,24 @@
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+#include <cmath>
 
+#include "platform/lite_html/page_picture.hpp"
 #include "platform/lite_html/view.hpp"
 
 namespace lite_html = quotivo::platform::lite_html;
 
 namespace {
 
+// The page as the export paints it, laid out `width` CSS px across, at `zoom`.
 QImage painted(const QString& document, int width, double zoom) {
-    const QSize size = lite_html::document_size(document, width, zoom);
-    QImage img(QSize(width, std::max(1, size.height())), QImage::Format_RGB32);
+    const lite_html::page_picture page(document, {.layout_width = width});
+    const QSizeF size = page.size() * zoom;
+    QImage img(QSize(int(std::ceil(size.width())) + 1, int(std::ceil(size.height())) + 1),
+               QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
-    lite_html::paint_document(p, document, width, zoom);
+    page.paint(p, zoom);
     return img;
 }
 
@@ -100,23 +105,6 @@ TEST(light_view, a_first_paragraph_s_margin_counts_once) {
                   first_dark_row(painted(direct, 600, zoom)))
             << "zoom " << zoom;
     }
-}
-
-// What printing and export use: the whole page onto any painter, at its size.
-TEST(light_view, paint_document_paints_the_whole_page_at_its_size) {
-    const QString page = QString::fromLatin1(body) +
-                         QStringLiteral("<div style=\"height: 900px\">top</div>bottom</body>");
-    const QSize size = lite_html::document_size(page, 400, 1.5);
-    EXPECT_EQ(size.width(), 400);
-    EXPECT_GT(size.height(), int(900 * 1.5));
-    const QImage img = painted(page, 400, 1.5);
-    EXPECT_GE(first_dark_row(img), 0);
-    int last = -1;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if (qGray(img.pixel(x, y)) < 128) last = y;
-    EXPECT_GT(last, int(900 * 1.5)) << "the line below the tall block is painted too";
-    EXPECT_TRUE(lite_html::document_size(QString(), 400).isEmpty());
 }
 
 class shown_view : public ::testing::Test {
