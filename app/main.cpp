@@ -12,13 +12,6 @@
 #include "platform/system_services.hpp"
 #include "settings/messages.hpp"
 
-#if QUOTIVO_WEB_ENGINE
-// Under AddressSanitizer: the web engine's own sized deletes do not match its
-// allocations. That is inside the library, not in this code, and would stop every
-// run that disposes of a page.
-extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
-#endif
-
 int main(int argc, char** argv) {
     // The command line first: --help and --version need no display.
     QCoreApplication::setApplicationVersion(QStringLiteral(QUOTIVO_VERSION));

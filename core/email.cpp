@@ -1,5 +1,6 @@
 #include "core/email.hpp"
 
+#include "core/characters.hpp"
 #include "core/replace.hpp"
 
 #include <array>
@@ -64,8 +65,6 @@ std::size_t block_end(std::string_view t, std::size_t from) {
     }
     return std::string_view::npos;
 }
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Numbers in the visible text of a piece of markup; tags and character references hold none.
 int numbers_in(std::string_view t) {

@@ -1,5 +1,6 @@
 #include "core/expression_text.hpp"
 
+#include "core/characters.hpp"
 #include "core/quoted_text.hpp"
 
 namespace quotivo {
@@ -14,7 +15,7 @@ std::optional<refusal_kind> check_field(const std::string& text, int field) {
     if (text.size() > 7) return refusal_kind::field_too_long;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c >= '0' && c <= '9') continue;
+        if (is_digit(c)) continue;
         if (c == '-' && field == 0 && i == 0) continue;
         return c == '-' ? refusal_kind::misplaced_minus : refusal_kind::not_a_digit;
     }
@@ -106,11 +107,6 @@ std::size_t char_length(std::string_view s) {
 
 bool ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-// Blanks, the no-break and thin spaces of typeset text included.
-bool blank(std::string_view ch) {
-    return ch == " " || ch == "\t" || ch == "\n" || ch == "\r" || ch == "\f" || ch == "\v" ||
-           ch == "\u00a0" || ch == "\u2009" || ch == "\u202f";
-}
 
 bool minus_sign(std::string_view ch) { return ch == "-" || ch == "\u2212"; }
 
@@ -156,13 +152,13 @@ public:
         bool solve = false;
         while (i < s_.size()) {
             const std::string_view ch = at(i);
-            if (blank(ch)) {
+            if (is_blank(ch)) {
                 i += ch.size();
                 continue;
             }
             if (ch == "=") {
                 for (std::size_t j = i + 1; j < s_.size(); j += at(j).size())
-                    if (!blank(at(j))) return refused(refusal_kind::equals_not_at_end, "=");
+                    if (!is_blank(at(j))) return refused(refusal_kind::equals_not_at_end, "=");
                 solve = true;
                 break;
             }
@@ -284,13 +280,13 @@ private:
     // after a comma stays in the word ("1,-2,3"), for the field check to name.
     bool word_char(std::size_t i) const {
         const std::string_view ch = at(i);
-        if (blank(ch) || ch == "=" || !quote_closer(ch).empty()) return false;
+        if (is_blank(ch) || ch == "=" || !quote_closer(ch).empty()) return false;
         if (minus_sign(ch)) return i > 0 && s_[i - 1] == ',';
         return operator_at(i) < 0;
     }
 
     bool operand_follows(std::size_t i) const {
-        while (i < s_.size() && blank(at(i))) i += at(i).size();
+        while (i < s_.size() && is_blank(at(i))) i += at(i).size();
         return i < s_.size() && (word_char(i) || !quote_closer(at(i)).empty());
     }
 
@@ -303,8 +299,8 @@ private:
         const std::string word(s_.substr(typed_from, typed_to - typed_from));
         for (std::size_t j = from; j < to; j += at(j).size()) {
             const std::string_view ch = at(j);
-            if ((ch[0] >= '0' && ch[0] <= '9') || ch == "/" || ch == "," || minus_sign(ch) ||
-                (quoted && blank(ch)))
+            if (is_digit(ch[0]) || ch == "/" || ch == "," || minus_sign(ch) ||
+                (quoted && is_blank(ch)))
                 continue;
             if (ascii_letter(ch[0])) return refused(refusal_kind::letters, word, position);
             expression_refusal r{refusal_kind::character, word, std::string(ch), position, -1, 0};
@@ -319,7 +315,7 @@ private:
         bool gap = false;
         for (std::size_t j = from; j < to; j += at(j).size()) {
             const std::string_view ch = at(j);
-            if (blank(ch)) {
+            if (is_blank(ch)) {
                 gap = !out.empty();
                 continue;
             }

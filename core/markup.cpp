@@ -47,23 +47,25 @@ const fragment_table& ma_mg_resFormat() {
 std::string markup_style::minus_box() const { return operator_box(minus); }
 
 std::string markup_style::operator_box(const std::string& symbol) const {
-    return frag(14) + symbol + frag(15);
+    return frag(fragment::operator_open) + symbol + frag(fragment::operator_close);
 }
 
 std::string markup_style::fraction_markup(const std::string& n, const std::string& d) const {
     std::string s;
     s.reserve(96 + n.size() + d.size());
-    s += frag(4);
+    s += frag(fragment::fraction_open);
     s += n;
-    s += frag(5);
-    s += frag(6);
-    s += frag(7);
+    s += frag(fragment::numerator_close);
+    s += frag(fragment::fraction_bar);
+    s += frag(fragment::denominator_open);
     s += d;
-    s += frag(8);
+    s += frag(fragment::fraction_close);
     return s;
 }
 
-std::string markup_style::whole_box(const std::string& w) const { return frag(10) + w + frag(11); }
+std::string markup_style::whole_box(const std::string& w) const {
+    return frag(fragment::whole_open) + w + frag(fragment::whole_close);
+}
 
 namespace {
 
@@ -104,21 +106,21 @@ std::string value_markup(Number n, Number d, int bracket_mode, bool mixed,
         const Number r = remainder_part(magnitude, d);
         if (r != 0) {
             s += style.whole_box(digits_of(whole_part(magnitude, r, d)));
-            s += style.frag(4);
+            s += style.frag(fragment::fraction_open);
             s += digits_of(r);
         } else {
-            s += style.frag(4);
+            s += style.frag(fragment::fraction_open);
             s += digits_of(magnitude);
         }
     } else {
-        s += style.frag(4);
+        s += style.frag(fragment::fraction_open);
         s += digits_of(magnitude);
     }
-    s += style.frag(5);
-    s += style.frag(6);
-    s += style.frag(7);
+    s += style.frag(fragment::numerator_close);
+    s += style.frag(fragment::fraction_bar);
+    s += style.frag(fragment::denominator_open);
     s += digits_of(d);
-    s += style.frag(8);
+    s += style.frag(fragment::fraction_close);
     if (brackets) s += ")";
     return s;
 }

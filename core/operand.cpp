@@ -1,9 +1,10 @@
 #include "operand.hpp"
 
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <string>
+
+#include "characters.hpp"
 
 namespace quotivo {
 
@@ -13,14 +14,13 @@ namespace {
 // character; empty text and a lone sign read as 0, leading zeros are ignored.
 double integer_value(std::string_view t) {
     size_t i = 0;
-    while (i < t.size() && std::isspace(static_cast<unsigned char>(t[i]))) ++i;
+    while (i < t.size() && is_blank(t[i])) ++i;
     bool negative = false;
     if (i < t.size() && (t[i] == '-' || t[i] == '+')) {
         negative = t[i] == '-';
         ++i;
     }
-    double v = 0;
-    for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) v = v * 10 + (t[i] - '0');
+    const double v = digit_run(t, i);
     return negative ? -v : v;
 }
 
@@ -28,8 +28,8 @@ double integer_value(std::string_view t) {
 double numeric_value(std::string_view t) {
     size_t b = 0;
     size_t e = t.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(t[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(t[e - 1]))) --e;
+    while (b < e && is_blank(t[b])) ++b;
+    while (e > b && is_blank(t[e - 1])) --e;
     t = t.substr(b, e - b);
     const double nan = std::nan("");
     if (t.empty()) return 0;
@@ -42,18 +42,17 @@ double numeric_value(std::string_view t) {
     }
     const size_t start = i;
     size_t mantissa_digits = 0;
-    while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, ++mantissa_digits;
+    while (i < t.size() && is_digit(t[i])) ++i, ++mantissa_digits;
     if (i < t.size() && t[i] == '.') {
         ++i;
-        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])))
-            ++i, ++mantissa_digits;
+        while (i < t.size() && is_digit(t[i])) ++i, ++mantissa_digits;
     }
     if (mantissa_digits == 0) return nan;
     if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
         ++i;
         if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
         size_t exp_digits = 0;
-        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, ++exp_digits;
+        while (i < t.size() && is_digit(t[i])) ++i, ++exp_digits;
         if (exp_digits == 0) return nan;
     }
     if (i != t.size()) return nan;

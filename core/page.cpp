@@ -1,5 +1,6 @@
 #include "core/page.hpp"
 
+#include "core/characters.hpp"
 #include "core/replace.hpp"
 
 #include <array>
@@ -14,7 +15,6 @@ constexpr std::string_view font_stack = "Helvetica,Verdana,Sans-serif,Geneva,Fut
 }  // namespace
 
 std::string css_colour(std::string_view text) {
-    // Every "0x", in any case, becomes "#".
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -143,12 +143,11 @@ page_head update_header_font(const std::string& accent, int res_format) {
 
 namespace {
 
-// White space is blanks, tabs and line ends; a line ends at "\n" or "\r".
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+// A line ends at "\n" or "\r"; white space is is_page_blank's (characters.hpp).
 bool is_line_end(char c) { return c == '\n' || c == '\r'; }
 
 std::size_t run_end(std::string_view t, std::size_t from) {
-    while (from < t.size() && is_space(t[from])) ++from;
+    while (from < t.size() && is_page_blank(t[from])) ++from;
     return from;
 }
 
@@ -160,7 +159,7 @@ std::string per_space_run(std::string_view t, OnRun on_run) {
     std::size_t i = 0;
     while (i < t.size()) {
         std::size_t start = i;
-        while (start < t.size() && !is_space(t[start])) ++start;
+        while (start < t.size() && !is_page_blank(t[start])) ++start;
         out.append(t.substr(i, start - i));
         if (start == t.size()) break;
         i = on_run(out, t, start, run_end(t, start));
@@ -213,17 +212,17 @@ std::string replace_ci(std::string_view t, std::string_view pattern, std::string
 
 // White space, the sign, white space: replaced by " <entity> ".
 std::string spaced_sign(std::string_view t, char sign, std::string_view entity) {
-    return per_space_run(t,
-                         [&](std::string& out, std::string_view t, std::size_t i, std::size_t end) {
-                             if (end + 1 < t.size() && t[end] == sign && is_space(t[end + 1])) {
-                                 out += ' ';
-                                 out.append(entity);
-                                 out += ' ';
-                                 return run_end(t, end + 1);
-                             }
-                             out.append(t.substr(i, end - i));
-                             return end;
-                         });
+    return per_space_run(
+        t, [&](std::string& out, std::string_view t, std::size_t i, std::size_t end) {
+            if (end + 1 < t.size() && t[end] == sign && is_page_blank(t[end + 1])) {
+                out += ' ';
+                out.append(entity);
+                out += ' ';
+                return run_end(t, end + 1);
+            }
+            out.append(t.substr(i, end - i));
+            return end;
+        });
 }
 
 std::string collapse_space(std::string_view t) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "characters.hpp"
 #include "decimal_line.hpp"
 #include "markup.hpp"
 #include "nearest.hpp"
@@ -18,9 +19,6 @@ const std::string_view k_division_by_zero = "ERROR: DIVISION BY ZERO<br>";
 bool is_absent(const fraction& f) { return std::isnan(f.numerator); }
 bool is_zero_over_zero(const fraction& f) { return f.numerator == 0 && f.denominator == 0; }
 bool is_product(std::string_view op) { return op == "×" || op == "÷"; }
-bool is_blank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
 
 // The working lists of one solve: operands and the operators between them, shrinking together.
 struct working {
@@ -55,12 +53,12 @@ public:
     solve_result run();
 
 private:
-    const std::string& frag(int k) const { return style_.frag(k); }
+    const std::string& frag(fragment f) const { return style_.frag(f); }
     std::string op_piece(std::string_view s) const {
         std::string r = "  ";
-        r += frag(14);
+        r += frag(fragment::operator_open);
         r += s;
-        r += frag(15);
+        r += frag(fragment::operator_close);
         r += "  ";
         return r;
     }
@@ -115,10 +113,7 @@ std::string solver::typed_form(int row) const {
     // the first other character.
     auto int_value = [](const std::string& text) {
         size_t i = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
-        double v = 0;
-        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-            v = v * 10 + (text[i] - '0');
-        return v;
+        return digit_run(text, i);
     };
     if (!t[0].empty() && t[0] != "-") {
         const double whole = int_value(t[0]);
@@ -141,11 +136,11 @@ std::string solver::show_original() {
         if (k > 0) {
             fold(k);
             if (!s.empty() || !is_absent(w_.f[k - 1]) || w_.op[k - 1] == "-") {
-                s += frag(14);
+                s += frag(fragment::operator_open);
                 s += "  ";
                 s += w_.op[k - 1];
                 s += "  ";
-                s += frag(15);
+                s += frag(fragment::operator_close);
             }
         }
         const fraction& f = w_.f[k];
@@ -164,10 +159,10 @@ std::string solver::show_original() {
                     s += ")";
                 } else {
                     s += " ";
-                    s += frag(14);
+                    s += frag(fragment::operator_open);
                     s += style_.minus;
                     s += " ";
-                    s += frag(15);
+                    s += frag(fragment::operator_close);
                     s += number_text(-f.numerator);
                 }
             } else {
@@ -386,7 +381,7 @@ solve_result solver::run() {
                     }
                 }
             }
-            std::string block = frag(16);
+            std::string block = frag(fragment::grey_open);
             block += set_.lcm_text;
             block += "(";
             block += list;
@@ -406,13 +401,13 @@ solve_result solver::run() {
                     block += "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;";
                 }
             }
-            block += frag(17);
+            block += frag(fragment::grey_close);
             block += " ";
             // The line above no longer ends in an equals sign.
             const size_t last_eq = mg_result_.rfind('=');
             if (last_eq != std::string::npos) {
                 mg_result_.erase(last_eq);
-                mg_result_ += frag(15);
+                mg_result_ += frag(fragment::operator_close);
             }
             mg_result_ += block;
         }
@@ -424,8 +419,8 @@ solve_result solver::run() {
             double running = first.numerator * first_factor;
             if (too_large(running)) return fail(set_.error_text);
             running = rounded(running);
-            ext_line = frag(4);
-            sum_line = frag(4);
+            ext_line = frag(fragment::fraction_open);
+            sum_line = frag(fragment::fraction_open);
             if (bracketed) {
                 ext_line += "(";
                 sum_line += "(";
@@ -454,11 +449,11 @@ solve_result solver::run() {
             }
             std::string close;
             if (bracketed) close += ")";
-            close += frag(5);
-            close += frag(6);
-            close += frag(7);
+            close += frag(fragment::numerator_close);
+            close += frag(fragment::fraction_bar);
+            close += frag(fragment::denominator_open);
             close += number_text(lcm);
-            close += frag(8);
+            close += frag(fragment::fraction_close);
             close += eq_box_;
             ext_line += close;
             sum_line += close;
@@ -505,7 +500,7 @@ solve_result solver::run() {
     if (result.denominator > 1) {
         const decimal_texts dec = decimal_line(result.numerator, result.denominator, dp_max);
         out.m_DP_max = dec.places;
-        decimal_block = frag(22);
+        decimal_block = frag(fragment::black_open);
         decimal_block += r2;
         decimal_block += eq_box_;
         decimal_block += dec.value;
@@ -517,21 +512,21 @@ solve_result solver::run() {
         } else {
             suffix = " = " + dec.value;
         }
-        decimal_block += frag(23);
+        decimal_block += frag(fragment::black_close);
     }
 
     std::string page;
     page.reserve(mg_result_.size() + 2 * original.size() + result_lines.size() +
                  decimal_block.size() + nearest.text.size() + 4 * r2.size() + 160);
-    page += frag(18);
+    page += frag(fragment::green_open);
     page += original;
     page += eq_box_;
     page += r2;
-    page += frag(19);
+    page += frag(fragment::green_close);
     if (!nearest.text.empty()) {
-        page += frag(22);
+        page += frag(fragment::black_open);
         page += nearest.text;
-        page += frag(23);
+        page += frag(fragment::black_close);
     }
     page += decimal_block;
     page += mg_result_;

@@ -23,10 +23,12 @@ struct solve_input {
     std::array<int, mg_fractions_max - 1> operators{};  // index into mg_operations
 };
 
+// The two texts are msg::error and msg::lcm in the chosen language (engine_settings in the
+// settings layer); English until then.
 struct solve_settings {
-    std::string error_text = "<p><font color='#E51B16'>Incorrect value</font></p>";  // message 1
-    std::string lcm_text = "LCM";                                                    // message 16
-    int dp_max = 3;                                                                  // mg_DP_max
+    std::string error_text = "<p><font color='#E51B16'>Incorrect value</font></p>";
+    std::string lcm_text = "LCM";
+    int dp_max = 3;      // mg_DP_max
     int rf_round = 12;   // mg_RF_round (0: no rounding line)
     int res_format = 2;  // mg_resFormat
     std::string minus = "&#8209;";

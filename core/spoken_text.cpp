@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "core/characters.hpp"
+
 namespace quotivo {
 
 namespace {
@@ -53,7 +55,7 @@ std::string decoded(std::string_view t) {
             const bool hex = ref[1] == 'x' || ref[1] == 'X';
             for (std::size_t k = hex ? 2 : 1; k < ref.size() && ok; ++k) {
                 const char d = ref[k];
-                if (d >= '0' && d <= '9') c = c * (hex ? 16 : 10) + std::uint32_t(d - '0');
+                if (is_digit(d)) c = c * (hex ? 16 : 10) + std::uint32_t(d - '0');
                 else if (hex && d >= 'a' && d <= 'f') c = c * 16 + std::uint32_t(d - 'a' + 10);
                 else if (hex && d >= 'A' && d <= 'F') c = c * 16 + std::uint32_t(d - 'A' + 10);
                 else ok = false;
@@ -147,12 +149,10 @@ std::string filled(std::string_view pattern,
     return out;
 }
 
-bool digit(char c) { return c >= '0' && c <= '9'; }
-
 // Whether the last character before i, blanks passed over, ends a number or a group.
 bool after_number(std::string_view t, std::size_t i) {
     while (i > 0 && (t[i - 1] == ' ' || t[i - 1] == '\t')) --i;
-    return i > 0 && (digit(t[i - 1]) || t[i - 1] == ')');
+    return i > 0 && (is_digit(t[i - 1]) || t[i - 1] == ')');
 }
 
 bool starts(std::string_view t, std::size_t i, std::string_view what) {
@@ -269,7 +269,7 @@ private:
         for (std::size_t p = k + 1; p < close; ++p) {
             const char c = t[p];
             if (c == ',') list += ", ";
-            else if (digit(c)) list += c;
+            else if (is_digit(c)) list += c;
             else if (c != ' ') return false;
         }
         out += ' ' + filled(f_.lcm, {{"{list}", list}}) + ' ';
@@ -280,10 +280,10 @@ private:
     // "1/16" written out in a text (a list's entry) is said as a fraction too.
     bool fraction_at(std::string_view t, std::size_t& i, std::string& out) const {
         std::size_t k = i;
-        while (k < t.size() && digit(t[k])) ++k;
-        if (k + 1 >= t.size() || t[k] != '/' || !digit(t[k + 1])) return false;
+        while (k < t.size() && is_digit(t[k])) ++k;
+        if (k + 1 >= t.size() || t[k] != '/' || !is_digit(t[k + 1])) return false;
         std::size_t e = k + 1;
-        while (e < t.size() && digit(t[e])) ++e;
+        while (e < t.size() && is_digit(t[e])) ++e;
         out += filled(f_.fraction, {{"{n}", std::string(t.substr(i, k - i))},
                                     {"{d}", std::string(t.substr(k + 1, e - k - 1))}});
         i = e;
@@ -299,22 +299,22 @@ private:
                 out += std::string(f_.division_by_zero) + '\n';
                 i += 23;
             } else if (lcm_at(t, i, out)) {
-            } else if (digit(c) && fraction_at(t, i, out)) {
-            } else if (digit(c)) {
-                while (i < t.size() && digit(t[i])) out += t[i++];
-                if (i + 1 < t.size() && t[i] == '.' && digit(t[i + 1])) {
+            } else if (is_digit(c) && fraction_at(t, i, out)) {
+            } else if (is_digit(c)) {
+                while (i < t.size() && is_digit(t[i])) out += t[i++];
+                if (i + 1 < t.size() && t[i] == '.' && is_digit(t[i + 1])) {
                     out += f_.decimal_separator;
                     ++i;
-                    while (i < t.size() && digit(t[i])) out += t[i++];
+                    while (i < t.size() && is_digit(t[i])) out += t[i++];
                 }
-            } else if (c == '-' && i + 1 < t.size() && digit(t[i + 1]) && !digit(before) &&
+            } else if (c == '-' && i + 1 < t.size() && is_digit(t[i + 1]) && !is_digit(before) &&
                        before != ')') {
                 out += ' ' + std::string(f_.negative) + ' ';  // the sign of a number: "-1.55"
                 ++i;
             } else if (c == '-' && after_number(t, i) && (i + 1 == t.size() || t[i + 1] == ' ')) {
                 out += ' ' + std::string(f_.minus) + ' ';  // between two numbers
                 ++i;
-            } else if (c == ':' && digit(before) && i + 1 < t.size() && digit(t[i + 1])) {
+            } else if (c == ':' && is_digit(before) && i + 1 < t.size() && is_digit(t[i + 1])) {
                 out += ' ' + std::string(f_.divided_by) + ' ';
                 ++i;
             } else if (c == '=' || c == '+') {

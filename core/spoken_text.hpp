@@ -21,7 +21,7 @@ struct speech_forms {
 
 // The lines of `markup` (a solution, an error text or the history page) in words;
 // `lcm_abbreviation` is the abbreviation the solution writes for the least common
-// multiple (message 16). Empty lines are left out.
+// multiple (msg::lcm). Empty lines are left out.
 std::vector<std::string> spoken_lines(std::string_view markup, std::string_view lcm_abbreviation,
                                       const speech_forms& forms);
 

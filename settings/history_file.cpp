@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/characters.hpp"
 #include "core/number_text.hpp"
 
 namespace quotivo {
@@ -26,7 +27,7 @@ std::vector<std::string_view> split(std::string_view s, char by) {
 bool all_digits(std::string_view s) {
     if (s.empty()) return false;
     for (char c : s)
-        if (c < '0' || c > '9') return false;
+        if (!is_digit(c)) return false;
     return true;
 }
 
@@ -37,8 +38,8 @@ std::optional<int> small(std::string_view s, int low, int high) {
         return v ? std::optional<int>(-*v) : std::nullopt;
     }
     if (!all_digits(s) || s.size() > 3) return std::nullopt;
-    int v = 0;
-    for (char c : s) v = v * 10 + (c - '0');
+    std::size_t at = 0;
+    const int v = static_cast<int>(digit_run(s, at));
     if (v < low || v > high) return std::nullopt;
     return v;
 }
@@ -51,8 +52,8 @@ std::optional<double> whole(std::string_view s, bool sign) {
         s.remove_prefix(1);
     }
     if (!all_digits(s) || s.size() > 15 || (s.size() > 1 && s.front() == '0')) return std::nullopt;
-    double v = 0;
-    for (char c : s) v = v * 10 + (c - '0');
+    std::size_t at = 0;
+    const double v = digit_run(s, at);
     return negative ? -v : v;
 }
 
@@ -60,7 +61,7 @@ std::optional<double> whole(std::string_view s, bool sign) {
 bool field_ok(std::string_view f, bool whole_part) {
     if (f.size() > max_field) return false;
     for (std::size_t i = 0; i < f.size(); ++i)
-        if (!((f[i] >= '0' && f[i] <= '9') || (whole_part && i == 0 && f[i] == '-'))) return false;
+        if (!(is_digit(f[i]) || (whole_part && i == 0 && f[i] == '-'))) return false;
     return true;
 }
 

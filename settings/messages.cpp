@@ -9,11 +9,12 @@ namespace quotivo {
 
 namespace {
 
-// One row per language, one cell per message. Cells 0 and 6 are the maker's addresses and are
-// filled in from maker.hpp; cell 5 holds the localised second line of the legal notice, whose
-// first line is the same in every language.
-// Messages 2, 11, 13 and 15 (the invitation to rate the app and its answers) and 17 are not
-// shown anywhere; they are kept in English in every language so that every cell holds a text.
+// One row per language, one cell per message. msg::maker_site and msg::terms_address are the
+// maker's addresses and are filled in from maker.hpp; msg::rights holds the localised second
+// line of the legal notice, whose first line is the same in every language.
+// msg::rate, rate_now, remind_later and no_thanks (the invitation to rate the app and its
+// answers) and msg::share are not shown anywhere; they are kept in English in every language so
+// that every cell holds a text.
 using raw_row = std::array<const char*, mg_message_number>;
 constexpr std::array<raw_row, mg_language_number> raw_texts{{
     {{
@@ -480,10 +481,11 @@ message_table build_table() {
     message_table t{};
     for (int lang = 0; lang < mg_language_number; ++lang) {
         for (int n = 0; n < mg_message_number; ++n) t[lang][n] = raw_texts[lang][n];
-        t[lang][0] = std::string(maker::site_root);
-        t[lang][5] = notice_first_line() + "\n" + raw_texts[lang][5];
-        t[lang][6] = std::string(maker::site_root) +
-                     std::string(lang == 0 ? maker::terms_path_cs : maker::terms_path);
+        t[lang][msg::maker_site] = std::string(maker::site_root);
+        t[lang][msg::rights] = notice_first_line() + "\n" + raw_texts[lang][msg::rights];
+        t[lang][msg::terms_address] =
+            std::string(maker::site_root) +
+            std::string(lang == 0 ? maker::terms_path_cs : maker::terms_path);
     }
     return t;
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 
+#include "core/characters.hpp"
+
 namespace quotivo {
 
 std::string settings_text(const stored_settings& s) {
@@ -14,17 +16,12 @@ std::string settings_text(const stored_settings& s) {
 
 namespace {
 
-bool is_space(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 // A decimal number with optional sign, fraction and exponent, white space around it allowed,
 // cut toward zero. Anything else, and the empty text, reads as 0. The result stays a double so
 // that a huge value is still seen as out of range instead of wrapping.
 double value_of(std::string_view t) {
-    while (!t.empty() && is_space(t.front())) t.remove_prefix(1);
-    while (!t.empty() && is_space(t.back())) t.remove_suffix(1);
+    while (!t.empty() && is_blank(t.front())) t.remove_prefix(1);
+    while (!t.empty() && is_blank(t.back())) t.remove_suffix(1);
     if (t.empty()) return 0;
     bool negative = false;
     if (t.front() == '+' || t.front() == '-') {
