@@ -544,7 +544,7 @@ void document_class::announce_recalled() {
 }
 
 void document_class::announce_field(bool refused) {
-    if (m_screen != screen_kind::calculator || !QAccessible::isActive()) return;
+    if (m_screen != screen_kind::calculator || !platform::reader_listening()) return;
     // Said once the key has done all it does, and only the last of a burst: a key that
     // moves on to another field ("/", "+") is said by the focus moving there.
     const int request = property("quotivo_field_said").toInt() + 1;
@@ -567,6 +567,13 @@ void document_class::announce_field(bool refused) {
             platform::announce(this, text);
         },
         Qt::QueuedConnection);
+}
+
+void document_class::announce_sign_refused() {
+    // The sign is the whole part's: elsewhere its key is disabled, and a finger feels that
+    // the key does nothing, a reader's user hears why.
+    if (m_screen != screen_kind::calculator || selected_field().j == 0) return;
+    platform::announce(this, QString::fromUtf8(spoken_word(mg_language, spoken::sign_refused)));
 }
 
 void document_class::toggle_key_list() {

@@ -230,6 +230,7 @@ public:
     void announce_result();    // after "=": the focus goes to the solution, when it is heard
     void announce_recalled();  // back and forward: the entry loaded into the row, said
     void announce_field(bool refused);  // the selected field's text after a key, or why not
+    void announce_sign_refused();       // why +/- did nothing in the selected field
     void toggle_key_list();             // F1: the key list, over the screen, or away again
     void focus_selection(bool force);   // the selected field takes the focus
     void paste_expression();            // the clipboard's expression into the row

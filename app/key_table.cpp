@@ -211,11 +211,14 @@ QString key_help(int lang) {
         const QString keys = row_keys_text(lang, b);
         if (!keys.isEmpty()) lines << keys + QStringLiteral(": ") + row_words(lang, b);
     }
-    // Not a key of the screen but of the window (the desktop's turn of the device).
-    lines << key_text(lang, window_rotate_key) + QStringLiteral(": ") +
-                 QString::fromUtf8(rotate_item(lang));
-    const std::string_view s = accessible_word(lang, word::settings_keys);
-    lines << QString::fromUtf8(s);
+    // Not keys of the screen but of the window (its context menu, the desktop's turn of the
+    // device).
+    auto said = [lang](word w) { return QString::fromUtf8(accessible_word(lang, w)); };
+    const QString gap = QStringLiteral(": ");
+    lines << key_text(lang, window_save_key) + gap + said(word::save_page);
+    lines << key_text(lang, window_print_key) + gap + said(word::print_page);
+    lines << key_text(lang, window_rotate_key) + gap + QString::fromUtf8(rotate_item(lang));
+    lines << said(word::settings_keys);
     return lines.join(QLatin1Char('\n'));
 }
 

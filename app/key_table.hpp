@@ -41,7 +41,10 @@ struct key_binding {
 
 const std::vector<key_binding>& calculator_keys();
 
-// The desktop window's shortcut that turns it as a device turns (listed with the keys).
+// The desktop window's shortcuts, its context menu's entries (listed with the keys): the
+// shown page saved as a file or printed, and the window turned as a device turns.
+inline constexpr QKeyCombination window_save_key = Qt::ControlModifier | Qt::Key_S;
+inline constexpr QKeyCombination window_print_key = Qt::ControlModifier | Qt::Key_P;
 inline constexpr QKeyCombination window_rotate_key = Qt::ControlModifier | Qt::Key_R;
 
 struct key_match {

@@ -246,6 +246,11 @@ bool calculator_key(document_class& d, QKeyEvent* e) {
             if (press_command(d, b.cmd, m->value)) select_field(d, 0, 0);
             return true;
         }
+        if (b.cmd == command::change_sign) {
+            // Off the whole part the key is disabled: nothing happens, and a reader says why.
+            if (!press_command(d, b.cmd, m->value)) d.announce_sign_refused();
+            return true;
+        }
         if (press_command(d, b.cmd, m->value) && b.cmd == command::settings &&
             d.m_screen == screen_kind::settings) {
             // Arriving by key, the focus starts on the tab of the page shown.

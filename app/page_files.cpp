@@ -131,14 +131,14 @@ void document_class::update_page_actions() {
         // In the window's context menu (its actions) and on their keys while it has the focus.
         m_save_action = new QAction(this);
         m_save_action->setObjectName(QStringLiteral("save_as"));
-        m_save_action->setShortcut(QKeySequence::Save);
+        m_save_action->setShortcut(window_save_key);
         m_save_action->setShortcutVisibleInContextMenu(false);
         m_save_action->setShortcutContext(Qt::WindowShortcut);
         connect(m_save_action, &QAction::triggered, this, &document_class::save_page_dialog);
         addAction(m_save_action);
         m_print_action = new QAction(this);
         m_print_action->setObjectName(QStringLiteral("print"));
-        m_print_action->setShortcut(QKeySequence::Print);
+        m_print_action->setShortcut(window_print_key);
         m_print_action->setShortcutVisibleInContextMenu(false);
         m_print_action->setShortcutContext(Qt::WindowShortcut);
         connect(m_print_action, &QAction::triggered, this, &document_class::print_page_dialog);
@@ -148,10 +148,11 @@ void document_class::update_page_actions() {
     const bool any = !page_markup().isEmpty();
     // The key written into the text in the language's keycap names, as the window's other
     // entries are.
-    for (auto [a, w, key] : {std::tuple{m_save_action.data(), page_word::save_as, Qt::Key_S},
-                             std::tuple{m_print_action.data(), page_word::print, Qt::Key_P}}) {
-        const QString text = text_of(mg_language, w) + QLatin1Char('\t') +
-                             key_text(mg_language, Qt::ControlModifier | key);
+    for (auto [a, w, key] :
+         {std::tuple{m_save_action.data(), page_word::save_as, window_save_key},
+          std::tuple{m_print_action.data(), page_word::print, window_print_key}}) {
+        const QString text =
+            text_of(mg_language, w) + QLatin1Char('\t') + key_text(mg_language, key);
         if (a->text() != text) a->setText(text);
     }
     m_save_action->setEnabled(any);

@@ -16,6 +16,7 @@ namespace quotivo::platform {
 namespace {
 
 constexpr int kShownMs = 4000;
+bool g_reader_listening = false;
 const char* const kName = "notice";
 constexpr int kPadding = 28;  // left and right, as the style sheet has it
 
@@ -149,8 +150,12 @@ void show_notice(QWidget* over, const QString& text) {
     QTimer::singleShot(kShownMs, label, [label] { label->dismiss(); });
 }
 
+bool reader_listening() { return g_reader_listening || QAccessible::isActive(); }
+
+void set_reader_listening(bool on) { g_reader_listening = on; }
+
 void announce(QWidget* over, const QString& text) {
-    if (!over || text.isEmpty() || !QAccessible::isActive()) return;
+    if (!over || text.isEmpty() || !reader_listening()) return;
     install_notice_interface();
     QWidget* top = over->window();
     // Earlier ones stay until their time is up: a reader may still be asking for their text.

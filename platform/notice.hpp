@@ -14,4 +14,9 @@ void show_notice(QWidget* over, const QString& text);
 // on screen (a field's new text, a list's new choice). Nothing when no reader listens.
 void announce(QWidget* over, const QString& text);
 
+// Whether a screen reader listens, so that announcements are made.
+bool reader_listening();
+// Override (tests): announce as if a reader listened, with none on the bus.
+void set_reader_listening(bool on);
+
 }  // namespace quotivo::platform

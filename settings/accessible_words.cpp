@@ -71,6 +71,8 @@ constexpr word_row english{{
     "not pasted",
     "Settings screen: Tab, Shift+Tab move; Enter or Space presses the button; arrows choose in a "
     "list; Esc: OK",
+    "save the shown page as a file",
+    "print the shown page",
 }};
 
 // Czech
@@ -129,6 +131,8 @@ constexpr word_row row_0{{
     "nevloženo",
     "Obrazovka nastavení: Tab, Shift+Tab přechod; Enter nebo mezerník stiskne tlačítko; šipky "
     "vybírají v seznamu; Esc: OK",
+    "uložit zobrazenou stránku do souboru",
+    "vytisknout zobrazenou stránku",
 }};
 
 // Russian
@@ -187,6 +191,8 @@ constexpr word_row row_2{{
     "не вставлено",
     "Экран настроек: Tab, Shift+Tab — переход; Enter или пробел — нажать кнопку; стрелки — выбор в "
     "списке; Esc: OK",
+    "сохранить текущую страницу в файл",
+    "напечатать текущую страницу",
 }};
 
 // German
@@ -245,6 +251,8 @@ constexpr word_row row_3{{
     "nicht eingefügt",
     "Einstellungen: Tab, Umschalt+Tab wechseln; Eingabe oder Leertaste drückt die Schaltfläche; "
     "Pfeiltasten wählen in Listen; Esc: OK",
+    "angezeigte Seite als Datei speichern",
+    "angezeigte Seite drucken",
 }};
 
 // French
@@ -303,6 +311,8 @@ constexpr word_row row_4{{
     "non collé",
     "Écran des réglages : Tab, Maj+Tab pour se déplacer ; Entrée ou Espace pour appuyer sur le "
     "bouton ; flèches pour choisir dans une liste ; Échap : OK",
+    "enregistrer la page affichée dans un fichier",
+    "imprimer la page affichée",
 }};
 
 // Spanish
@@ -361,6 +371,8 @@ constexpr word_row row_5{{
     "no se ha pegado",
     "Pantalla de ajustes: Tab, Mayús+Tab para moverse; Intro o Espacio para pulsar el botón; "
     "flechas para elegir en una lista; Esc: OK",
+    "guardar la página mostrada en un archivo",
+    "imprimir la página mostrada",
 }};
 
 // Portuguese
@@ -419,6 +431,8 @@ constexpr word_row row_6{{
     "não colado",
     "Ecrã de definições: Tab, Shift+Tab para mudar; Enter ou Espaço para premir o botão; setas "
     "para escolher numa lista; Esc: OK",
+    "guardar a página mostrada num ficheiro",
+    "imprimir a página mostrada",
 }};
 
 // Danish
@@ -477,6 +491,8 @@ constexpr word_row row_7{{
     "ikke indsat",
     "Indstillinger: Tab, Skift+Tab flytter; Enter eller mellemrum trykker på knappen; piletaster "
     "vælger i lister; Esc: OK",
+    "gem den viste side som fil",
+    "udskriv den viste side",
 }};
 
 // Dutch
@@ -535,6 +551,8 @@ constexpr word_row row_8{{
     "niet geplakt",
     "Instellingen: Tab, Shift+Tab verplaatsen; Enter of spatiebalk drukt op de knop; "
     "pijltjestoetsen kiezen in lijsten; Esc: OK",
+    "getoonde pagina als bestand opslaan",
+    "getoonde pagina afdrukken",
 }};
 
 // Italian
@@ -593,6 +611,8 @@ constexpr word_row row_9{{
     "non incollato",
     "Impostazioni: Tab, Maiusc+Tab per spostarsi; Invio o Spazio per premere il pulsante; frecce "
     "per scegliere negli elenchi; Esc: OK",
+    "salva la pagina mostrata in un file",
+    "stampa la pagina mostrata",
 }};
 
 // Finnish
@@ -651,6 +671,8 @@ constexpr word_row row_10{{
     "ei liitetty",
     "Asetusnäkymä: Sarkain, Vaihto+Sarkain siirtää; Enter tai välilyönti painaa painiketta; "
     "nuolinäppäimet valitsevat luettelossa; Esc: OK",
+    "tallenna näkyvä sivu tiedostoon",
+    "tulosta näkyvä sivu",
 }};
 
 // Greek
@@ -709,6 +731,8 @@ constexpr word_row row_11{{
     "δεν επικολλήθηκε",
     "Οθόνη ρυθμίσεων: Tab, Shift+Tab για μετακίνηση· Enter ή διάστημα για πάτημα του κουμπιού· "
     "βέλη για επιλογή στις λίστες· Esc: OK",
+    "αποθήκευση της εμφανιζόμενης σελίδας σε αρχείο",
+    "εκτύπωση της εμφανιζόμενης σελίδας",
 }};
 
 // Turkish
@@ -767,6 +791,8 @@ constexpr word_row row_12{{
     "yapıştırılmadı",
     "Ayarlar ekranı: Tab, Shift+Tab ile gezinin; Enter veya boşluk ile düğmeye basın; listelerde "
     "ok tuşlarıyla seçin; Esc: OK",
+    "gösterilen sayfayı dosyaya kaydet",
+    "gösterilen sayfayı yazdır",
 }};
 
 // Japanese
@@ -825,6 +851,8 @@ constexpr word_row row_13{{
     "貼り付けられませんでした",
     "設定画面: Tab、Shift+Tab で移動、Enter "
     "またはスペースでボタンを押す、リストでは矢印キーで選択、Esc: OK",
+    "表示中のページをファイルに保存",
+    "表示中のページを印刷",
 }};
 
 // Korean
@@ -883,6 +911,8 @@ constexpr word_row row_14{{
     "붙여넣지 못함",
     "설정 화면: Tab, Shift+Tab으로 이동, Enter 또는 스페이스로 버튼 누르기, 목록에서는 화살표 키로 "
     "선택, Esc: OK",
+    "표시된 페이지를 파일로 저장",
+    "표시된 페이지 인쇄",
 }};
 
 // Norwegian
@@ -941,6 +971,8 @@ constexpr word_row row_15{{
     "ikke limt inn",
     "Innstillinger: Tab, Shift+Tab flytter; Enter eller mellomrom trykker på knappen; piltastene "
     "velger i lister; Esc: OK",
+    "lagre den viste siden som fil",
+    "skriv ut den viste siden",
 }};
 
 // Swedish
@@ -999,6 +1031,8 @@ constexpr word_row row_16{{
     "inte inklistrat",
     "Inställningar: Tab, Skift+Tab flyttar; Enter eller blanksteg trycker på knappen; "
     "piltangenterna väljer i listor; Esc: OK",
+    "spara den visade sidan som fil",
+    "skriv ut den visade sidan",
 }};
 
 // Chinese (simplified)
@@ -1056,6 +1090,8 @@ constexpr word_row row_17{{
     "粘贴表达式",
     "未粘贴",
     "设置界面：Tab、Shift+Tab 切换；Enter 或空格键按下按钮；列表中用方向键选择；Esc：OK",
+    "将当前页面保存为文件",
+    "打印当前页面",
 }};
 
 // Polish
@@ -1114,6 +1150,8 @@ constexpr word_row row_18{{
     "nie wklejono",
     "Ustawienia: Tab, Shift+Tab – przejście; Enter lub spacja – naciśnięcie przycisku; strzałki – "
     "wybór na liście; Esc: OK",
+    "zapisz wyświetloną stronę do pliku",
+    "drukuj wyświetloną stronę",
 }};
 
 constexpr std::array<const word_row*, mg_language_number> rows{{

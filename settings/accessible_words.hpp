@@ -59,6 +59,8 @@ enum class word {
     paste,
     not_pasted,
     settings_keys,
+    save_page,
+    print_page,
     count_  // not a word: the number of words
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// What a screen reader says of the maths, and of a refused digit, in each interface
+// What a screen reader says of the maths, and of a refused key, in each interface
 // language: the data behind the spoken solution. Beside the message table; pure, no Qt.
 #include <string_view>
 
@@ -20,8 +20,9 @@ enum class spoken {
     approximately,
     lcm,  // "least common multiple of {list}"
     division_by_zero,
-    field_full,  // "{n}": the most characters a field takes
-    count_       // not a cell: the number of cells
+    field_full,    // "{n}": the most characters a field takes
+    sign_refused,  // +/- pressed where the sign does not go
+    count_         // not a cell: the number of cells
 };
 
 inline constexpr int spoken_number = static_cast<int>(spoken::count_);

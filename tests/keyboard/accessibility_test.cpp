@@ -8,6 +8,7 @@
 #include "core/spoken_text.hpp"
 
 #include "keyboard_support.hpp"
+#include "platform/notice.hpp"
 #include "settings/accessible_words.hpp"
 #include "settings/messages.hpp"
 #include "settings/spoken_words.hpp"
@@ -317,6 +318,55 @@ TEST(ScreenReader, TheKeyListIsADialogThatNeverSwallowsAKey) {
         const QWidget* gone = d.findChild<QWidget*>(QStringLiteral("key_list"));
         EXPECT_TRUE(!gone || !gone->isVisible()) << close;
         EXPECT_EQ(d.field_at(0, 0)->plain(), QStringLiteral("178")) << close << " cleared nothing";
+    }
+}
+
+// What is said to a listening screen reader without a change of focus, newest last.
+QStringList announcements(document_class& d) {
+    QApplication::processEvents();
+    QStringList out;
+    for (QWidget* w : d.findChildren<QWidget*>(QStringLiteral("announcement")))
+        out << w->accessibleName();
+    return out;
+}
+
+// A screen reader listening, for one test.
+struct reader_listening {
+    reader_listening() { quotivo::platform::set_reader_listening(true); }
+    ~reader_listening() { quotivo::platform::set_reader_listening(false); }
+};
+
+// +/- acts on the whole part only: elsewhere its key is disabled and the key does nothing,
+// as under a finger, and a reader is told why in the user's language.
+TEST(ScreenReader, ARefusedSignChangeSaysWhy) {
+    struct {
+        const char* what;
+        const char* lang;
+        const char* keys;
+        bool refused;
+        const char* fields;  // whole, numerator, denominator afterwards
+    } cases[] = {
+        {"F9 in a numerator", "en_US", "Escape 1 Space 2 F9", true, "1,2,"},
+        {"Alt+- in a denominator", "en_US", "Escape 1 Space 2 / 3 Alt+-", true, "1,2,3"},
+        {"F9 in an empty numerator", "de_DE", "Escape Tab F9", true, ",,"},
+        {"Alt+- in a numerator, keypad hidden", "ja_JP", "Escape 1 Space 2 / 3 = Alt+-", true,
+         "1,2,3"},
+        {"F9 in the whole part", "en_US", "Escape 1 F9", false, "-1,,"},
+    };
+    reader_listening on;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        running_app app(1024, 768, c.lang);
+        document_class& d = app.doc();
+        app.keys(QString::fromLatin1(c.keys));
+        const QString why = QString::fromUtf8(
+            quotivo::spoken_word(d.mg_language, quotivo::spoken::sign_refused).data());
+        const QStringList said = announcements(d);
+        EXPECT_EQ(said.contains(why), c.refused) << said.join(QStringLiteral(" | ")).toStdString();
+        const QString fields = d.field_at(0, 0)->plain() + QLatin1Char(',') +
+                               d.field_at(0, 1)->plain() + QLatin1Char(',') +
+                               d.field_at(0, 2)->plain();
+        EXPECT_EQ(fields, QString::fromLatin1(c.fields));
     }
 }
 

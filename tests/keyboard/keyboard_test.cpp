@@ -1,11 +1,16 @@
 // Keys on the real calculator: typing expressions as they are written, keys that
 // must do exactly what the touch they stand for does, copying, and the settings screen.
+#include <algorithm>
+
+#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QTest>
 #include <QUrl>
 
+#include "app/desktop.hpp"
+#include "app/key_table.hpp"
 #include "core/email.hpp"
 #include "keyboard_support.hpp"
 #include "platform/system_services.hpp"
@@ -392,21 +397,55 @@ TEST(Closing, CtrlQAndCtrlWCloseTheWindowOnEitherScreen) {
 
 // ---- the key list ---------------------------------------------------------------------
 
-// Clear-history acts only where its button stands, and the list says so in the user's language.
-TEST(KeyList, SaysClearHistoryActsOnTheHistoryPage) {
+// The list names what acts only in one place (clear history, where its button stands) and
+// the window's own keys beside the screen's, in the user's language and keycaps.
+TEST(KeyList, SaysEveryKeyInTheUsersLanguage) {
     struct {
         const char* lang;
-        const char* line;
+        std::vector<const char*> lines;
     } cases[] = {
-        {"en_US", "Ctrl+Shift+Del, Ctrl+Shift+Backspace: clear history, on the history page"},
+        {"en_US",
+         {"Ctrl+Shift+Del, Ctrl+Shift+Backspace: clear history, on the history page",
+          "Ctrl+S: save the shown page as a file", "Ctrl+P: print the shown page",
+          "Ctrl+R: Rotate"}},
         {"de_DE",
-         "Strg+Umschalt+Entf, Strg+Umschalt+Rücktaste: Verlauf löschen, auf der Verlaufsseite"},
+         {"Strg+Umschalt+Entf, Strg+Umschalt+Rücktaste: Verlauf löschen, auf der Verlaufsseite",
+          "Strg+S: angezeigte Seite als Datei speichern", "Strg+P: angezeigte Seite drucken",
+          "Strg+R: Drehen"}},
+        {"ja_JP",
+         {"Ctrl+S: 表示中のページをファイルに保存", "Ctrl+P: 表示中のページを印刷",
+          "Ctrl+R: 回転"}},
     };
     for (const auto& c : cases) {
         running_app app(1024, 768, c.lang);
         const QStringList lines = app.doc().keyboard_help().split(QLatin1Char('\n'));
-        EXPECT_TRUE(lines.contains(QString::fromUtf8(c.line)))
-            << c.lang << ": " << app.doc().keyboard_help().toStdString();
+        for (const char* line : c.lines)
+            EXPECT_TRUE(lines.contains(QString::fromUtf8(line)))
+                << c.lang << ": no \"" << line << "\" in "
+                << app.doc().keyboard_help().toStdString();
+    }
+}
+
+// Every shortcut of the window (its context menu's entries) is in the list by the key it
+// really has: a list that names a key the window does not answer is worse than none.
+TEST(KeyList, NamesTheKeyOfEveryWindowAction) {
+    for (const char* lang : {"en_US", "de_DE"}) {
+        running_app app(1024, 768, lang);
+        document_class& d = app.doc();
+        quotivo::desktop::add_window_actions(d, [&d] { return d.mg_language; });
+        const QStringList lines = d.keyboard_help().split(QLatin1Char('\n'));
+        int with_keys = 0;
+        for (const QAction* a : d.actions()) {
+            if (a->shortcut().isEmpty()) continue;
+            ++with_keys;
+            const QString key = quotivo::key_text(d.mg_language, a->shortcut()[0]);
+            const bool listed = std::any_of(lines.begin(), lines.end(), [&](const QString& l) {
+                return l.startsWith(key + QStringLiteral(": "));
+            });
+            EXPECT_TRUE(listed) << lang << ": " << a->objectName().toStdString() << " ("
+                                << key.toStdString() << ") is not in the key list";
+        }
+        EXPECT_GE(with_keys, 3) << lang << ": save, print and rotate";
     }
 }
 

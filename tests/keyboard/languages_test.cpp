@@ -15,6 +15,7 @@
 #include "app/desktop.hpp"
 #include "core/expression_text.hpp"
 #include "keyboard_support.hpp"
+#include "platform/notice.hpp"
 #include "platform/system_services.hpp"
 #include "settings/accessible_words.hpp"
 #include "settings/messages.hpp"
@@ -44,8 +45,9 @@ QSet<QString> same_in(int lang) {
         return {"orange",     "fraction", "fractions", "message", "six",
                 "expression", "mail",     "plus",      "page",    "long"};
     case 6:  // Portuguese
-    case 9:  // Italian
         return {"zero", "mail"};
+    case 9:  // Italian
+        return {"zero", "mail", "file"};
     case 7:  // Danish
         return {"orange", "mail", "minus", "plus", "operator", "for", "end"};
     case 8:  // Dutch ("Over" is the About tab)
@@ -166,6 +168,15 @@ QList<std::pair<QString, QString>> texts_of(running_app& app) {
         add(QStringLiteral("paste ") + QString::fromStdString(p.clipboard).left(20), said);
         if (p.portrait) app.run({"size 1024 768"});
     }
+    // What a listening screen reader is told of a refused key: an eighth digit, +/- off the
+    // whole part.
+    quotivo::platform::set_reader_listening(true);
+    app.keys(QStringLiteral("Escape 1 2 3 4 5 6 7 8 Tab F9"));
+    QCoreApplication::processEvents();
+    for (QWidget* w : d.findChildren<QWidget*>(QStringLiteral("announcement")))
+        add(QStringLiteral("announcement"), w->accessibleName());
+    quotivo::platform::set_reader_listening(false);
+    app.keys(QStringLiteral("Escape"));
     // The settings page: colour names, the rounding list's "-" as said, OK's key.
     app.run({"tap btn_info", "tap btn_settings"});
     controls(QStringLiteral("settings"));
@@ -206,6 +217,9 @@ TEST(Languages, NoTextOfTheAppIsLeftInEnglish) {
     ASSERT_TRUE(english.contains(QStringLiteral("grey")));
     ASSERT_TRUE(english.contains(QStringLiteral("rounding")));
     ASSERT_TRUE(english.contains(QStringLiteral("keypad")));
+    ASSERT_TRUE(english.contains(QStringLiteral("characters")));  // the full field
+    ASSERT_TRUE(english.contains(QStringLiteral("changed")));     // the refused sign
+    ASSERT_TRUE(english.contains(QStringLiteral("file")));        // Ctrl+S in the key list
 
     for (int lang = 0; lang < quotivo::mg_language_number; ++lang) {
         if (lang == 1) continue;

@@ -82,7 +82,7 @@ class X:
 
 
 TAB, ESCAPE, RETURN, KP_DIVIDE, KP_ADD, CONTROL, Q = 0xff09, 0xff1b, 0xff0d, 0xffaf, 0xffab, 0xffe3, 0x71
-DOWN, F1, H, V = 0xff54, 0xffbe, 0x68, 0x76
+DOWN, F1, F9, H, V = 0xff54, 0xffbe, 0xffc6, 0x68, 0x76
 TRACED = ('object:text-changed:insert', 'object:text-caret-moved', 'object:state-changed:showing',
           'object:state-changed:focused')
 DIGIT = {d: 0x30 + d for d in range(10)}
@@ -372,8 +372,10 @@ def english_session(tmp, x):
         check(pump(10, lambda: app.named('these keys') is not None), 'the key list is on the bus')
         keys = [o for o, r, n in app.described() if r == 'text' and n == 'these keys']
         check(any(r == 'dialog' for _, r, n in app.described() if n == 'these keys'), 'as a dialog')
-        check(keys and 'Ctrl+R: Rotate' in text_of(keys[0]) and 'F1: these keys' in text_of(keys[0]),
-              'it lists the keys, Ctrl+R too')
+        check(keys and all(k in text_of(keys[0]) for k in ('Ctrl+R: Rotate', 'F1: these keys',
+                                                           'Ctrl+S: save the shown page as a file',
+                                                           'Ctrl+P: print the shown page')),
+              'it lists the keys, the window\'s Ctrl+S, Ctrl+P and Ctrl+R too')
         x.keys(DIGIT[7])
         check(pump(10, lambda: app.named('fraction 1, whole part, 7') is not None),
               'the key after F1 reaches the field')
@@ -387,6 +389,14 @@ def english_session(tmp, x):
         check(pump(10, lambda: any(e[0] == 'object:state-changed:showing' and e[4] == 'notification' and
                                    e[1] == 'the field is full: 7 characters at most: 7123456' for e in events)),
               'an eighth digit is refused with a word (got %s)' % [e[1] for e in events if 'showing' in e[0]][-3:])
+        # +/- off the whole part: its key is disabled, and the reader says why.
+        x.keys(TAB)
+        pump(1)
+        del events[:]
+        x.keys(F9)
+        check(pump(10, lambda: any(e[0] == 'object:state-changed:showing' and e[4] == 'notification' and
+                                   e[1] == 'the sign can only be changed in the whole part' for e in events)),
+              'a refused +/- is said (got %s)' % [e[1] for e in events if 'showing' in e[0]][-3:])
         listener.deregister('object:state-changed:focused')
         for t in TRACED:
             tracer.deregister(t)
