@@ -223,14 +223,23 @@ public:
         setObjectName(QStringLiteral("key_list"));
         setAccessibleName(title);
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        // The largest size that shows every line, wrapped to the window's width, whole;
+        // never below the app's 9-pixel floor.
+        const QString text = lines.join(QLatin1Char('\n'));
+        const int room_w = doc->width() - 8 - 2 * margin_x,
+                  room_h = doc->height() - 8 - 2 * margin_y;
         QFont f(font());
-        f.setPixelSize(qBound(9, doc->height() / (int(lines.size()) + 3), 16));
+        QSize need;
+        for (int px = qBound(9, doc->height() / (int(lines.size()) + 3), 16);; --px) {
+            f.setPixelSize(px);
+            need = QFontMetrics(f)
+                       .boundingRect(QRect(0, 0, qMax(1, room_w), 1 << 20), text_flags, text)
+                       .size();
+            if (need.height() <= room_h || px == 9) break;
+        }
         setFont(f);
-        const QFontMetrics m(f);
-        int wide = 0;
-        for (const QString& l : lines) wide = qMax(wide, m.horizontalAdvance(l));
-        const QSize size(qMin(wide + 24, doc->width() - 8),
-                         qMin(m.lineSpacing() * int(lines.size()) + 16, doc->height() - 8));
+        const QSize size(qMin(need.width(), room_w) + 2 * margin_x,
+                         qMin(need.height(), room_h) + 2 * margin_y);
         QRect r(QPoint(0, 0), size);
         r.moveCenter(doc->rect().center());
         setGeometry(r);
@@ -295,13 +304,13 @@ protected:
         QPainter p(this);
         p.fillRect(rect(), QColor(37, 37, 37, 240));
         p.setPen(Qt::white);
-        const int h = fontMetrics().lineSpacing();
-        for (int i = 0; i < lines_.size(); ++i)
-            p.drawText(QRect(12, 8 + i * h, width() - 24, h), Qt::AlignLeft | Qt::AlignVCenter,
-                       lines_[i]);
+        p.drawText(rect().adjusted(margin_x, margin_y, -margin_x, -margin_y), text_flags,
+                   lines_.join(QLatin1Char('\n')));
     }
 
 private:
+    static constexpr int margin_x = 12, margin_y = 8;
+    static constexpr int text_flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
     document_class* doc_;
     QStringList lines_;
     QPointer<QWidget> back_to_;
