@@ -33,8 +33,6 @@
 #include "platform/system_services.hpp"
 #include "platform/text_format.hpp"
 
-extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
-
 // Sizes in messages as W x H.
 void PrintTo(const QSize& s, std::ostream* os) { *os << s.width() << " x " << s.height(); }
 
