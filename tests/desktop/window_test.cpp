@@ -76,6 +76,17 @@ skinned_button* visible_button(document_class& doc, const QString& name) {
     return nullptr;
 }
 
+// Every key shown is whole on the window, and some are shown.
+void expect_keys_on_window(document_class& doc) {
+    int shown = 0;
+    for (auto* b : doc.findChildren<skinned_button*>()) {
+        if (!b->isVisible()) continue;
+        ++shown;
+        EXPECT_TRUE(doc.rect().contains(b->geometry())) << b->objectName().toStdString();
+    }
+    EXPECT_GT(shown, 0) << "no key shown";
+}
+
 struct app_window {
     QTemporaryDir storage;
     document_class* doc = nullptr;
@@ -198,11 +209,7 @@ TEST(DesktopWindow, ATurnStaysOnTheScreen) {
         << w.doc->frameGeometry().y() << " + " << w.doc->frameGeometry().height();
     EXPECT_LT(w.doc->width(), w.doc->height());
     EXPECT_EQ(w.doc->mg_orientation, 0);
-    for (auto* b : w.doc->findChildren<skinned_button*>()) {
-        if (b->isVisible()) {
-            EXPECT_TRUE(w.doc->rect().contains(b->geometry())) << b->objectName().toStdString();
-        }
-    }
+    expect_keys_on_window(*w.doc);
 }
 
 // Turning twice gives back the size the window started with, however often, and the upright
@@ -248,12 +255,7 @@ TEST(DesktopWindow, FitsTheScreenInEitherOrientation) {
         const int longer = qMax(w.doc->width(), w.doc->height());
         const int shorter = qMin(w.doc->width(), w.doc->height());
         EXPECT_LE(qAbs(longer * 3 - shorter * 4), 4) << longer << "x" << shorter;
-        // Every key is on the window.
-        for (auto* b : w.doc->findChildren<skinned_button*>()) {
-            if (b->isVisible()) {
-                EXPECT_TRUE(w.doc->rect().contains(b->geometry())) << b->objectName().toStdString();
-            }
-        }
+        expect_keys_on_window(*w.doc);
     }
 }
 
