@@ -227,7 +227,7 @@ void document_class::update_screen() {
 
     // The show/hide bar, the page behind the keypad and the toolbar's enabling.
     update_show_hide_button();
-    show_results(mg_ishistory ? mg_history : mg_result, 0);
+    show_results(mg_ishistory ? mg_history : mg_result, result_mode::load_only);
     update_toolbar();
 
     // Handlers.
@@ -345,7 +345,7 @@ void document_class::update_show_hide_button() {
     btn_email->show();
     btn_clearhistory->setEnabled(mg_ishistory);
     btn_clearhistory->setVisible(mg_ishistory);
-    show_results(mg_ishistory ? mg_history : mg_result, 0);
+    show_results(mg_ishistory ? mg_history : mg_result, result_mode::load_only);
 }
 
 void document_class::btn_Click(platform::skinned_button* control) {

@@ -110,7 +110,7 @@ void document_class::process_button(const QString& name, const QString& label) {
     }
 
     if (mg_is_solved && c == command::equals) {
-        show_results(mg_result, 1);
+        show_results(mg_result, result_mode::solution);
         announce_result();
         return;
     }
@@ -298,16 +298,16 @@ void document_class::calculate() {
         }
         for (int k = 0; k < in.rows - 1; ++k) e.ma_operators.push_back(in.operators[k]);
         append_history(QString::fromStdString(r.history_line), e);
-        show_results(mg_result, 1);
+        show_results(mg_result, result_mode::solution);
         break;
     }
     case solve_outcome::refused:
-        show_results(mg_result, 0);
+        show_results(mg_result, result_mode::load_only);
         // The page waits behind the keypad for the next "="; the error is told at once.
         platform::show_notice(this, one_line(mg_result));
         break;
     case solve_outcome::bare_zero:
-        show_results(mg_result, 0);
+        show_results(mg_result, result_mode::load_only);
         break;
     case solve_outcome::nothing:
         break;

@@ -28,21 +28,26 @@ namespace quotivo {
 struct color_theme;  // settings/themes.hpp
 
 
-// What a key is; types 4, 7 and 8 are never enabled, and the key table holds none.
+// What a key is: the numbers are the key table's.
 namespace key_type {
 enum : int {
     empty = 0,
     digit = 1,
-    reserved4 = 4,
     sign = 5,
-    reserved7 = 7,
-    reserved8 = 8,
     backspace = 11,
     clear_entry = 96,
     clear = 99,
     equals = 100,
 };
 }  // namespace key_type
+
+// How show_results shows its page: every mode but load_only first hides the keypad,
+// which brings the result view onto the calculator screen.
+enum class result_mode {
+    load_only,  // a failure text, the bare zero, a reload with a rebuild or the keypad
+    solution,   // a finished solution, a repeated "=", a step through the history
+    history,    // the history page
+};
 
 struct key_record {
     QString label;
@@ -149,7 +154,7 @@ public:
 
     // ---- results page and e-mail (app/results.cpp) ------------------------
     void update_header_font();
-    void show_results(const QString& text, int mode);
+    void show_results(const QString& text, result_mode mode);
     QString page_for(const QString& text);  // the page the result view is given for text
     QString sample_page();                  // a solved example's page, to warm the view with
     void btn_emailClick();

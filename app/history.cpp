@@ -92,14 +92,14 @@ void document_class::show_history_page() {
     }
     if (!mg_keyboard) button_show();
     mg_ishistory = true;
-    show_results(mg_history, 2);
+    show_results(mg_history, result_mode::history);
 }
 
 void document_class::history_back() {
     if (!mg_keyboard) button_show();
     mg_h_postion = mg_h_postion > 0 ? mg_h_postion - 1 : 0;
     show_instance();
-    show_results(mg_result, 1);
+    show_results(mg_result, result_mode::solution);
 }
 
 void document_class::history_forward() {
@@ -107,7 +107,7 @@ void document_class::history_forward() {
     const int last = mg_history_count - 1;
     mg_h_postion = mg_h_postion >= last ? last : mg_h_postion + 1;
     show_instance();
-    show_results(mg_result, 1);
+    show_results(mg_result, result_mode::solution);
 }
 
 void document_class::show_instance() {

@@ -101,18 +101,8 @@ void document_class::update_buttons_view() {
     const int n = std::min<int>(m_row * m_col, int(keys.size()));
     for (int k = 0; k < n; ++k) {
         key_record& key = keys[std::size_t(k)];
-        key.enable = 0;
-        switch (key.type) {
-        case key_type::sign:
-            key.enable = mg_selected_index2 == 0 ? 1 : 0;
-            break;
-        case key_type::reserved4:
-        case key_type::reserved7:
-        case key_type::reserved8:
-            break;
-        default:
-            key.enable = 1;
-        }
+        // The sign key only while a whole part is selected.
+        key.enable = key.type != key_type::sign || mg_selected_index2 == 0 ? 1 : 0;
         if (k < ma_btns.size() && ma_btns[k]) ma_btns[k]->setEnabled(key.enable == 1);
     }
 }

@@ -32,7 +32,6 @@ int main(int argc, char** argv) {
     quotivo::desktop::set_identity();
 
     quotivo::document_class doc;
-    doc.setWindowTitle(QStringLiteral("Quotivo"));
     // Asked for on the command line: wins over the settings file, and is kept like a choice.
     if (!opts.lang.isEmpty())
         doc.mg_language = quotivo::language_from_code(opts.lang.toStdString());

@@ -358,7 +358,7 @@ void document_class::update_fields(bool refresh) {
     }
 
     if (refresh) {
-        show_results(mg_ishistory ? mg_history : mg_result, 0);
+        show_results(mg_ishistory ? mg_history : mg_result, result_mode::load_only);
         update_toolbar();
     }
 }
@@ -559,7 +559,7 @@ void document_class::refit_operand_of(platform::text_field* field) {
 void document_class::field_changed0(platform::text_field* field) {
     mg_result.clear();
     mg_is_solved = false;
-    show_results(QString(), 0);
+    show_results(QString(), result_mode::load_only);
     position_reset();
     if (!field) return;
     field->set_font_size(update_field0_font(int(field->plain().size())));
@@ -569,7 +569,7 @@ void document_class::field_changed0(platform::text_field* field) {
 void document_class::field_changed1(platform::text_field* field) {
     mg_result.clear();
     mg_is_solved = false;
-    show_results(QString(), 0);
+    show_results(QString(), result_mode::load_only);
     position_reset();
     if (!field) return;
     field->set_font_size(update_field1_font(int(field->plain().size())));

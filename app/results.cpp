@@ -23,12 +23,12 @@ void document_class::update_header_font() {
     m_footter1 = QString::fromStdString(head.m_footter1);
 }
 
-void document_class::show_results(const QString& text, int mode) {
+void document_class::show_results(const QString& text, result_mode mode) {
     // An empty text leaves the view's page and the keypad as they are.
     if (text.isEmpty()) return;
 
-    // Hiding the keypad reloads the view (mode 0); the load below comes last.
-    if (mode >= 1 && m_screen == screen_kind::calculator) button_hide();
+    // Hiding the keypad reloads the view (load_only); the load below comes last.
+    if (mode != result_mode::load_only && m_screen == screen_kind::calculator) button_hide();
 
     const QString page = page_for(text);
     if (result_webview) result_webview->load(page);

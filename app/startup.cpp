@@ -253,7 +253,7 @@ void document_class::enter_calculator_screen() {
     mg_DP_round = power_of_ten(mg_DP_max);
     mg_RF_round = prepare_RF(mg_RF_max);
 
-    // Resets.
+    // Nothing of an earlier build of the screen carries over into this one.
     m_header.clear();
     m_header1.clear();
     m_footter1.clear();

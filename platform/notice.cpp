@@ -15,7 +15,6 @@ namespace quotivo::platform {
 
 namespace {
 
-constexpr int kShownMs = 4000;
 bool g_reader_listening = false;
 const char* const kName = "notice";
 constexpr int kPadding = 28;  // left and right, as the style sheet has it
@@ -111,7 +110,7 @@ private:
 
 }  // namespace
 
-void show_notice(QWidget* over, const QString& text) {
+void show_notice(QWidget* over, const QString& text, std::chrono::milliseconds shown_for) {
     if (!over || text.isEmpty()) return;
     QWidget* top = over->window();
     for (auto* old :
@@ -147,7 +146,7 @@ void show_notice(QWidget* over, const QString& text) {
     QAccessibleEvent alert(label, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
 
-    QTimer::singleShot(kShownMs, label, [label] { label->dismiss(); });
+    QTimer::singleShot(shown_for, label, [label] { label->dismiss(); });
 }
 
 bool reader_listening() { return g_reader_listening || QAccessible::isActive(); }
@@ -167,7 +166,7 @@ void announce(QWidget* over, const QString& text) {
     a->setAccessibleName(text);
     a->setGeometry(0, 0, 1, 1);
     a->show();
-    QTimer::singleShot(kShownMs, a, [a] { a->deleteLater(); });
+    QTimer::singleShot(notice_time, a, [a] { a->deleteLater(); });
 }
 
 }  // namespace quotivo::platform

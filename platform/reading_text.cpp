@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QKeyEvent>
+#include <QPointer>
 
 namespace quotivo::platform {
 
@@ -32,9 +33,9 @@ int line_start(const QStringList& lines, int line) {
 class reading_text_interface : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit reading_text_interface(reading_text* w)
-        : QAccessibleWidget(w, QAccessible::EditableText) {}
+        : QAccessibleWidget(w, QAccessible::EditableText), reader_(w) {}
 
-    reading_text* reader() const { return static_cast<reading_text*>(widget()); }
+    reading_text* reader() const { return reader_; }
 
     void* interface_cast(QAccessible::InterfaceType t) override {
         if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
@@ -99,6 +100,10 @@ public:
         *end = characterCount();
         return {};
     }
+
+private:
+    // The widget as the factory typed it: null once it is gone, as widget() is.
+    QPointer<reading_text> reader_;
 };
 
 QAccessibleInterface* factory(const QString& class_name, QObject* object) {

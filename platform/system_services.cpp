@@ -23,6 +23,7 @@ struct overrides {
     bool has_language = false;
     QString language;
     QString storage;
+    QString made;  // the folder last made: made on the first read after it is chosen
     bool capturing = false;
     bool refusing = false;
     QStringList urls;
@@ -52,13 +53,19 @@ QString version() { return QCoreApplication::applicationVersion(); }
 QString storage_dir() {
     QString dir = state().storage;
     if (dir.isEmpty()) dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    // A directory that cannot be made is reported all the same: the reader and
-    // writer of the settings file cope with failing to open it.
-    if (!dir.isEmpty()) QDir().mkpath(dir);
+    // A directory that cannot be made is reported all the same, and not tried again here:
+    // the writer makes it again and the storage check names why it cannot be.
+    if (!dir.isEmpty() && dir != state().made) {
+        QDir().mkpath(dir);
+        state().made = dir;
+    }
     return dir;
 }
 
-void set_storage_dir(const QString& dir) { state().storage = dir; }
+void set_storage_dir(const QString& dir) {
+    state().storage = dir;
+    state().made.clear();
+}
 
 bool open_url(const QString& url) {
     if (state().capturing) {

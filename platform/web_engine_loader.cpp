@@ -22,15 +22,26 @@ html_view_engine*& loaded() {
     return engine;
 }
 
+// The top of the build tree the program runs from: every folder of a build tree holds
+// CMake's cmake_install.cmake, and its top the CMakeCache.txt. Empty for an installed
+// program, whose folder holds neither.
+QString build_tree(const QString& bin) {
+    QDir dir(bin);
+    while (dir.exists(QStringLiteral("cmake_install.cmake"))) {
+        if (dir.exists(QStringLiteral("CMakeCache.txt"))) return dir.path();
+        if (!dir.cdUp()) break;
+    }
+    return QString();
+}
+
 // Installed beside the program's own libraries (the path from its bin folder is
 // fixed when building). A program run from the build tree finds it in that tree;
 // an installed one never looks there.
 QStringList module_files() {
     const QString bin = QFileInfo(QCoreApplication::applicationDirPath()).canonicalFilePath();
     QStringList folders = {bin + QStringLiteral("/" QUOTIVO_WEB_ENGINE_FROM_BIN)};
-    const QString tree = QFileInfo(QStringLiteral(QUOTIVO_BUILD_TREE)).canonicalFilePath();
-    if (!tree.isEmpty() && bin.startsWith(tree + QLatin1Char('/')))
-        folders << QStringLiteral(QUOTIVO_WEB_ENGINE_BUILD_DIR);
+    if (const QString tree = build_tree(bin); !tree.isEmpty())
+        folders << tree + QStringLiteral("/" QUOTIVO_WEB_ENGINE_FROM_TREE);
     QStringList files;
     for (const QString& folder : folders)
         files << QDir::cleanPath(folder + QStringLiteral("/" QUOTIVO_WEB_ENGINE_FILE));

@@ -107,8 +107,8 @@ void add_scroll_keys(QWebEngineView* v) {
     }
 }
 
-QWebEngineView* web(QWidget* v) { return static_cast<QWebEngineView*>(v); }
-const QWebEngineView* web(const QWidget* v) { return static_cast<const QWebEngineView*>(v); }
+QWebEngineView* web(QWidget* v) { return qobject_cast<QWebEngineView*>(v); }
+const QWebEngineView* web(const QWidget* v) { return qobject_cast<const QWebEngineView*>(v); }
 
 }  // namespace
 

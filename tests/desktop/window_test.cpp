@@ -33,8 +33,6 @@
 #include "platform/system_services.hpp"
 #include "platform/text_format.hpp"
 
-extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
-
 // Sizes in messages as W x H.
 void PrintTo(const QSize& s, std::ostream* os) { *os << s.width() << " x " << s.height(); }
 
@@ -76,6 +74,17 @@ skinned_button* visible_button(document_class& doc, const QString& name) {
     for (auto* b : doc.findChildren<skinned_button*>(name))
         if (b->isVisible()) return b;
     return nullptr;
+}
+
+// Every key shown is whole on the window, and some are shown.
+void expect_keys_on_window(document_class& doc) {
+    int shown = 0;
+    for (auto* b : doc.findChildren<skinned_button*>()) {
+        if (!b->isVisible()) continue;
+        ++shown;
+        EXPECT_TRUE(doc.rect().contains(b->geometry())) << b->objectName().toStdString();
+    }
+    EXPECT_GT(shown, 0) << "no key shown";
 }
 
 struct app_window {
@@ -200,11 +209,7 @@ TEST(DesktopWindow, ATurnStaysOnTheScreen) {
         << w.doc->frameGeometry().y() << " + " << w.doc->frameGeometry().height();
     EXPECT_LT(w.doc->width(), w.doc->height());
     EXPECT_EQ(w.doc->mg_orientation, 0);
-    for (auto* b : w.doc->findChildren<skinned_button*>()) {
-        if (b->isVisible()) {
-            EXPECT_TRUE(w.doc->rect().contains(b->geometry())) << b->objectName().toStdString();
-        }
-    }
+    expect_keys_on_window(*w.doc);
 }
 
 // Turning twice gives back the size the window started with, however often, and the upright
@@ -250,12 +255,7 @@ TEST(DesktopWindow, FitsTheScreenInEitherOrientation) {
         const int longer = qMax(w.doc->width(), w.doc->height());
         const int shorter = qMin(w.doc->width(), w.doc->height());
         EXPECT_LE(qAbs(longer * 3 - shorter * 4), 4) << longer << "x" << shorter;
-        // Every key is on the window.
-        for (auto* b : w.doc->findChildren<skinned_button*>()) {
-            if (b->isVisible()) {
-                EXPECT_TRUE(w.doc->rect().contains(b->geometry())) << b->objectName().toStdString();
-            }
-        }
+        expect_keys_on_window(*w.doc);
     }
 }
 

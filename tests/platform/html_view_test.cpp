@@ -249,12 +249,12 @@ TEST_P(html_view_test, warm_up_makes_a_cold_engine_s_view_after_the_first_paint)
     ASSERT_NE(warm, nullptr);
     EXPECT_EQ(warm->geometry(), QRect(10, 20, 300, 200));
     EXPECT_DOUBLE_EQ(engine->zoom(warm), 1.5);
-    if (warm->isVisible()) {
-        EXPECT_EQ(fresh->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).first(), warm)
-            << "beneath everything";
-        EXPECT_FALSE(warm->isEnabled());
-        for (QAction* a : warm->actions()) EXPECT_FALSE(a->isEnabled()) << "no scroll keys";
-    }
+    // Seen on the turn it was made: the warm-up's loads end on later turns.
+    ASSERT_TRUE(warm->isVisible()) << "shown while it warms";
+    EXPECT_EQ(fresh->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).first(), warm)
+        << "beneath everything";
+    EXPECT_FALSE(warm->isEnabled());
+    for (QAction* a : warm->actions()) EXPECT_FALSE(a->isEnabled()) << "no scroll keys";
     EXPECT_TRUE(eventually([&] { return !warm->isVisible(); })) << "hidden once warm";
     EXPECT_EQ(samples, 1);
     EXPECT_TRUE(warm->isEnabled());

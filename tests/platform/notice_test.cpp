@@ -98,7 +98,8 @@ TEST(notice, GoesWhenTheWindowIsResized) {
 
 TEST(notice, GoesByItself) {
     window_with_area w;
-    quotivo::platform::show_notice(w.area, QStringLiteral("gone soon"));
+    quotivo::platform::show_notice(w.area, QStringLiteral("gone soon"),
+                                   std::chrono::milliseconds(50));
     ASSERT_EQ(notices(w.top).size(), 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return notices(w.top).isEmpty(); }, 10000));
 }

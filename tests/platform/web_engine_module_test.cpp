@@ -57,11 +57,10 @@ TEST(web_engine_module, a_damaged_or_foreign_file_is_refused_with_the_reason) {
     // A sound Qt plugin of another interface: Qt's own SVG image reader.
     const QString svg =
         QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/imageformats/libqsvg.so");
-    if (QFile::exists(svg)) {
-        why.clear();
-        EXPECT_EQ(load_web_engine(svg, &why), nullptr);
-        EXPECT_TRUE(why.contains(QLatin1String("not a web engine module"))) << why.toStdString();
-    }
+    ASSERT_TRUE(QFile::exists(svg)) << svg.toStdString() << " (libqt6svg6, scripts/setup)";
+    why.clear();
+    EXPECT_EQ(load_web_engine(svg, &why), nullptr);
+    EXPECT_TRUE(why.contains(QLatin1String("not a web engine module"))) << why.toStdString();
 
     why.clear();
     quotivo::platform::html_view_engine* engine =

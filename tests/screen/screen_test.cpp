@@ -388,7 +388,7 @@ TEST(CalculatorScreen, EmptyTextLeavesKeypadAndPageAlone) {
     session s(QSize(768, 1024));
     s.steps({QStringLiteral("key ="), QStringLiteral("tap show_hide")});
     const QString page = s.doc().m_last_page;
-    s.doc().show_results(QString(), 1);
+    s.doc().show_results(QString(), quotivo::result_mode::solution);
     EXPECT_TRUE(s.doc().mg_keyboard);
     EXPECT_EQ(s.doc().m_last_page, page);
 }

@@ -38,11 +38,6 @@ void usage(FILE* to) {
 }  // namespace
 
 
-// Under AddressSanitizer: the web engine's own sized deletes do not match its
-// allocations. That is inside the library, not in this code, and would stop every
-// run that disposes of a page.
-extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
-
 int main(int argc, char** argv) {
     quotivo::drive::options opts;
     QStringList steps;
