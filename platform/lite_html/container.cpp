@@ -18,10 +18,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/text_format.hpp"
+
 namespace quotivo::platform::lite_html {
 
 struct container::font {
-    QFont qfont;  // at layout size
+    QFont qfont;   // at layout size
+    QFont hinted;  // the same hinted to whole pixels, for small type's glyphs
     int descent = 0;
     // Words shaped at layout size (fallback fonts included), their glyphs taken to the
     // painted size: scale and words as last drawn.
@@ -36,6 +39,18 @@ QPainter* painter_of(litehtml::uint_ptr hdc) { return reinterpret_cast<QPainter*
 QColor to_qcolor(const litehtml::web_color& c) { return QColor(c.red, c.green, c.blue, c.alpha); }
 
 QRectF to_rect(const litehtml::position& p) { return QRectF(p.x, p.y, p.width, p.height); }
+
+// A word shaped on one line, glyphs placed from the line's top.
+QList<QGlyphRun> shaped(const QString& word, const QFont& font, double& ascent) {
+    QTextLayout layout(word, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e9);
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    ascent = line.ascent();
+    return layout.glyphRuns();
+}
 
 // Family names fontconfig answers with a metric-compatible face, which the web engine
 // takes; Qt would pick whatever it finds first. The embedded and Debian's free faces.
@@ -130,6 +145,8 @@ litehtml::uint_ptr container::create_font(const litehtml::tchar_t* faceName, int
     // Vertical hinting only, which leaves advances as designed: measured at layout size,
     // they scale; the glyphs painted at device size are hinted as the web engine's.
     q.setHintingPreference(QFont::PreferVerticalHinting);
+    f->hinted = q;
+    f->hinted.setHintingPreference(QFont::PreferFullHinting);
 
     const QFontMetricsF m(q);
     // The web engine rounds ascent and descent to whole CSS pixels each.
@@ -178,19 +195,24 @@ void container::draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text,
     auto it = f->words.find(word);
     if (it == f->words.end()) {
         if (f->words.size() > 4096) f->words.clear();
-        QTextLayout layout(word, f->qfont);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        line.setLineWidth(1e9);
-        line.setPosition(QPointF(0, 0));
-        layout.endLayout();
-        QList<QGlyphRun> runs = layout.glyphRuns();
-        for (QGlyphRun& run : runs) {
-            QRawFont raw = run.rawFont();
+        double ascent = 0, unused = 0;
+        QList<QGlyphRun> runs = shaped(word, f->qfont, ascent);
+        // Small type is drawn from faces hinted to whole pixels (the same faces, so the
+        // same glyphs): its thin strokes are then solid in their colour, not a paler blend
+        // that falls short of the contrast the colour has. Placed as shaped all the same.
+        QList<QGlyphRun> faces;
+        if (f->qfont.pixelSize() * scale < large_text_px)
+            faces = shaped(word, f->hinted, unused);
+        const bool hinted = faces.size() == runs.size();
+        for (qsizetype i = 0; i < runs.size(); ++i) {
+            QGlyphRun& run = runs[i];
+            QRawFont raw = hinted && faces[i].glyphIndexes() == run.glyphIndexes()
+                               ? faces[i].rawFont()
+                               : run.rawFont();
             raw.setPixelSize(raw.pixelSize() * scale);
             run.setRawFont(raw);
             QList<QPointF> at = run.positions();
-            for (QPointF& g : at) g = QPointF(g.x() * scale, (g.y() - line.ascent()) * scale);
+            for (QPointF& g : at) g = QPointF(g.x() * scale, (g.y() - ascent) * scale);
             run.setPositions(at);
         }
         it = f->words.insert(word, runs);

@@ -1264,10 +1264,8 @@ TEST(Readability, EveryTextStandsOutFromItsGroundInEveryTheme) {
                 EXPECT_GT(checked, 5) << where;
 
                 // The solution's headline, in the page's accent colour on its grey band:
-                // its digits are its commonest ink. The page's engine draws its type
-                // without solid cores below its full size (a phone's zoom pales them by a
-                // few per cent), so it is read where the page is at least at full size.
-                if (st.name == std::string("solved") && s.doc().result_webview->zoom() >= 1.0) {
+                // its digits are its commonest ink.
+                if (st.name == std::string("solved")) {
                     QWidget* view = s.doc().result_webview->widget();
                     ASSERT_NE(view, nullptr) << where;
                     const QRect page(view->mapTo(&s.doc(), QPoint(0, 0)), view->size());
