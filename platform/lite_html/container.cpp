@@ -197,11 +197,12 @@ void container::draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text,
         if (f->words.size() > 4096) f->words.clear();
         double ascent = 0, unused = 0;
         QList<QGlyphRun> runs = shaped(word, f->qfont, ascent);
-        // Small type is drawn from faces hinted to whole pixels (the same faces, so the
-        // same glyphs): its thin strokes are then solid in their colour, not a paler blend
-        // that falls short of the contrast the colour has. Placed as shaped all the same.
+        // Where the page is drawn below its full size (a small phone), its small type is
+        // drawn from the same faces hinted to whole pixels: its thin strokes are then solid
+        // in their colour, not a paler blend short of the contrast the colour has. From
+        // full size on the web engine's hinting is kept, which its strokes reach anyway.
         QList<QGlyphRun> faces;
-        if (f->qfont.pixelSize() * scale < large_text_px)
+        if (scale * units_per_px < 0.999 && f->qfont.pixelSize() * scale < large_text_px)
             faces = shaped(word, f->hinted, unused);
         const bool hinted = faces.size() == runs.size();
         for (qsizetype i = 0; i < runs.size(); ++i) {
