@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
 
     quotivo::desktop::prepare_window(doc, opts);
     quotivo::platform::after_first_paint(doc, quotivo::desktop::set_window_icon);
-    doc.show();
+    // Builds the calculator screen into the window, then maps it: the first frame on
+    // screen is the calculator.
     doc.enter_calculator_screen();
     quotivo::desktop::remember_window(doc, opts);
 
