@@ -1,8 +1,11 @@
 // Quotivo: the product's start.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "app/desktop.hpp"
 #include "app/document_class.hpp"
@@ -42,7 +45,8 @@ int main(int argc, char** argv) {
 
     quotivo::desktop::prepare_window(doc, opts);
     quotivo::platform::after_first_paint(doc, quotivo::desktop::set_window_icon);
-    doc.show();
+    // Builds the calculator screen into the window, then maps it: the first frame on
+    // screen is the calculator.
     doc.enter_calculator_screen();
     quotivo::desktop::remember_window(doc, opts);
 
@@ -56,6 +60,30 @@ int main(int argc, char** argv) {
                 std::fflush(stdout);
                 QCoreApplication::quit();
             });
+        });
+    }
+    // Responsiveness (bench/run): with QUOTIVO_REPORT_STALL=1, a 1 ms timer runs through
+    // the first second after the first frame and "stall MS" gives its longest gap. Its hook
+    // is installed last, so it runs first and the work queued behind the frame counts.
+    if (qEnvironmentVariable("QUOTIVO_REPORT_STALL") == QLatin1String("1")) {
+        quotivo::platform::after_first_paint(doc, [] {
+            auto* tick = new QTimer(qApp);
+            tick->setTimerType(Qt::PreciseTimer);
+            tick->setInterval(1);
+            auto since = std::make_shared<QElapsedTimer>();
+            auto last = std::make_shared<qint64>(0), longest = std::make_shared<qint64>(0);
+            since->start();
+            QObject::connect(tick, &QTimer::timeout, tick, [=] {
+                const qint64 now = since->nsecsElapsed();
+                *longest = std::max(*longest, now - *last);
+                *last = now;
+                if (now < 1'000'000'000) return;
+                std::printf("stall %.3f\n", double(*longest) / 1e6);
+                std::fflush(stdout);
+                tick->stop();
+                tick->deleteLater();
+            });
+            tick->start();
         });
     }
     return app.exec();

@@ -234,10 +234,12 @@ void document_class::enter_calculator_screen() {
     // Touches reach the controls as single points: Qt turns an unhandled touch
     // into mouse presses, which is what every control listens to.
 
-    // Wait for the display. The window is the display; whoever enters the screen
-    // has shown it, and showing it here covers a caller that has not.
+    // Wait for the display. The window is the display: it is attached once its native
+    // window exists. A window not shown yet is mapped only after the screen is built in
+    // it, so that its first frame already holds the calculator.
     if (mg_device == 3) sleep(25);
-    if (!isVisible()) show();
+    const bool map_when_built = !isVisible();
+    if (!testAttribute(Qt::WA_WState_Created)) create();
 
     // Children are placed in window pixels from the top-left corner.
 
@@ -272,11 +274,16 @@ void document_class::enter_calculator_screen() {
     mga_stack.append(m_start_time);
     m_start_polling = true;
     m_returned = processResize(m_start_time);
+    // No usable size yet: only a mapped window is given one.
+    if (m_returned == -2 && !isVisible()) show();
     while (m_returned <= 0) {
         sleep(100);
         if (m_returned == -2) QCoreApplication::processEvents(QEventLoop::AllEvents);
         m_returned = processResize(m_start_time);
     }
+    // Mapped while the start still serves its own request: the resize Qt delivers on
+    // showing carries the size just built for.
+    if (map_when_built && !isVisible()) show();
     m_start_polling = false;
 
     // Done serving.

@@ -213,10 +213,4 @@ bool assistive_technology_present() {
     return bus_property(bus, "IsEnabled") || bus_property(bus, "ScreenReaderEnabled");
 }
 
-void enable_page_accessibility_if_needed() {
-    // Any value turns it on; a value set by the user is left as it is.
-    if (qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY")) return;
-    if (assistive_technology_present()) setenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1", 1);
-}
-
 }  // namespace quotivo::platform

@@ -93,7 +93,8 @@ struct app_window {
 
     explicit app_window(
         quotivo::desktop::orientation turn = quotivo::desktop::orientation::remembered,
-        const std::function<void(const QString&)>& before_start = {}) {
+        const std::function<void(const QString&)>& before_start = {},
+        const std::function<void(document_class&)>& watch = {}) {
         if (before_start) before_start(storage.path());
         quotivo::platform::system::set_storage_dir(storage.path());
         quotivo::desktop::launch_options o;
@@ -104,7 +105,7 @@ struct app_window {
         quotivo::desktop::prepare_window(*doc, o);
         quotivo::platform::after_first_paint(
             *doc, quotivo::desktop::set_window_icon);  // as the program does
-        doc->show();
+        if (watch) watch(*doc);
         doc->enter_calculator_screen();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(doc));
         settle(*doc);
@@ -199,6 +200,62 @@ TEST(DesktopWindow, KeepsItsNativeWindowAndPlaceThroughSolutionRotationAndSettin
     }
 }
 
+// What the window holds at the moments of its first appearance: mapped (shown), first
+// exposed by the X server, first painted.
+class first_frame_watch : public QObject {
+public:
+    explicit first_frame_watch(document_class& doc) : QObject(&doc), doc_(doc) {
+        qApp->installEventFilter(this);
+    }
+    ~first_frame_watch() override { qApp->removeEventFilter(this); }
+
+    // "" until the moment came; then "built" or what was missing.
+    QString at_show, at_expose, at_paint;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == &doc_ && e->type() == QEvent::Show && at_show.isEmpty()) at_show = held();
+        if (o == &doc_ && e->type() == QEvent::Paint && at_paint.isEmpty()) at_paint = held();
+        if (e->type() == QEvent::Expose && o == doc_.windowHandle() &&
+            doc_.windowHandle()->isExposed() && at_expose.isEmpty())
+            at_expose = held();
+        return false;
+    }
+
+private:
+    // The calculator is there when every key exists, will be shown with the window and
+    // lies whole inside it at a real size.
+    QString held() const {
+        if (!doc_.mg_done) return QStringLiteral("no screen built");
+        if (doc_.ma_btns.size() != 16) return QStringLiteral("%1 keys").arg(doc_.ma_btns.size());
+        int laid_out = 0;
+        for (const auto& k : doc_.ma_btns) {
+            if (!k || !k->isVisibleTo(&doc_)) continue;
+            const QRect g = k->geometry();
+            laid_out += !g.isEmpty() && doc_.rect().contains(g);
+        }
+        // One place of the key table is empty and draws no key.
+        if (laid_out < 15) return QStringLiteral("%1 keys laid out").arg(laid_out);
+        return QStringLiteral("built");
+    }
+    document_class& doc_;
+};
+
+// The window is mapped with the calculator already built in it: its first frame is the
+// calculator, not an empty window waiting for the build.
+TEST(DesktopWindow, TheFirstFrameAfterTheMapHoldsTheCalculator) {
+    first_frame_watch* watch = nullptr;
+    app_window w(quotivo::desktop::orientation::remembered, {},
+                 [&watch](document_class& doc) { watch = new first_frame_watch(doc); });
+    ASSERT_NE(watch, nullptr);
+    EXPECT_EQ(watch->at_show, QStringLiteral("built")) << "when the window was mapped";
+    EXPECT_EQ(watch->at_expose, QStringLiteral("built")) << "when the X server first exposed it";
+    EXPECT_EQ(watch->at_paint, QStringLiteral("built")) << "at its first paint";
+    // The screen shown is the one built for the size the window has.
+    EXPECT_EQ(w.doc->m_built_size, w.doc->size());
+    delete watch;
+}
+
 // A turn that would not fit on the screen any more keeps the window on it, whole.
 TEST(DesktopWindow, ATurnStaysOnTheScreen) {
     app_window w;  // as large as fits in landscape
@@ -282,7 +339,6 @@ TEST(DesktopWindow, ComesBackWhereItWasLeft) {
     o.storage = storage.path();
     auto* doc = new document_class;
     quotivo::desktop::prepare_window(*doc, o);
-    doc->show();
     doc->enter_calculator_screen();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(doc));
     settle(*doc);
