@@ -146,9 +146,9 @@ struct watcher {
     }
 };
 
-bool send_key(Display* x, const std::string& spec) {
+bool send_key(Display* x, const std::string& chord) {
     std::vector<KeyCode> codes;
-    std::stringstream parts(spec);
+    std::stringstream parts(chord);
     std::string part;
     while (std::getline(parts, part, '+')) {
         const char* name = part == "ctrl"    ? "Control_L"
