@@ -255,18 +255,8 @@ TEST(HistoryFile, KilledWhileWritingLeavesAWholeHistory) {
     QTemporaryDir dir;
     QRandomGenerator gen(2026);
     for (int round = 0; round < 10; ++round) {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QStringLiteral(QUOTIVO_SETTINGS_WRITER), {dir.path()});
-        ASSERT_TRUE(child.waitForStarted(10000));
-        QByteArray said;
-        while (!said.contains("ready") && child.state() == QProcess::Running &&
-               child.waitForReadyRead(30000))
-            said += child.readAllStandardOutput();
-        ASSERT_TRUE(said.contains("ready")) << "round " << round;
-        QThread::msleep(gen.bounded(400));
-        ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
-        ASSERT_TRUE(child.waitForFinished(10000));
+        kill_writer_at_random(dir.path(), gen, round);
+        if (HasFatalFailure()) return;
 
         const QByteArray left = read_all(dir.path() + "/quotivo_history.txt");
         const history_read r = read_history_text(left.toStdString(), 25);

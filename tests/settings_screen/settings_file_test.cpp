@@ -421,19 +421,8 @@ TEST(SettingsFile, KilledWhileWritingLeavesOldOrNewContent) {
         QStringLiteral("^btncolor_[0-6]_1;mg_language_1;mg_DP_max_[0-8];mg_format_3;$"));
     QRandomGenerator gen(20240611);
     for (int round = 0; round < 12; ++round) {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QStringLiteral(QUOTIVO_SETTINGS_WRITER), {dir.path()});
-        ASSERT_TRUE(child.waitForStarted(10000));
-        // "ready" once the writes have begun.
-        QByteArray said;
-        while (!said.contains("ready") && child.state() == QProcess::Running &&
-               child.waitForReadyRead(30000))
-            said += child.readAllStandardOutput();
-        ASSERT_TRUE(said.contains("ready")) << "round " << round;
-        QThread::msleep(gen.bounded(400));
-        ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
-        ASSERT_TRUE(child.waitForFinished(10000));
+        kill_writer_at_random(dir.path(), gen, round);
+        if (HasFatalFailure()) return;
 
         const QByteArray left = read_all(dir.path() + "/quotivo_dat.txt");
         EXPECT_TRUE(whole.match(QString::fromLatin1(left)).hasMatch())

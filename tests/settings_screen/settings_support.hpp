@@ -2,12 +2,17 @@
 // A running app on its own storage directory, driven step by step.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QString>
 #include <QTemporaryDir>
+#include <QThread>
+
 #include <memory>
 
 #include "app/document_class.hpp"
@@ -26,6 +31,26 @@ inline bool write_all(const QString& path, const QByteArray& bytes) {
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     return f.write(bytes) == bytes.size();
 }
+
+#ifdef QUOTIVO_SETTINGS_WRITER
+// Starts the writer child on dir, lets it write for a random while after its first writes
+// and kills it there: what it leaves is what a killed save leaves.
+inline void kill_writer_at_random(const QString& dir, QRandomGenerator& gen, int round) {
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QStringLiteral(QUOTIVO_SETTINGS_WRITER), {dir});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    // "ready" once the writes have begun.
+    QByteArray said;
+    while (!said.contains("ready") && child.state() == QProcess::Running &&
+           child.waitForReadyRead(30000))
+        said += child.readAllStandardOutput();
+    ASSERT_TRUE(said.contains("ready")) << "round " << round;
+    QThread::msleep(gen.bounded(400));
+    ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+    ASSERT_TRUE(child.waitForFinished(10000));
+}
+#endif
 
 class running_app {
 public:
