@@ -57,7 +57,8 @@ QString document_class::sample_page() {
 
 void document_class::btn_emailClick() {
     const QString& body = mg_ishistory ? mg_history : mg_result;
-    const signature sig{std::string(maker::signature_site), std::string(maker::signature_tagline)};
+    const signature sig{std::string(maker::signature_site),
+                        std::string(signature_tagline(mg_language))};
     const std::string plain = email_text(body.toStdString(), &sig);
     // When no mail program takes it, the text is not lost, and the user is told where it is
     // (in the language in force then).

@@ -15,6 +15,7 @@ struct interface_row {
     const char* rotate;
     const char* no_rounding;
     const char* separator;
+    const char* tagline;                               // the e-mail signature's second line
     std::array<const char*, mg_theme_number> colours;  // in the order of the themes
 };
 
@@ -26,6 +27,7 @@ constexpr std::array<interface_row, mg_language_number> rows{{
      "Otočit",
      "nezaokrouhlovat",
      "; ",
+     "Quotivo - zlomky krok za krokem",
      {"tmavě modrá", "modrá", "zelená", "oranžová", "červená", "fialová", "šedá"}},
     // 1 English
     {"No e-mail program found: the message is on the clipboard",
@@ -33,6 +35,7 @@ constexpr std::array<interface_row, mg_language_number> rows{{
      "Rotate",
      "no rounding",
      "; ",
+     "Quotivo - fractions, step by step",
      {"deep blue", "blue", "green", "orange", "red", "purple", "grey"}},
     // 2 Russian
     {"Почтовая программа не найдена: сообщение скопировано в буфер обмена",
@@ -40,6 +43,7 @@ constexpr std::array<interface_row, mg_language_number> rows{{
      "Повернуть",
      "без округления",
      "; ",
+     "Quotivo - дроби по шагам",
      {"синий", "голубой", "зелёный", "оранжевый", "красный", "фиолетовый", "серый"}},
     // 3 German
     {"Kein E-Mail-Programm gefunden: Die Nachricht ist in der Zwischenablage",
@@ -47,6 +51,7 @@ constexpr std::array<interface_row, mg_language_number> rows{{
      "Drehen",
      "nicht runden",
      "; ",
+     "Quotivo - Brüche Schritt für Schritt",
      {"Dunkelblau", "Blau", "Grün", "Orange", "Rot", "Lila", "Grau"}},
     // 4 French
     {"Aucun logiciel de messagerie trouvé : le message est dans le presse-papiers",
@@ -54,6 +59,7 @@ constexpr std::array<interface_row, mg_language_number> rows{{
      "Faire pivoter",
      "pas d’arrondi",
      " ; ",
+     "Quotivo - les fractions pas à pas",
      {"bleu foncé", "bleu", "vert", "orange", "rouge", "violet", "gris"}},
     // 5 Spanish
     {"No se encontró ningún programa de correo: el mensaje está en el portapapeles",
@@ -61,6 +67,7 @@ constexpr std::array<interface_row, mg_language_number> rows{{
      "Girar",
      "sin redondeo",
      "; ",
+     "Quotivo - fracciones paso a paso",
      {"azul oscuro", "azul", "verde", "naranja", "rojo", "morado", "gris"}},
     // 6 Portuguese
     {"Nenhum programa de e-mail encontrado: a mensagem está na área de transferência",
@@ -68,6 +75,7 @@ constexpr std::array<interface_row, mg_language_number> rows{{
      "Rodar",
      "sem arredondamento",
      "; ",
+     "Quotivo - frações passo a passo",
      {"azul-escuro", "azul", "verde", "laranja", "vermelho", "roxo", "cinzento"}},
     // 7 Danish
     {"Intet e-mailprogram fundet: beskeden ligger i udklipsholderen",
@@ -75,6 +83,7 @@ constexpr std::array<interface_row, mg_language_number> rows{{
      "Rotér",
      "ingen afrunding",
      "; ",
+     "Quotivo - brøker trin for trin",
      {"mørkeblå", "blå", "grøn", "orange", "rød", "lilla", "grå"}},
     // 8 Dutch
     {"Geen e-mailprogramma gevonden: het bericht staat op het klembord",
@@ -82,6 +91,7 @@ constexpr std::array<interface_row, mg_language_number> rows{{
      "Draaien",
      "niet afronden",
      "; ",
+     "Quotivo - breuken stap voor stap",
      {"donkerblauw", "blauw", "groen", "oranje", "rood", "paars", "grijs"}},
     // 9 Italian
     {"Nessun programma di posta trovato: il messaggio è negli appunti",
@@ -89,6 +99,7 @@ constexpr std::array<interface_row, mg_language_number> rows{{
      "Ruota",
      "nessun arrotondamento",
      "; ",
+     "Quotivo - frazioni passo per passo",
      {"blu", "azzurro", "verde", "arancione", "rosso", "viola", "grigio"}},
     // 10 Finnish
     {"Sähköpostiohjelmaa ei löytynyt: viesti on leikepöydällä",
@@ -96,6 +107,7 @@ constexpr std::array<interface_row, mg_language_number> rows{{
      "Kierrä",
      "ei pyöristystä",
      "; ",
+     "Quotivo - murtoluvut vaihe vaiheelta",
      {"tummansininen", "sininen", "vihreä", "oranssi", "punainen", "violetti", "harmaa"}},
     // 11 Greek
     {"Δεν βρέθηκε πρόγραμμα email: το μήνυμα βρίσκεται στο πρόχειρο",
@@ -103,6 +115,7 @@ constexpr std::array<interface_row, mg_language_number> rows{{
      "Περιστροφή",
      "χωρίς στρογγυλοποίηση",
      "\u00b7 ",
+     "Quotivo - κλάσματα βήμα προς βήμα",
      {"σκούρο μπλε", "γαλάζιο", "πράσινο", "πορτοκαλί", "κόκκινο", "μωβ", "γκρι"}},
     // 12 Turkish
     {"E-posta programı bulunamadı: ileti panoya kopyalandı",
@@ -110,6 +123,7 @@ constexpr std::array<interface_row, mg_language_number> rows{{
      "Döndür",
      "yuvarlama yok",
      "; ",
+     "Quotivo - adım adım kesirler",
      {"lacivert", "mavi", "yeşil", "turuncu", "kırmızı", "mor", "gri"}},
     // 13 Japanese
     {"メールアプリが見つかりません。メッセージはクリップボードにあります",
@@ -117,6 +131,7 @@ constexpr std::array<interface_row, mg_language_number> rows{{
      "回転",
      "丸めなし",
      "、",
+     "Quotivo - 分数を一歩ずつ",
      {"紺色", "青", "緑", "オレンジ", "赤", "紫", "グレー"}},
     // 14 Korean
     {"이메일 프로그램을 찾을 수 없습니다. 메시지가 클립보드에 있습니다",
@@ -124,6 +139,7 @@ constexpr std::array<interface_row, mg_language_number> rows{{
      "회전",
      "반올림 안 함",
      "; ",
+     "Quotivo - 단계별 분수 풀이",
      {"남색", "파란색", "초록색", "주황색", "빨간색", "보라색", "회색"}},
     // 15 Norwegian
     {"Fant ikke noe e-postprogram: meldingen ligger på utklippstavlen",
@@ -131,6 +147,7 @@ constexpr std::array<interface_row, mg_language_number> rows{{
      "Roter",
      "ingen avrunding",
      "; ",
+     "Quotivo - brøk trinn for trinn",
      {"mørkeblå", "blå", "grønn", "oransje", "rød", "lilla", "grå"}},
     // 16 Swedish
     {"Inget e-postprogram hittades: meddelandet finns i urklipp",
@@ -138,6 +155,7 @@ constexpr std::array<interface_row, mg_language_number> rows{{
      "Rotera",
      "ingen avrundning",
      "; ",
+     "Quotivo - bråk steg för steg",
      {"mörkblå", "blå", "grön", "orange", "röd", "lila", "grå"}},
     // 17 Chinese (simplified)
     {"未找到电子邮件程序：邮件内容已复制到剪贴板",
@@ -145,6 +163,7 @@ constexpr std::array<interface_row, mg_language_number> rows{{
      "旋转",
      "不舍入",
      "；",
+     "Quotivo - 分数逐步求解",
      {"深蓝色", "蓝色", "绿色", "橙色", "红色", "紫色", "灰色"}},
     // 18 Polish
     {"Nie znaleziono programu pocztowego: wiadomość jest w schowku",
@@ -152,6 +171,7 @@ constexpr std::array<interface_row, mg_language_number> rows{{
      "Obróć",
      "bez zaokrąglania",
      "; ",
+     "Quotivo - ułamki krok po kroku",
      {"granatowy", "niebieski", "zielony", "pomarańczowy", "czerwony", "fioletowy", "szary"}},
 }};
 
@@ -181,5 +201,7 @@ std::string_view rotate_item(int lang) { return row(lang).rotate; }
 std::string_view no_rounding(int lang) { return row(lang).no_rounding; }
 
 std::string_view list_separator(int lang) { return row(lang).separator; }
+
+std::string_view signature_tagline(int lang) { return row(lang).tagline; }
 
 }  // namespace quotivo

@@ -1,7 +1,7 @@
 #pragma once
 // The app's own texts beyond the message table, in every interface language: the
-// notices, the colour themes' names, the window's menu, and the spoken form of a list
-// entry that shows only a sign. Pure, no Qt.
+// notices, the colour themes' names, the window's menu, the spoken form of a list entry
+// that shows only a sign, and the e-mail signature's tagline. Pure, no Qt.
 #include <string_view>
 
 namespace quotivo {
@@ -22,5 +22,7 @@ std::string_view no_rounding(int lang);
 // Between the parts of a spoken description: "; ", and in Greek, whose ";" is the
 // question mark, the raised dot "· ".
 std::string_view list_separator(int lang);
+// The e-mail signature's line under the site address.
+std::string_view signature_tagline(int lang);
 
 }  // namespace quotivo

@@ -11,7 +11,7 @@ inline constexpr std::string_view terms_path = "/en/eula.html";           // mes
 inline constexpr std::string_view help_path = "/en/support/";
 inline constexpr std::string_view company = "Quotivo Software s.r.o.";  // message 5, first line
 inline constexpr std::string_view signature_site = "quotivo.example";   // e-mail signature
-inline constexpr std::string_view signature_tagline = "Quotivo - fractions, step by step";
+// (its tagline is said in the user's language: settings/interface_texts.hpp)
 inline constexpr std::string_view app_store_url = "https://quotivo.example/app";  // mg_app_url
 
 }  // namespace quotivo::maker

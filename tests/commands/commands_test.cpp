@@ -23,6 +23,7 @@
 #include "driver.hpp"
 #include "platform/system_services.hpp"
 #include "settings/engine_settings.hpp"
+#include "settings/interface_texts.hpp"
 #include "settings/maker.hpp"
 #include "settings/messages.hpp"
 #include "settings/themes.hpp"
@@ -464,7 +465,7 @@ TEST(email, urls_of_the_solution_and_of_the_history_page) {
     const QStringList urls = quotivo::platform::system::captured_urls().mid(before);
     ASSERT_EQ(urls.size(), 2);
     const quotivo::signature sig{std::string(quotivo::maker::signature_site),
-                                 std::string(quotivo::maker::signature_tagline)};
+                                 std::string(quotivo::signature_tagline(1))};
     const document_class& d = s.doc();
     const std::string solution =
         quotivo::mailto_url(quotivo::email_text(d.mg_result.toStdString(), &sig));

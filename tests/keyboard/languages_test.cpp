@@ -147,6 +147,11 @@ QList<std::pair<QString, QString>> texts_of(running_app& app) {
     auto* notice = d.findChild<QLabel*>(QStringLiteral("notice"));
     EXPECT_NE(notice, nullptr);
     if (notice) add(QStringLiteral("e-mail notice"), notice->text());
+    // The message itself, now on the clipboard: its last line is the signature's tagline.
+    const QStringList mailed = QGuiApplication::clipboard()->text().split(
+        QRegularExpression(QStringLiteral("\\R")), Qt::SkipEmptyParts);
+    EXPECT_FALSE(mailed.isEmpty());
+    if (!mailed.isEmpty()) add(QStringLiteral("e-mail signature"), mailed.last());
     // Every refused paste: the notice says the reason in the language, whole.
     const int lang = d.mg_language;
     const QString not_pasted =

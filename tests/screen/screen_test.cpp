@@ -33,6 +33,7 @@
 #include "core/email.hpp"
 #include "driver.hpp"
 #include "platform/system_services.hpp"
+#include "settings/interface_texts.hpp"
 #include "settings/maker.hpp"
 #include "settings/settings_file.hpp"
 #include "settings/themes.hpp"
@@ -405,7 +406,7 @@ TEST(CalculatorScreen, EmailCarriesTheShownPage) {
         ASSERT_EQ(int(urls.size()), before + 1);
         const QString body = history ? s.doc().mg_history : s.doc().mg_result;
         const quotivo::signature sig{std::string(quotivo::maker::signature_site),
-                                     std::string(quotivo::maker::signature_tagline)};
+                                     std::string(quotivo::signature_tagline(1))};
         EXPECT_EQ(urls.last().toStdString(),
                   quotivo::mailto_url(quotivo::email_text(body.toStdString(), &sig)))
             << history;
@@ -425,7 +426,7 @@ TEST(CalculatorScreen, EmailThatNoProgramTakesGoesToTheClipboard) {
         quotivo::platform::system::refuse_captured_urls(false);
 
         const quotivo::signature sig{std::string(quotivo::maker::signature_site),
-                                     std::string(quotivo::maker::signature_tagline)};
+                                     std::string(quotivo::signature_tagline(1))};
         const QString plain =
             QString::fromStdString(quotivo::email_text(s.doc().mg_result.toStdString(), &sig));
         auto* notice = s.doc().findChild<QLabel*>(QStringLiteral("notice"));
@@ -503,7 +504,7 @@ TEST(CalculatorScreen, EmailGoesThroughTheDesktopsLauncher) {
         QDir::setCurrent(cwd);
 
         const quotivo::signature sig{std::string(quotivo::maker::signature_site),
-                                     std::string(quotivo::maker::signature_tagline)};
+                                     std::string(quotivo::signature_tagline(1))};
         const std::string plain = quotivo::email_text(s.doc().mg_result.toStdString(), &sig);
         if (c.in_current_folder) {
             EXPECT_FALSE(QFileInfo::exists(called)) << "a planted launcher was run";

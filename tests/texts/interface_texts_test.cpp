@@ -52,6 +52,7 @@ TEST(InterfaceTexts, EveryLanguageHasEveryText) {
         expect_trimmed(quotivo::notice_text(lang, quotivo::notice::settings_not_kept), at);
         expect_trimmed(quotivo::rotate_item(lang), at);
         expect_trimmed(quotivo::no_rounding(lang), at);
+        expect_trimmed(quotivo::signature_tagline(lang), at + ", tagline");
         EXPECT_FALSE(quotivo::list_separator(lang).empty()) << at;
         for (int r = 0; r < quotivo::refusal_kind_number; ++r)
             expect_trimmed(quotivo::paste_reason_pattern(lang, refusal_kind(r)),

@@ -119,6 +119,10 @@ TEST(SolveCli, OutputsOfSolvedInput) {
          "",
          "mailto: "
          "?subject=Quotivo&body=%0D%0A1%2F2%20%20%20%2B%20%20%201%2F3%20%20%3D%20%205%2F6%0D%0A"},
+        // the signature's tagline is said in the language chosen
+        {{"--lang", "de", "--format", "mailto", "1/2", "+", "1/3"},
+         "",
+         "%0D%0AQuotivo%20-%20Br%C3%BCche%20Schritt%20f%C3%BCr%20Schritt%0D%0A"},
         // the nearest fraction of a fifteen-digit result is shown whatever its numerator
         {{"9999999", "x", "9999999", "x", "9"},
          "",

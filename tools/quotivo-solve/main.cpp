@@ -19,6 +19,7 @@
 #include "core/quoted_text.hpp"
 #include "core/solver.hpp"
 #include "settings/engine_settings.hpp"
+#include "settings/interface_texts.hpp"
 #include "settings/maker.hpp"
 #include "settings/messages.hpp"
 #include "settings/themes.hpp"
@@ -385,7 +386,7 @@ int run(const options& o) {
             break;
         }
         const quotivo::signature sig{std::string(quotivo::maker::signature_site),
-                                     std::string(quotivo::maker::signature_tagline)};
+                                     std::string(quotivo::signature_tagline(o.language))};
         write(quotivo::mailto_url(quotivo::email_text(r.mg_result, &sig)) + "\n");
         break;
     }
