@@ -14,8 +14,9 @@ namespace {
 // The same bound as the web engine's data URL, so both engines take the same documents.
 constexpr qsizetype max_document = 2 * 1024 * 1024;
 
-view* lite(QWidget* v) { return static_cast<view*>(v); }
-const view* lite(const QWidget* v) { return static_cast<const view*>(v); }
+// Null for a widget this engine did not make: each caller then does nothing.
+view* lite(QWidget* v) { return qobject_cast<view*>(v); }
+const view* lite(const QWidget* v) { return qobject_cast<const view*>(v); }
 
 // The view never takes the focus (the app's keyboard keeps it); while it is shown the
 // reader's keys scroll it.
@@ -51,24 +52,39 @@ public:
     }
 
     void set_html(QWidget* v, const QString& document) override {
-        lite(v)->set_document(document);
+        view* l = lite(v);
+        if (!l) return;
+        l->set_document(document);
         // Announced after the caller's turn, as the web engine's load is.
         QMetaObject::invokeMethod(
-            v, [v] { emit lite(v)->loaded(); }, Qt::QueuedConnection);
+            l, [l] { emit l->loaded(); }, Qt::QueuedConnection);
     }
 
-    void set_zoom(QWidget* v, double factor) override { lite(v)->set_zoom(factor); }
-    double zoom(const QWidget* v) const override { return lite(v)->zoom(); }
+    void set_zoom(QWidget* v, double factor) override {
+        if (view* l = lite(v)) l->set_zoom(factor);
+    }
+    double zoom(const QWidget* v) const override {
+        const view* l = lite(v);
+        return l ? l->zoom() : 0.0;
+    }
     void stop(QWidget*) override {}
 
     QMetaObject::Connection on_load_end(QWidget* v, QObject* context,
                                         std::function<void(bool)> done) override {
-        return QObject::connect(lite(v), &view::loaded, context,
+        view* l = lite(v);
+        if (!l) return {};
+        return QObject::connect(l, &view::loaded, context,
                                 [done = std::move(done)] { done(true); });
     }
 
-    QSize content_size(const QWidget* v) const override { return lite(v)->content_size(); }
-    QPoint scroll_position(const QWidget* v) const override { return lite(v)->scroll_position(); }
+    QSize content_size(const QWidget* v) const override {
+        const view* l = lite(v);
+        return l ? l->content_size() : QSize();
+    }
+    QPoint scroll_position(const QWidget* v) const override {
+        const view* l = lite(v);
+        return l ? l->scroll_position() : QPoint();
+    }
     bool needs_warm_up() const override { return false; }
     bool loads_at_once() const override { return true; }
 };

@@ -71,9 +71,11 @@ void view::set_zoom(double zoom) {
 
 void view::layout() {
     const QSize s = viewport()->size();
-    // The viewport's width in CSS pixels, in layout units.
-    const int width = int(std::lround(s.width() / zoom_ * units_per_px));
-    const int height = int(std::lround(s.height() / zoom_ * units_per_px));
+    // The viewport's size in CSS pixels, in layout units, rounded down: rounded up, a page
+    // that fills the view's width (every band does) would reach a fraction of a pixel past
+    // it, and there would be a pixel to scroll and a fade over nothing.
+    const int width = int(std::floor(s.width() / zoom_ * units_per_px + 1e-9));
+    const int height = int(std::floor(s.height() / zoom_ * units_per_px + 1e-9));
     container_->set_client_size(width, height);
     if (doc_ && width != laid_out_width_) {
         doc_->media_changed();
@@ -86,7 +88,9 @@ void view::layout() {
 QSize view::content_size() const {
     if (!doc_) return {};
     const double f = zoom_ / units_per_px;
-    return QSize(int(std::ceil(doc_->width() * f)), int(std::ceil(doc_->height() * f)));
+    // Up to the next whole pixel, but not for the last bit of a product such as 6000 x 0.05.
+    const auto whole = [f](int units) { return int(std::ceil(units * f - 1e-6)); };
+    return QSize(whole(doc_->width()), whole(doc_->height()));
 }
 
 void view::update_ranges() {

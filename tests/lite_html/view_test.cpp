@@ -9,6 +9,7 @@
 #include <QTest>
 #include <cmath>
 
+#include "platform/lite_html/engine.hpp"
 #include "platform/lite_html/page_picture.hpp"
 #include "platform/lite_html/view.hpp"
 
@@ -147,6 +148,28 @@ TEST_F(shown_view, a_fade_marks_each_edge_the_page_goes_on_past) {
     EXPECT_EQ(v.more_beyond(), Qt::Edges());
 }
 
+// A page no larger than the view (a band as wide as the page, as every solution line has)
+// has nothing past any edge at any zoom: no fade over nothing, no pixel to scroll. The view
+// sizes and zooms whose CSS width is no whole number of layout units once rounded up.
+TEST_F(shown_view, a_page_that_fits_has_no_cue_at_any_zoom) {
+    const QString page =
+        QString::fromLatin1(body) + QStringLiteral(
+                                        "<div style=\"background: #f0f0f0; padding-left: 5px; "
+                                        "padding-right: 5px\">fits</div></body>");
+    struct fit_case {
+        int width;
+        double zoom;
+    } cases[] = {{300, 1.1}, {307, 0.75}, {314, 1.3}, {321, 2.05}, {400, 1.0}};
+    for (const fit_case& c : cases) {
+        v.resize(c.width, 300);
+        v.set_zoom(c.zoom);
+        v.set_document(page);
+        EXPECT_EQ(v.more_beyond(), Qt::Edges()) << c.width << " px at zoom " << c.zoom;
+        EXPECT_LE(v.content_size().width(), v.viewport()->width())
+            << c.width << " px at zoom " << c.zoom;
+    }
+}
+
 // A drag moves the page with the finger and a flick carries it on after the finger lifts.
 TEST_F(shown_view, a_flick_scrolls_on_after_the_finger_lifts) {
     v.set_document(QString::fromLatin1(body) +
@@ -165,4 +188,18 @@ TEST_F(shown_view, a_flick_scrolls_on_after_the_finger_lifts) {
     QTest::qWait(300);
     EXPECT_GT(v.scroll_position().y(), lifted) << "and goes on after it lifts";
     EXPECT_LE(v.scroll_position().y(), v.content_size().height() - surface->height());
+}
+
+// Handed a widget it did not make, the engine leaves it alone and answers as for no page.
+TEST(light_engine, a_widget_it_did_not_make_is_left_alone) {
+    quotivo::platform::html_view_engine& e = lite_html::light_engine();
+    QWidget other;
+    EXPECT_FALSE(e.is_view(&other));
+    e.set_html(&other, QString::fromLatin1(body) + QStringLiteral("page</body>"));
+    e.set_zoom(&other, 2.0);
+    EXPECT_EQ(e.zoom(&other), 0.0);
+    EXPECT_EQ(e.content_size(&other), QSize());
+    EXPECT_EQ(e.scroll_position(&other), QPoint());
+    EXPECT_FALSE(e.on_load_end(&other, &other, [](bool) {}));
+    QApplication::processEvents();
 }
