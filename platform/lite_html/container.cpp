@@ -1,6 +1,11 @@
 #include "container.hpp"
 
+#include <el_anchor.h>
+#include <el_body.h>
 #include <el_div.h>
+#include <el_font.h>
+#include <el_para.h>
+#include <el_td.h>
 #include <html_tag.h>
 
 #include <string_view>
@@ -79,6 +84,21 @@ class true_baseline : public tag {
 public:
     using tag::tag;
     int get_base_line() override {
+        const litehtml::vertical_align align = this->get_vertical_align();
+        if (align != litehtml::va_super && align != litehtml::va_sub) return text_base_line();
+        // A browser raises a superscript by a third of its parent's font size and a pixel,
+        // lowers a subscript by a fifth and a pixel, in its 1/64 px: 6.33 and 4.19 px at 16.
+        const auto parent = this->parent();
+        const double size =
+            (parent ? parent->get_font_size() : this->get_font_size()) / double(units_per_px);
+        const double shift =
+            std::floor((size / (align == litehtml::va_super ? 3 : 5) + 1) * 64) / 64;
+        const int units = int(std::lround(shift * units_per_px));
+        return text_base_line() + (align == litehtml::va_super ? -units : units);
+    }
+
+private:
+    int text_base_line() {
         if (this->is_replaced() || this->m_boxes.empty()) return tag::get_base_line();
         litehtml::box& line = *this->m_boxes.back();
         if (line.get_type() != litehtml::box_line) return tag::get_base_line();
@@ -92,6 +112,21 @@ public:
                    this->content_margins_bottom();
         }
         return tag::get_base_line();
+    }
+
+public:
+    // A line's text sits where the web engine puts it: of the leading (line height less the
+    // font's height) it puts the half rounded down to whole pixels above, litehtml half of
+    // it, to a twentieth, so its text sat up to a pixel lower. litehtml's line takes its
+    // baseline from the descent these metrics report, lifted here by the difference.
+    litehtml::uint_ptr get_font(litehtml::font_metrics* fm) override {
+        const litehtml::uint_ptr f = tag::get_font(fm);
+        if (fm) {
+            const int leading = this->line_height() - fm->height;
+            const int above = int(std::floor(leading / 2.0 / units_per_px)) * units_per_px;
+            fm->descent += leading - leading / 2 - above;
+        }
+        return f;
     }
 };
 
@@ -173,7 +208,10 @@ void container::delete_font(litehtml::uint_ptr hFont) {
 int container::text_width(const litehtml::tchar_t* text, litehtml::uint_ptr hFont) {
     auto* f = reinterpret_cast<font*>(hFont);
     if (!f || !text) return 0;
-    return int(std::lround(QFontMetricsF(f->qfont).horizontalAdvance(QString::fromUtf8(text))));
+    // Rounded up, as the web engine sizes an inline block to its text: rounded to the
+    // nearest, each box on a line came out a unit short of the web engine's.
+    const double width = QFontMetricsF(f->qfont).horizontalAdvance(QString::fromUtf8(text));
+    return int(std::ceil(width - 1e-3));
 }
 
 void container::draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text,
@@ -207,13 +245,16 @@ void container::draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text,
         const bool hinted = faces.size() == runs.size();
         for (qsizetype i = 0; i < runs.size(); ++i) {
             QGlyphRun& run = runs[i];
-            QRawFont raw = hinted && faces[i].glyphIndexes() == run.glyphIndexes()
-                               ? faces[i].rawFont()
-                               : run.rawFont();
+            const bool whole_px = hinted && faces[i].glyphIndexes() == run.glyphIndexes();
+            QRawFont raw = whole_px ? faces[i].rawFont() : run.rawFont();
             raw.setPixelSize(raw.pixelSize() * scale);
             run.setRawFont(raw);
+            // Qt draws a glyph at its place rounded down to a quarter pixel, the web engine
+            // at the nearest quarter: an eighth more here draws each where the web engine
+            // does (else a glyph may sit a quarter pixel nearer the one before it and touch).
+            const double nudge = whole_px ? 0.0 : 0.125;
             QList<QPointF> at = run.positions();
-            for (QPointF& g : at) g = QPointF(g.x() * scale, (g.y() - ascent) * scale);
+            for (QPointF& g : at) g = QPointF(g.x() * scale + nudge, (g.y() - ascent) * scale);
             run.setPositions(at);
         }
         it = f->words.insert(word, runs);
@@ -335,10 +376,19 @@ void container::get_client_rect(litehtml::position& client) const {
 std::shared_ptr<litehtml::element> container::create_element(
     const litehtml::tchar_t* tag_name, const litehtml::string_map&,
     const std::shared_ptr<litehtml::document>& doc) {
-    // The elements that the pages make inline blocks; litehtml makes all others.
+    // Every element that holds text or may be an inline block, so that its lines and its
+    // baseline are the web engine's; litehtml makes the others (images, tables, rows, <br>,
+    // the head's elements) itself.
     const std::string_view tag = tag_name ? tag_name : "";
     if (tag == "div") return std::make_shared<true_baseline<litehtml::el_div>>(doc);
-    if (tag == "sup" || tag == "sub" || tag == "span")
+    if (tag == "p") return std::make_shared<true_baseline<litehtml::el_para>>(doc);
+    if (tag == "body") return std::make_shared<true_baseline<litehtml::el_body>>(doc);
+    if (tag == "font") return std::make_shared<true_baseline<litehtml::el_font>>(doc);
+    if (tag == "a") return std::make_shared<true_baseline<litehtml::el_anchor>>(doc);
+    if (tag == "td" || tag == "th") return std::make_shared<true_baseline<litehtml::el_td>>(doc);
+    static const std::string_view litehtml_own[] = {"br",    "img",    "table", "tr",  "style",
+                                                    "title", "script", "link",  "base"};
+    if (std::find(std::begin(litehtml_own), std::end(litehtml_own), tag) == std::end(litehtml_own))
         return std::make_shared<true_baseline<litehtml::html_tag>>(doc);
     return nullptr;
 }

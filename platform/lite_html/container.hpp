@@ -1,8 +1,9 @@
 #pragma once
 // litehtml's drawing and font services on QPainter. litehtml keeps every length as a whole
-// number, so it works in layout units of 1/units_per_px CSS pixel: fractional line heights
-// (1.3 of 16 px) stay exact and a word's width is off by at most 1/40 px, where whole
-// pixels would lose 0.8 px per history line and a pixel every few words.
+// number, so it works in layout units of 1/units_per_px CSS pixel, the web engine's own
+// unit: fractional line heights (1.3 of 16 px) come out as the web engine's, and a word's
+// width is off by at most 1/64 px, where whole pixels would lose 0.8 px per history line
+// and a pixel every few words.
 #include <litehtml.h>
 
 #include <QColor>
@@ -15,7 +16,7 @@ class QPainter;
 
 namespace quotivo::platform::lite_html {
 
-inline constexpr int units_per_px = 20;
+inline constexpr int units_per_px = 64;
 
 class container : public litehtml::document_container {
 public:

@@ -112,13 +112,10 @@ p { margin-top: 1em; margin-bottom: 1em; }
 b, strong { font-weight: bold; }
 i, em { font-style: italic; }
 u { text-decoration: underline; }
-/* litehtml leaves super and sub on the baseline. A browser moves them by a third and a
-   fifth of the parent's whole pixel size, plus a pixel (6 and 4 px at 16 px), which these
-   shares of their own size come to within 0.2 px. The box the line makes room for moves
-   with them: padding on the side they move to, as much margin taken off the other. */
-sup, sub { font-size: smaller; vertical-align: baseline; position: relative; }
-sup { top: -0.47em; padding-top: 0.47em; margin-bottom: -0.47em; }
-sub { top: 0.31em; padding-bottom: 0.31em; margin-top: -0.31em; }
+/* Raised and lowered by the container, as a browser does. */
+sup, sub { font-size: smaller; }
+sup { vertical-align: super; }
+sub { vertical-align: sub; }
 h1 { font-size: 2em; margin-top: 0.67em; margin-bottom: 0.67em; font-weight: bold; }
 h2 { font-size: 1.5em; margin-top: 0.83em; margin-bottom: 0.83em; font-weight: bold; }
 center { text-align: center; }

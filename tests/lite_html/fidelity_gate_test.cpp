@@ -3,8 +3,8 @@
 // case the worst offset and saves the three worst pairs when QUOTIVO_GATE_OUT names a folder.
 // The pass line: the first box within 2 px of the web engine's, every other within 2 px of
 // its place after aligning the first, none missing or extra, the line pitch of a long
-// history within 1 px. Every page the app can show (markup
-// style 2) must pass; styles 0 and 1, which no screen uses, are measured and reported.
+// history within 1 px. Every case must pass: the pages the app can show (markup style 2)
+// and styles 0 and 1, which no screen uses.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -303,6 +303,7 @@ TEST(FidelityGate, LitehtmlPutsEveryBarAndGlyphWhereTheWebEngineDoes) {
                 failed_shown);
     RecordProperty("failed_cases", failed);
     EXPECT_EQ(failed_shown, 0) << "a page the app shows is drawn out of place";
+    EXPECT_EQ(failed, 0) << "a page is drawn out of place";
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ struct text_case {
     const char* laid_out;
 };
 
-// units_per_px is 20: "10px" is laid out as 200 units.
+// units_per_px is 64: "10px" is laid out as 640 units.
 const text_case text_cases[] = {
     {"operator box blanks go, the blanks between boxes stay",
      "<div class=\"style_black\"> <div class=\"operator\">  +  </div>  <div "
@@ -33,7 +33,7 @@ const text_case text_cases[] = {
     {"lengths in style attributes and sheets are in layout units",
      "<style>div.x{margin: 10px; top:-2px; border-top: 1.5pt solid}</style><div style=\"width: "
      "200%; left: 0px\">5px</div>",
-     "<style>div.x{margin: 200px; top:-40px; border-top: 40px solid}</style><div style=\"width: "
+     "<style>div.x{margin: 640px; top:-128px; border-top: 128px solid}</style><div style=\"width: "
      "200%; left: 0px\">5px</div>"},
 };
 

@@ -150,7 +150,7 @@ TEST_F(shown_view, a_fade_marks_each_edge_the_page_goes_on_past) {
 
 // A page no larger than the view (a band as wide as the page, as every solution line has)
 // has nothing past any edge at any zoom: no fade over nothing, no pixel to scroll. The view
-// sizes and zooms whose CSS width is no whole number of layout units once rounded up.
+// sizes and zooms whose CSS width, rounded to the nearest layout unit, was wider than the view.
 TEST_F(shown_view, a_page_that_fits_has_no_cue_at_any_zoom) {
     const QString page =
         QString::fromLatin1(body) + QStringLiteral(
@@ -159,7 +159,7 @@ TEST_F(shown_view, a_page_that_fits_has_no_cue_at_any_zoom) {
     struct fit_case {
         int width;
         double zoom;
-    } cases[] = {{300, 1.1}, {307, 0.75}, {314, 1.3}, {321, 2.05}, {400, 1.0}};
+    } cases[] = {{300, 1.1}, {307, 1.3}, {314, 0.75}, {321, 2.7}, {328, 1.5}, {400, 1.0}};
     for (const fit_case& c : cases) {
         v.resize(c.width, 300);
         v.set_zoom(c.zoom);
