@@ -79,15 +79,17 @@ QString alias_for(const QString& lower) {
 // as the line reaches below its strut too little, where it should be that much more: an
 // inline block whose line holds a taller inline block (a superscript with an operator box
 // in it) sits about 4 px off. The baseline is taken from a text run of that line instead.
+// Every element the container makes is one of these, which also places its lines' text
+// and its superscripts as the web engine does.
 template <class tag>
 class true_baseline : public tag {
 public:
     using tag::tag;
+    // A browser raises a superscript by a third of its parent's font size and a pixel, and
+    // lowers a subscript by a fifth and a pixel, in its 1/64 px: 6.33 and 4.19 px at 16.
     int get_base_line() override {
         const litehtml::vertical_align align = this->get_vertical_align();
         if (align != litehtml::va_super && align != litehtml::va_sub) return text_base_line();
-        // A browser raises a superscript by a third of its parent's font size and a pixel,
-        // lowers a subscript by a fifth and a pixel, in its 1/64 px: 6.33 and 4.19 px at 16.
         const auto parent = this->parent();
         const double size =
             (parent ? parent->get_font_size() : this->get_font_size()) / double(units_per_px);
@@ -95,6 +97,20 @@ public:
             std::floor((size / (align == litehtml::va_super ? 3 : 5) + 1) * 64) / 64;
         const int units = int(std::lround(shift * units_per_px));
         return text_base_line() + (align == litehtml::va_super ? -units : units);
+    }
+
+    // A line's text sits where the web engine puts it: of the leading (line height less the
+    // font's height) it puts the half rounded down to whole pixels above, litehtml half of
+    // it to a layout unit, so its text sat up to a pixel lower. litehtml's line takes its
+    // baseline from the descent these metrics report, lifted here by the difference.
+    litehtml::uint_ptr get_font(litehtml::font_metrics* fm) override {
+        const litehtml::uint_ptr f = tag::get_font(fm);
+        if (fm) {
+            const int leading = this->line_height() - fm->height;
+            const int above = int(std::floor(leading / 2.0 / units_per_px)) * units_per_px;
+            fm->descent += leading - leading / 2 - above;
+        }
+        return f;
     }
 
 private:
@@ -112,21 +128,6 @@ private:
                    this->content_margins_bottom();
         }
         return tag::get_base_line();
-    }
-
-public:
-    // A line's text sits where the web engine puts it: of the leading (line height less the
-    // font's height) it puts the half rounded down to whole pixels above, litehtml half of
-    // it, to a twentieth, so its text sat up to a pixel lower. litehtml's line takes its
-    // baseline from the descent these metrics report, lifted here by the difference.
-    litehtml::uint_ptr get_font(litehtml::font_metrics* fm) override {
-        const litehtml::uint_ptr f = tag::get_font(fm);
-        if (fm) {
-            const int leading = this->line_height() - fm->height;
-            const int above = int(std::floor(leading / 2.0 / units_per_px)) * units_per_px;
-            fm->descent += leading - leading / 2 - above;
-        }
-        return f;
     }
 };
 

@@ -112,8 +112,10 @@ p { margin-top: 1em; margin-bottom: 1em; }
 b, strong { font-weight: bold; }
 i, em { font-style: italic; }
 u { text-decoration: underline; }
-/* Raised and lowered by the container, as a browser does. */
-sup, sub { font-size: smaller; }
+/* Raised and lowered by the container as a browser raises and lowers them, which litehtml
+   can do for an inline block only: one sits where an inline one would. A browser's
+   "smaller" is a sixth less, litehtml's a fifth. */
+sup, sub { display: inline-block; font-size: 83.333%; }
 sup { vertical-align: super; }
 sub { vertical-align: sub; }
 h1 { font-size: 2em; margin-top: 0.67em; margin-bottom: 0.67em; font-weight: bold; }
