@@ -17,6 +17,7 @@ namespace {
 int serve_request(document_class& d) {
     // No second request starts while this one is served.
     d.register_resize(false);
+    const QSize built = d.m_built_size;
 
     // The request joins the queue under its time.
     const double t = platform::system::clock_ms();
@@ -30,6 +31,9 @@ int serve_request(document_class& d) {
         answer = d.processResize(t);
     }
 
+    // A rebuilt screen is put on the display before the settle: the thread is held
+    // through it, and the frame would wait behind it.
+    if (answer == 1 && d.m_built_size != built && d.isVisible()) d.repaint();
     // A short settle, then the request leaves the queue.
     document_class::sleep(10);
     d.mg_resizing = false;

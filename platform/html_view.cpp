@@ -2,16 +2,22 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "platform/first_paint.hpp"
 #include "platform/html_view_engine.hpp"
 #include "platform/lite_html/engine.hpp"
+#include "platform/lite_html/page_picture.hpp"
 #if QUOTIVO_WEB_ENGINE
 #include "platform/web_engine.hpp"
 #endif
@@ -96,6 +102,27 @@ void warm_with(html_view_engine& e, QWidget* v, std::function<QString()> sample_
     });
 }
 
+// The light engine has no cold start, but its first page still meets its fonts and
+// glyphs at the page's sizes for the first time (about half of a first "=" beside a
+// later one). A page like a solution laid out and painted once off the screen, where
+// the result view will show it, takes that out of the first "=". The layout and the
+// paint go on turns of their own, so that neither holds the screen for long.
+void paint_off_screen(QWidget* display, std::function<QString()> sample, QSize size, double zoom) {
+    if (!sample) return;
+    const QString page = sample();
+    if (page.isEmpty()) return;
+    QTimer::singleShot(0, display, [page, size, zoom] {
+        lite_html::picture_options o;
+        o.layout_width = std::max(1, int(std::lround(size.width() / zoom)));
+        auto picture = std::make_shared<lite_html::page_picture>(page, o);
+        QTimer::singleShot(0, qApp, [picture, size, zoom] {
+            QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
+            QPainter p(&canvas);
+            picture->paint(p, zoom);
+        });
+    });
+}
+
 }  // namespace
 
 html_view_engine& html_view::engine() {
@@ -137,18 +164,24 @@ void html_view::warm_up(QWidget* display, std::function<QString()> sample_page) 
         // Not when a view is already there (a page was asked for first).
         if (spare().widget || has_view(d)) return;
         html_view_engine& e = engine();
-        if (!e.needs_warm_up()) return;
+        // Where the result view will be and at its zoom, so the first page finds
+        // its layout and the renderer's frames at their size.
+        const auto owners = d->findChildren<html_view*>(QString(), Qt::FindDirectChildrenOnly);
+        const html_view* owner = owners.isEmpty() ? nullptr : owners.last();
+        if (!e.needs_warm_up()) {
+            if (owner && !owner->rect().isEmpty())
+                paint_off_screen(d, sample, owner->rect().size(), owner->zoom());
+            return;
+        }
         QWidget* v = e.make_view(d);
         spare().widget = v;
         spare().engine = &e;
         spare().shown.clear();
-        // Where the result view will be and at its zoom, so the first page finds
-        // its layout and the renderer's frames at their size; shown beneath the
-        // display's opaque widgets while it warms, as a first show costs too.
-        const auto owners = d->findChildren<html_view*>(QString(), Qt::FindDirectChildrenOnly);
-        if (!owners.isEmpty()) {
-            e.set_zoom(v, owners.last()->zoom());
-            if (!owners.last()->rect().isEmpty()) v->setGeometry(owners.last()->rect());
+        // Shown beneath the display's opaque widgets while it warms, as a first show
+        // costs too.
+        if (owner) {
+            e.set_zoom(v, owner->zoom());
+            if (!owner->rect().isEmpty()) v->setGeometry(owner->rect());
         }
         // Not with a screen reader listening: a shown view is in its tree, where a
         // page nobody asked for must not be found.

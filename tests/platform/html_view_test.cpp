@@ -217,7 +217,8 @@ TEST_P(html_view_test, at_most_one_view_is_kept) {
 // before (the start shows the screen first), and then only once. It warms where the
 // display's html_view is placed, at its zoom, with the sample page, beneath what the
 // display shows and taking no keys, and is hidden once warm. An engine without a cold
-// start makes nothing.
+// start makes no view: it paints the sample once off the screen, so that the first page
+// does not meet its fonts first.
 TEST_P(html_view_test, warm_up_makes_a_cold_engine_s_view_after_the_first_paint) {
     auto fresh = std::make_unique<QWidget>();
     fresh->resize(400, 300);
@@ -238,8 +239,8 @@ TEST_P(html_view_test, warm_up_makes_a_cold_engine_s_view_after_the_first_paint)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(fresh.get()));
     if (!engine->needs_warm_up()) {
         QTest::qWait(100);
-        EXPECT_EQ(html_view::views_in(fresh.get()), 0) << "nothing to warm";
-        EXPECT_EQ(samples, 0);
+        EXPECT_EQ(html_view::views_in(fresh.get()), 0) << "no view to warm";
+        EXPECT_EQ(samples, 1) << "the sample painted off the screen, once";
         return;
     }
     ASSERT_TRUE(eventually([&] { return html_view::views_in(fresh.get()) == 1; }, 5000));
