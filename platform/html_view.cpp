@@ -107,11 +107,15 @@ void warm_with(html_view_engine& e, QWidget* v, std::function<QString()> sample_
 // later one). A page like a solution laid out and painted once off the screen, where
 // the result view will show it, takes that out of the first "=". The layout and the
 // paint go on turns of their own, so that neither holds the screen for long.
+// Not on the turns right behind the first frame, where its own work (the window's icon)
+// runs: the two together would hold the screen too long.
+constexpr int quiet_after_frame_ms = 30;
+
 void paint_off_screen(QWidget* display, std::function<QString()> sample, QSize size, double zoom) {
     if (!sample) return;
     const QString page = sample();
     if (page.isEmpty()) return;
-    QTimer::singleShot(0, display, [page, size, zoom] {
+    QTimer::singleShot(quiet_after_frame_ms, display, [page, size, zoom] {
         lite_html::picture_options o;
         o.layout_width = std::max(1, int(std::lround(size.width() / zoom)));
         auto picture = std::make_shared<lite_html::page_picture>(page, o);
