@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QRegularExpression>
 #include <QStringList>
 #include <QTextLayout>
 #include <algorithm>
@@ -119,8 +118,18 @@ QString widest_word(const QFont& font, const QString& text) {
     const QFontMetrics m(font);
     QString widest;
     int width = -1;
-    for (const QString& w :
-         text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+    // Words between runs of ASCII white space (what "\\s" matches), without compiling a
+    // pattern at each of the many paints that ask.
+    const auto blank = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == u' ' || (u >= u'\t' && u <= u'\r');
+    };
+    for (qsizetype i = 0, n = text.size(); i < n;) {
+        while (i < n && blank(text[i])) ++i;
+        const qsizetype start = i;
+        while (i < n && !blank(text[i])) ++i;
+        if (i == start) break;
+        const QString w = text.mid(start, i - start);
         const int a = m.horizontalAdvance(w);
         if (a > width) {
             width = a;

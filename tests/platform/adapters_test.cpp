@@ -73,6 +73,28 @@ TEST(text_format, colours_and_pixel_sizes) {
     EXPECT_TRUE(f.font().bold());
 }
 
+// Captions are condensed to fit by their widest word: words lie between runs of ASCII
+// white space only, so a no-break space holds its two halves together.
+TEST(text_format, widest_word_splits_at_ascii_white_space_only) {
+    struct {
+        const char16_t* text;
+        const char16_t* widest;
+    } const cases[] = {
+        {u"", u""},
+        {u" \t\n ", u""},
+        {u"one", u"one"},
+        {u"a bb cccccc dd", u"cccccc"},
+        {u"\tx\n wwww\r\v\fzz ", u"wwww"},
+        {u"ab\u00a0cd ef", u"ab\u00a0cd"},
+        {u"ab\u2003cd ef", u"ab\u2003cd"},
+    };
+    text_format f;
+    f.size = 20;
+    for (const auto& c : cases)
+        EXPECT_EQ(widest_word(f.font(), QString::fromUtf16(c.text)), QString::fromUtf16(c.widest))
+            << QString::fromUtf16(c.text).toStdString();
+}
+
 TEST(fonts, embedded_families_are_the_ones_asked_for) {
     for (const QString& family : {fonts::sans(), fonts::tahoma(), fonts::symbols()}) {
         text_format f;
