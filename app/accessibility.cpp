@@ -344,9 +344,12 @@ void document_class::update_accessibility() {
     const int lang = mg_language;
     const QString separator = utf8(list_separator(lang));
     // ---- calculator screen --------------------------------------------------
-    for (const auto& b : ma_btns) {
+    const auto& keys = mg_buttons_data[std::size_t(mg_orientation)];
+    for (int k = 0; k < ma_btns.size(); ++k) {
+        platform::skinned_button* b = ma_btns[k];
         if (!b) continue;
-        const std::optional<command_press> p = command_of(b->objectName(), b->caption());
+        const std::optional<command_press> p =
+            k < int(keys.size()) ? keys[std::size_t(k)].sends : std::nullopt;
         if (!p) {
             set_silent(b);
             continue;
@@ -458,14 +461,10 @@ void document_class::update_accessibility() {
     name(btn_ok, QStringLiteral("OK"), utf8(keycap_name(lang, keycap::esc)));
     name(m_HelpBtn, text(msg::help));
     name(m_OtherBtn, text(msg::other_apps));
-    for (const auto& b : ma_btn_colors) {
-        if (!b) continue;
-        // "btncolor_<theme>_0"
-        const QStringList parts = b->objectName().split(QLatin1Char('_'));
-        bool ok = false;
-        const int t = parts.size() == 3 ? parts[1].toInt(&ok) : -1;
-        const QString hue = ok ? utf8(colour_name(lang, t)) : QString();
-        if (hue.isEmpty()) continue;
+    for (int t = 0; t < ma_btn_colors.size(); ++t) {
+        platform::skinned_button* b = ma_btn_colors[t];
+        const QString hue = utf8(colour_name(lang, t));
+        if (!b || hue.isEmpty()) continue;
         name(b, QStringLiteral("%1: %2").arg(text(msg::appearance), hue),
              t == mg_bgcolor ? said(lang, word::in_use) : QString());
     }

@@ -229,22 +229,6 @@ void document_class::update_screen() {
     update_show_hide_button();
     show_results(mg_ishistory ? mg_history : mg_result, result_mode::load_only);
     update_toolbar();
-
-    // Handlers.
-    auto press = [this](platform::skinned_button* b) {
-        connect(b, &QAbstractButton::pressed, this, [this, b] { btn_Click(b); });
-    };
-    for (auto* b : {btn_info.data(), btn_history.data(), btn_back.data(), btn_forward.data(),
-                    btn_undo.data(), btn_clearhistory.data()})
-        press(b);
-    connect(btn_clearhistory, &platform::skinned_button::touch_end, this,
-            [this, b = btn_clearhistory.data()] { btn_RollOut(b); });
-    connect(btn_email, &QAbstractButton::pressed, this, &document_class::btn_emailClick);
-    connect(btn_email, &platform::skinned_button::touch_end, this,
-            &document_class::btn_emailRollOut);
-    connect(btn_show_hide, &QAbstractButton::pressed, this, &document_class::btn_ClickShowHide);
-    connect(btn_show_hide, &platform::skinned_button::touch_end, this,
-            &document_class::btn_ShowHideRollOut);
 }
 
 void document_class::remove_event_listeners() {
@@ -348,12 +332,10 @@ void document_class::update_show_hide_button() {
     show_results(mg_ishistory ? mg_history : mg_result, result_mode::load_only);
 }
 
-void document_class::btn_Click(platform::skinned_button* control) {
+void document_class::btn_Click(platform::skinned_button* control, const command_press& press) {
     if (!control) return;
     control->pointer_leave();
-    // Glyph buttons send the label of their command, not the glyph they draw.
-    const QVariant label = control->property("label");
-    process_button(control->objectName(), label.isValid() ? label.toString() : control->caption());
+    process_command(press);
 }
 
 void document_class::btn_RollOut(platform::skinned_button* control) {

@@ -90,16 +90,24 @@ QString keypad_label(command c, int value) {
 }
 
 void document_class::process_button(const QString& name, const QString& label) {
+    if (const std::optional<command_press> press = command_of(name, label)) {
+        process_command(*press);
+        return;
+    }
+    // A press that sends nothing (the empty key slot) still clamps the selection.
+    const field_cell selected = selected_field();
+    mg_selected_index1 = selected.i;
+    mg_selected_index2 = selected.j;
+}
+
+void document_class::process_command(const command_press& press) {
     const field_cell selected = selected_field();
     mg_selected_index1 = selected.i;
     mg_selected_index2 = selected.j;
 
     const int sel1 = selected.i, sel2 = selected.j;
     const QString T = shown_text(*this, sel1, sel2);
-
-    const std::optional<command_press> press = command_of(name, label);
-    if (!press) return;
-    const command c = press->what;
+    const command c = press.what;
 
     if (c != command::equals && c != command::history_page) mg_is_solved = false;
 
@@ -118,9 +126,7 @@ void document_class::process_button(const QString& name, const QString& label) {
     if (c != command::undo && c != command::clear) mg_undo = empty_entry();
 
     auto changed = [this](platform::text_field* t, int f) {
-        if (!t) return;
-        if (f == 0) field_changed0(t);
-        else field_changed1(t);
+        if (t) field_changed(t, f);
     };
     auto* field = field_at(sel1, sel2);
 
@@ -150,7 +156,7 @@ void document_class::process_button(const QString& name, const QString& label) {
         clear_history();
         break;
     case command::count: {
-        const int requested = press->value;
+        const int requested = press.value;
         const int most = m_fractions_max > 0 ? m_fractions_max : mg_fractions_max;
         if (requested == mg_fractions_num || requested < 2 || requested > most) return;
         if (!mg_keyboard) button_show();
@@ -209,7 +215,7 @@ void document_class::process_button(const QString& name, const QString& label) {
         break;
     case command::digit:
         if (field) {
-            field->set_plain(field->plain() + QString::number(press->value));
+            field->set_plain(field->plain() + QString::number(press.value));
             changed(field, sel2);
         }
         update_data_in();

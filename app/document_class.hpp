@@ -10,6 +10,7 @@
 #include <array>
 #include <vector>
 
+#include "app/command.hpp"
 #include "app/history.hpp"
 #include "app/scaling.hpp"
 #include "core/fraction.hpp"
@@ -56,6 +57,7 @@ struct key_record {
     int enable = 0;
     int width = 0, height = 0;
     QString style;
+    std::optional<command_press> sends;  // what a press on the key does; none for the empty slot
 };
 
 struct buttons_number {
@@ -109,7 +111,8 @@ public:
     void btn_ClickShowHide();
     void show_hide();
     void update_show_hide_button();
-    void btn_Click(platform::skinned_button* control);
+    // A press on a control that sends a command; each control is given its own where built.
+    void btn_Click(platform::skinned_button* control, const command_press& press);
     void btn_RollOut(platform::skinned_button* control);
     void btn_ShowHideRollOut();
     void btn_emailRollOut();
@@ -125,11 +128,14 @@ public:
     // ---- operand row (app/operand_row.cpp) --------------------------------
     void update_fields(bool refresh);
     void clear_fields();
-    void field_select(platform::text_field* field);
     // Operand i, part j (0 whole, 1 numerator, 2 denominator).
     struct field_cell {
         int i = 0, j = 0;
     };
+    // A press on a field: the row's field selects its cell; any other field leaves the selection.
+    void field_select(platform::text_field* field);
+    // Where a field stands in the operand row; nothing for a field the row does not hold.
+    std::optional<field_cell> cell_of(const platform::text_field* field) const;
     // The selected field; out of range reads as the first one.
     field_cell selected_field() const;
     // The field widget of operand i, part j, when the operand row has it.
@@ -137,12 +143,12 @@ public:
     void update_frames();
     int update_field0_font(int length) const;
     int update_field1_font(int length) const;
-    void field_changed0(platform::text_field* field);
-    void field_changed1(platform::text_field* field);
-    void refit_operand_of(platform::text_field* field);  // its operand's three fields
+    void field_changed(platform::text_field* field, int part);  // its font follows the part
+    void refit_operand_of(platform::text_field* field);         // its operand's three fields
 
     // ---- commands (app/commands.cpp) --------------------------------------
-    void process_button(const QString& name, const QString& label);
+    void process_button(const QString& name, const QString& label);  // by name and label
+    void process_command(const command_press& press);                // a control's own
     void clear_data_in();
     void update_data_in();
     void clear_text();
@@ -197,7 +203,7 @@ public:
     void btn_aboutClick();
     void btn_settingsClick();
     void btn_okClick();
-    void process_color(const QString& name, const QString& caption);
+    void process_color(int theme);  // a press on theme's swatch
     void btn_languageActivate();
     void btn_languageDeactivate();
     void btn_languageClick();
@@ -329,7 +335,7 @@ public:
     QVector<QVector<QPointer<platform::shape>>> ma_Rect;
     QVector<QPointer<platform::shape>> ma_line;
     QVector<QPointer<platform::drop_list>> ma_Operators;
-    QVector<QPointer<platform::skinned_button>> ma_btns;
+    QVector<QPointer<platform::skinned_button>> ma_btns;  // key k of the key table at k
 
     // Settings screen elements
     QPointer<platform::shape> r_main_bg, r_bg2, r_toolbar, r_orange;
@@ -343,7 +349,7 @@ public:
     QPointer<platform::text_field> m_app_version;
     QPointer<platform::skinned_button> mb_app_version;
     QPointer<platform::skinned_button> btn_terms, btn_ok, m_HelpBtn, m_OtherBtn;
-    QVector<QPointer<platform::skinned_button>> ma_btn_colors;
+    QVector<QPointer<platform::skinned_button>> ma_btn_colors;  // theme t's swatch at t
 
     // Lifecycle registration
     bool m_deactivate_attached = false, m_exit_attached = false, m_activate_attached = false;

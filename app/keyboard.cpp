@@ -131,12 +131,12 @@ bool select_field(document_class& d, int i, int j) {
     return true;
 }
 
-// The keypad key that sends a command.
+// The keypad key that sends a command: key k of the table is ma_btns[k].
 skinned_button* keypad_key(const document_class& d, command c, int value) {
-    for (const auto& b : d.ma_btns) {
-        if (!b) continue;
-        const std::optional<command_press> p = command_of(b->objectName(), b->caption());
-        if (p && p->what == c && (c != command::digit || p->value == value)) return b;
+    const auto& keys = d.mg_buttons_data[std::size_t(d.mg_orientation)];
+    for (int k = 0; k < d.ma_btns.size() && k < int(keys.size()); ++k) {
+        const std::optional<command_press>& p = keys[std::size_t(k)].sends;
+        if (p && p->what == c && (c != command::digit || p->value == value)) return d.ma_btns[k];
     }
     return nullptr;
 }

@@ -90,7 +90,9 @@ void document_class::build_keypad() {
             b->setVisible(mg_keyboard && !empty);
 
             connect(b, &platform::skinned_button::touch_end, this, [this, b] { btn_RollOut(b); });
-            connect(b, &QAbstractButton::pressed, this, [this, b] { btn_Click(b); });
+            if (key.sends)
+                connect(b, &QAbstractButton::pressed, this,
+                        [this, b, c = *key.sends] { btn_Click(b, c); });
             ma_btns.push_back(b);
         }
     }

@@ -72,6 +72,15 @@ document_class::field_cell document_class::selected_field() const {
     return s;
 }
 
+std::optional<document_class::field_cell> document_class::cell_of(
+    const platform::text_field* field) const {
+    if (!field) return std::nullopt;
+    for (int i = 0; i < ma_textFields.size(); ++i)
+        for (int j = 0; j < ma_textFields[i].size(); ++j)
+            if (ma_textFields[i][j] == field) return field_cell{i, j};
+    return std::nullopt;
+}
+
 platform::text_field* document_class::field_at(int i, int j) const {
     if (i < 0 || i >= ma_textFields.size() || j < 0 || j >= ma_textFields[i].size()) return nullptr;
     return ma_textFields[i][j].data();
@@ -150,7 +159,9 @@ void document_class::update_fields(bool refresh) {
         b->raise();
         b->show();
         connect(b, &platform::skinned_button::touch_end, this, [this, b] { btn_RollOut(b); });
-        connect(b, &QAbstractButton::pressed, this, [this, b] { btn_Click(b); });
+        connect(b, &QAbstractButton::pressed, this, [this, b, count] {
+            btn_Click(b, {command::count, count});
+        });
         ma_buttons.push_back(b);
     }
 
@@ -302,12 +313,8 @@ void document_class::update_fields(bool refresh) {
             field->show();
             connect(field, &platform::text_field::pressed, this,
                     [this, field] { field_select(field); });
-            if (j == 0)
-                connect(field, &platform::text_field::changed, this,
-                        [this, field] { field_changed0(field); });
-            else
-                connect(field, &platform::text_field::changed, this,
-                        [this, field] { field_changed1(field); });
+            connect(field, &platform::text_field::changed, this,
+                    [this, field, j] { field_changed(field, j); });
             fields.push_back(field);
         }
         fit_operand({fields[0], fields[1], fields[2]}, floor);
@@ -415,21 +422,10 @@ void document_class::field_select(platform::text_field* field) {
     // Choosing a field brings the keypad back.
     if (!mg_keyboard) button_show();
 
-    // "fraction_i_j" gives the selection; any other name leaves it.
-    if (field) {
-        QString name = field->objectName();
-        name.remove(QStringLiteral("fraction_"), Qt::CaseInsensitive);
-        const int cut = int(name.indexOf(QLatin1Char('_')));
-        if (cut > 0 && cut < name.size() - 1) {
-            bool ok1 = false, ok2 = false;
-            const int i = name.left(cut).toInt(&ok1);
-            const int j = name.mid(cut + 1).toInt(&ok2);
-            if (ok1 && ok2) {
-                mg_selected_index1 = i;
-                mg_selected_index2 = j;
-                update_frames();
-            }
-        }
+    if (const std::optional<field_cell> c = cell_of(field)) {
+        mg_selected_index1 = c->i;
+        mg_selected_index2 = c->j;
+        update_frames();
     }
 
     // The keys follow the selected part.
@@ -549,30 +545,20 @@ int fraction_part_size(int B, int length, int n) {
 }  // namespace
 
 void document_class::refit_operand_of(platform::text_field* field) {
-    for (const auto& row : ma_textFields)
-        if (row.size() == 3 && row.contains(field)) {
-            fit_operand({row[0], row[1], row[2]}, font_floor(mg_screen_width, mg_screen_height));
-            return;
-        }
+    const std::optional<field_cell> c = cell_of(field);
+    if (!c || ma_textFields[c->i].size() != 3) return;
+    const auto& row = ma_textFields[c->i];
+    fit_operand({row[0], row[1], row[2]}, font_floor(mg_screen_width, mg_screen_height));
 }
 
-void document_class::field_changed0(platform::text_field* field) {
+void document_class::field_changed(platform::text_field* field, int part) {
     mg_result.clear();
     mg_is_solved = false;
     show_results(QString(), result_mode::load_only);
     position_reset();
     if (!field) return;
-    field->set_font_size(update_field0_font(int(field->plain().size())));
-    refit_operand_of(field);
-}
-
-void document_class::field_changed1(platform::text_field* field) {
-    mg_result.clear();
-    mg_is_solved = false;
-    show_results(QString(), result_mode::load_only);
-    position_reset();
-    if (!field) return;
-    field->set_font_size(update_field1_font(int(field->plain().size())));
+    const int length = int(field->plain().size());
+    field->set_font_size(part == 0 ? update_field0_font(length) : update_field1_font(length));
     refit_operand_of(field);
 }
 

@@ -392,9 +392,7 @@ void document_class::init_app2() {
                     {fill, 0.95, QString::fromLatin1(color_selected), 3});
         b->setEnabled(!about);
         b->setVisible(!about);
-        connect(b, &QAbstractButton::pressed, this, [this, b] {
-            if (b) process_color(b->objectName(), b->caption());
-        });
+        connect(b, &QAbstractButton::pressed, this, [this, i] { process_color(i); });
         ma_btn_colors.push_back(b);
     }
 
@@ -501,14 +499,8 @@ void document_class::btn_okClick() {
     enter_calculator_screen();
 }
 
-void document_class::process_color(const QString& name, const QString& /*caption*/) {
-    const qsizetype last = name.lastIndexOf(QLatin1Char('_'));
-    if (last <= 0) return;
-    const qsizetype before = name.lastIndexOf(QLatin1Char('_'), last - 1);
-    if (before < 0) return;
-    bool ok = false;
-    const int t = name.mid(before + 1, last - before - 1).toInt(&ok);
-    if (!ok || t < 0 || t >= mg_theme_number) return;
+void document_class::process_color(int t) {
+    if (t < 0 || t >= mg_theme_number) return;
     mg_bgcolor = t;
     clear_screen2();
     init_app2();

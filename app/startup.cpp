@@ -35,13 +35,32 @@ platform::text_format make_format(const QString& family, int size, const QString
     return f;
 }
 
-// A toolbar button: created hidden, placed and shown by update_screen. The label is
-// what a press sends to process_button; the caption is the glyph drawn.
-platform::skinned_button* make_glyph_button(QWidget* parent, const char* name, const QString& glyph,
-                                            const char* label) {
+// What a key of the table sends: its class says which command, a digit's label its value.
+std::optional<command_press> key_command(int type, const QString& label) {
+    switch (type) {
+    case key_type::digit:
+        return command_press{command::digit, label.toInt()};
+    case key_type::sign:
+        return command_press{command::change_sign};
+    case key_type::backspace:
+        return command_press{command::backspace};
+    case key_type::clear_entry:
+        return command_press{command::clear_entry};
+    case key_type::clear:
+        return command_press{command::clear};
+    case key_type::equals:
+        return command_press{command::equals};
+    default:
+        return std::nullopt;
+    }
+}
+
+// A toolbar or bottom-bar button: created hidden, placed and shown by update_screen. The
+// caption is the glyph drawn.
+platform::skinned_button* make_glyph_button(QWidget* parent, const char* name,
+                                            const QString& glyph) {
     auto* b = new platform::skinned_button(parent);
     b->setObjectName(QLatin1String(name));
-    b->setProperty("label", QLatin1String(label));
     b->setFocusPolicy(Qt::NoFocus);
     b->set_caption(glyph, platform::text_format{});
     b->hide();
@@ -216,6 +235,7 @@ void document_class::fill_tables() {
             rec.width = o == 0 ? r.w_portrait : r.w_landscape;
             rec.height = r.height;
             rec.style = QString::fromLatin1(r.style);
+            rec.sends = key_command(r.type, rec.label);
             table.push_back(rec);
         }
     }
@@ -315,8 +335,14 @@ void document_class::init_app() {
     result_webview->setObjectName(QStringLiteral("result_webview"));
 
     // Show/hide bar and e-mail button.
-    btn_show_hide = make_glyph_button(this, "show_hide", QStringLiteral("\u25B2"), "5");  // ▲
-    btn_email = make_glyph_button(this, "email", QStringLiteral("\u2709"), "*");          // ✉
+    btn_show_hide = make_glyph_button(this, "show_hide", QStringLiteral("\u25B2"));  // ▲
+    btn_email = make_glyph_button(this, "email", QStringLiteral("\u2709"));          // ✉
+    connect(btn_email, &QAbstractButton::pressed, this, &document_class::btn_emailClick);
+    connect(btn_email, &platform::skinned_button::touch_end, this,
+            &document_class::btn_emailRollOut);
+    connect(btn_show_hide, &QAbstractButton::pressed, this, &document_class::btn_ClickShowHide);
+    connect(btn_show_hide, &platform::skinned_button::touch_end, this,
+            &document_class::btn_ShowHideRollOut);
 
     // Keypad size and the standard key height.
     m_row = mga_buttons_number[o].r_n;
@@ -357,15 +383,24 @@ void document_class::init_app() {
     btns_fdFormat = make_format(sans, 32, QStringLiteral("0xff0000"));
 
     // Clear-history, settings and toolbar buttons.
+    // Each sends its own command.
+    auto sending = [this](platform::skinned_button* b, command c) {
+        connect(b, &QAbstractButton::pressed, this, [this, b, c] { btn_Click(b, {c}); });
+        return b;
+    };
     btn_clearhistory =
-        make_glyph_button(this, "btn_clearhistory", QStringLiteral("\u2716"), "3");  // ✖
-    btn_info = make_glyph_button(this, "btn_info", QString(), "");
+        sending(make_glyph_button(this, "btn_clearhistory", QStringLiteral("\u2716")),  // ✖
+                command::clear_history);
+    connect(btn_clearhistory, &platform::skinned_button::touch_end, this,
+            [this, b = btn_clearhistory.data()] { btn_RollOut(b); });
+    btn_info = sending(make_glyph_button(this, "btn_info", QString()), command::settings);
     btn_info_label = new platform::text_field(btn_info);
     btn_info_label->setObjectName(QStringLiteral("btn_info_label"));
-    btn_history = make_glyph_button(this, "btn_history", kGlyphHistory, ":");
-    btn_back = make_glyph_button(this, "btn_back", kGlyphBack, "3");
-    btn_forward = make_glyph_button(this, "btn_forward", kGlyphForward, "4");
-    btn_undo = make_glyph_button(this, "btn_undo", kGlyphUndo, "O");
+    btn_history =
+        sending(make_glyph_button(this, "btn_history", kGlyphHistory), command::history_page);
+    btn_back = sending(make_glyph_button(this, "btn_back", kGlyphBack), command::back);
+    btn_forward = sending(make_glyph_button(this, "btn_forward", kGlyphForward), command::forward);
+    btn_undo = sending(make_glyph_button(this, "btn_undo", kGlyphUndo), command::undo);
 
     // The screen, then the keys' enabling for the selected field.
     update_screen();
