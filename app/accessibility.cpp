@@ -90,11 +90,14 @@ QString operator_word(int lang, int index) {
 // " + ", ...); here the name says which list it is and the value what it holds.
 class list_interface : public QAccessibleWidget {
 public:
-    explicit list_interface(platform::drop_list* l) : QAccessibleWidget(l, QAccessible::ComboBox) {}
+    explicit list_interface(platform::drop_list* l)
+        : QAccessibleWidget(l, QAccessible::ComboBox), list_(l) {}
 
-    platform::drop_list* list() const { return static_cast<platform::drop_list*>(widget()); }
+    // The list as the factory typed it; null once it is gone, as widget() is.
+    platform::drop_list* list() const { return list_.data(); }
 
     QString text(QAccessible::Text t) const override {
+        if (!list()) return QAccessibleWidget::text(t);
         if (t == QAccessible::Name) {
             const QString n = widget()->accessibleName();
             return n.isEmpty() ? list()->currentText().trimmed() : n;
@@ -110,15 +113,16 @@ public:
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
         s.expandable = true;
-        s.expanded = list()->is_open();
+        s.expanded = list() && list()->is_open();
         return s;
     }
     int childCount() const override { return 1; }
     QAccessibleInterface* child(int index) const override {
-        return index == 0 ? QAccessible::queryAccessibleInterface(list()->view()) : nullptr;
+        return index == 0 && list() ? QAccessible::queryAccessibleInterface(list()->view())
+                                    : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* c) const override {
-        return c && c->object() == list()->view() ? 0 : -1;
+        return c && list() && c->object() == list()->view() ? 0 : -1;
     }
     QStringList actionNames() const override {
         return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
@@ -130,6 +134,7 @@ public:
             return;
         }
         QPointer<platform::drop_list> l = list();
+        if (!l) return;
         if (l->is_open()) {
             l->close_list();
             return;
@@ -137,6 +142,9 @@ public:
         emit l->pressed();
         if (l && l->isVisible() && l->isEnabled()) l->open();
     }
+
+private:
+    QPointer<platform::drop_list> list_;
 };
 
 // Drawn backdrops, frames and bars, and the key slot that holds no key, say nothing:

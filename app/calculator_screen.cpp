@@ -6,6 +6,7 @@
 
 #include "app/document_class.hpp"
 #include "app/scaling.hpp"
+#include "core/page.hpp"
 #include "settings/messages.hpp"
 #include "settings/themes.hpp"
 
@@ -94,14 +95,13 @@ void document_class::update_screen() {
     const QString bgcolor = QString::fromUtf8(t.bgcolor),
                   screencolor = QString::fromUtf8(t.screencolor);
 
-    // Background button.
     btn_bg = new platform::skinned_button(this);
     btn_bg->setObjectName(QStringLiteral("btn_bg"));
     btn_bg->setFocusPolicy(Qt::NoFocus);
     btn_bg->set_all_looks(fill(bgcolor));
     add_to_display(btn_bg, QRect(mg_x, mg_y, W - 2 * mg_x, H - 2 * mg_y));
 
-    // Keypad size and the standard key height.
+    // The keys' rows and height, which the panels above them are measured from.
     m_row = mga_buttons_number[o].r_n;
     m_col = mga_buttons_number[o].c_n;
     mg_btn0_height = recalculate(mg_buttons_data[o][0].height, 0, true);
@@ -185,7 +185,6 @@ void document_class::update_screen() {
     const QRect band(mg_x, e[scene1::count_buttons].y, W - 2 * mg_x, e[scene1::count_label].height);
     add_to_display(r_light_grey, band);
 
-    // Operand row.
     update_fields(false);
 
     // Show/hide bar; update_show_hide_button places it.
@@ -211,13 +210,13 @@ void document_class::update_screen() {
         b->setEnabled(result_shown);
     }
 
-    // Keypad.
     build_keypad();
 
     // Result view, only while the keypad is hidden. Its web engine is started
     // once this screen has been painted, where the view goes and with a page like
     // a solution, so the first solution finds it warm.
-    platform::html_view::warm_up(this, [this] { return sample_page(); });
+    platform::html_view::warm_up(
+        this, [this] { return sample_page(); }, QString::fromStdString(starter_document()));
     if (result_webview) result_webview->set_zoom(page_zoom(W, H, o));
     if (result_webview && !result_shown) result_webview->place(result_view_rect());
     if (result_shown && result_webview) {
@@ -259,7 +258,6 @@ void document_class::clear_screen(bool dispose_view) {
     ma_btns.clear();
     retire(r_light_grey);
 
-    // The result view, when asked.
     if (dispose_view) dispose_result_view();
 
     // Backdrop, separator, panel, background.
@@ -268,7 +266,6 @@ void document_class::clear_screen(bool dispose_view) {
     retire(r_white);
     retire(btn_bg);
 
-    // Resizes are served again.
     if (was_registered) register_resize(true);
 }
 

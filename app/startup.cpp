@@ -85,21 +85,16 @@ document_class::document_class(QWidget* parent) : QWidget(parent) {
             ma_mg_Coefficients[k][f] = text.empty() ? QString() : QString::fromStdString(text);
         }
 
-    // Keypad size.
     mga_buttons_number[0] = {4, 4};
     mga_buttons_number[1] = {4, 4};
 
-    // Geometry and key tables.
     fill_tables();
 
     // The markup fragments and the localised texts are filled on first use.
     (void)ma_mg_resFormat();
     (void)ma_mg_message();
 
-    // Markup style.
-    mg_resFormat = 2;
-
-    // The store address.
+    mg_resFormat = 2;  // the third style of the fragment table is the one in force
     mg_app_url = QString::fromUtf8(maker::app_store_url);
 
     // Device class, in this order of tests.
@@ -344,18 +339,12 @@ void document_class::init_app() {
     connect(btn_show_hide, &platform::skinned_button::touch_end, this,
             &document_class::btn_ShowHideRollOut);
 
-    // Keypad size and the standard key height.
-    m_row = mga_buttons_number[o].r_n;
-    m_col = mga_buttons_number[o].c_n;
-    mg_btn0_height = recalculate(mg_buttons_data[o][0].height, 0, true);
-
     // Minus sign of the solution markup.
     m_minus = QStringLiteral("&#8209;");
 
     // Page head and foot for the theme.
     update_header_font();
 
-    // Text formats.
     const color_theme& t = theme();
     const QString sans = platform::fonts::sans();
     const QString glyphs = platform::fonts::symbols();
@@ -382,8 +371,7 @@ void document_class::init_app() {
         QStringLiteral("0x252525"));
     btns_fdFormat = make_format(sans, 32, QStringLiteral("0xff0000"));
 
-    // Clear-history, settings and toolbar buttons.
-    // Each sends its own command.
+    // Clear-history, settings and toolbar buttons, each sending its own command.
     auto sending = [this](platform::skinned_button* b, command c) {
         connect(b, &QAbstractButton::pressed, this, [this, b, c] { btn_Click(b, {c}); });
         return b;

@@ -8,12 +8,6 @@
 
 namespace quotivo {
 
-namespace {
-
-constexpr std::string_view font_stack = "Helvetica,Verdana,Sans-serif,Geneva,Futura,Arial";
-
-}  // namespace
-
 std::string css_colour(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -28,6 +22,13 @@ std::string css_colour(std::string_view text) {
     return out;
 }
 
+std::string starter_document() {
+    return "<!DOCTYPE HTML><body style=\"color: #fbfbfb; background: #fbfbfb; font-family: " +
+           std::string(page_fonts) +
+           "; white-space: nowrap;\"><b>0123456789</b> + &#8209; &#215; &#247; = &#8776; "
+           "1/2</body>";
+}
+
 page_head update_header_font(const std::string& accent, int res_format) {
     const std::string c = css_colour(accent);
     const std::string w = res_format == 0 ? "baseline; font-size: 1.3em; font-weight: bold;"
@@ -39,7 +40,7 @@ page_head update_header_font(const std::string& accent, int res_format) {
         std::string declarations;
     };
     const std::array<rule, 23> rules{{
-        {".math", "font-family: Helvetica,Verdana,Sans-serif,Geneva,Futura,Arial;"},
+        {".math", "font-family: " + std::string(page_fonts) + ";"},
         {"div.math", "width: 100%; text-align: center; word-spacing: normal;"},
         {"span.baseline", "font-weight: normal; vertical-align: middle;"},
         {"div.operator",
@@ -123,7 +124,7 @@ page_head update_header_font(const std::string& accent, int res_format) {
     for (const auto& r : rules) head.m_header += r.selector + "{" + r.declarations + "}";
     head.m_header += "</style></head>";
 
-    const std::string font(font_stack);
+    const std::string font(page_fonts);
     head.m_header1 = "<body style=\"color: #111111; font-family: " + font +
                      "; background: #fbfbfb; margin: 10px; white-space: nowrap;\">";
     head.m_header1 +=

@@ -11,6 +11,13 @@ struct page_head {
     std::string m_footter1;  // "<br><br></div></body>"
 };
 
+// The pages' type, first choice first: the body, the wrapper and the .math rule name it.
+inline constexpr std::string_view page_fonts = "Helvetica,Verdana,Sans-serif,Geneva,Futura,Arial";
+
+// The smallest page in the pages' type, with the digits and signs a solution shows, drawn in
+// the page colour: a cold engine loads it first to start and load those fonts.
+std::string starter_document();
+
 // A stored colour text for the style sheet: every "0x" (any case) becomes "#".
 std::string css_colour(std::string_view text);
 // accent is the theme's btnovercolor as stored ("0x1921d1").

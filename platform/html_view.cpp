@@ -68,11 +68,6 @@ void end_warming() {
     if (k.widget) set_warming(k.widget, false);
 }
 
-const QString warm_page = QStringLiteral(
-    "<!DOCTYPE HTML><body style=\"color: #fbfbfb; background: #fbfbfb; font-family: "
-    "Helvetica,Verdana,Sans-serif,Geneva,Futura,Arial; white-space: nowrap;\">"
-    "<b>0123456789</b> + &#8209; &#215; &#247; = &#8776; 1/2</body>");
-
 // Warms the kept view for the pages to come: loads the sample page after the first
 // document and hides the view again after that, unless an owner has taken it meanwhile.
 void warm_with(html_view_engine& e, QWidget* v, std::function<QString()> sample_page) {
@@ -157,47 +152,49 @@ html_view::html_view(QObject* parent) : QObject(parent) {
 
 html_view::~html_view() { dispose(); }
 
-void html_view::warm_up(QWidget* display, std::function<QString()> sample_page) {
+void html_view::warm_up(QWidget* display, std::function<QString()> sample_page,
+                        QString first_page) {
     static std::vector<QPointer<QWidget>> armed;
     if (!display) return;
     std::erase_if(armed, [](const QPointer<QWidget>& d) { return d.isNull(); });
     if (std::find(armed.begin(), armed.end(), display) != armed.end()) return;
     armed.emplace_back(display);
     // Behind everything the first paint pass still has to do.
-    after_first_paint(*display, [d = display, sample = std::move(sample_page)] {
-        // Not when a view is already there (a page was asked for first).
-        if (spare().widget || has_view(d)) return;
-        html_view_engine& e = engine();
-        // Where the result view will be and at its zoom, so the first page finds
-        // its layout and the renderer's frames at their size.
-        const auto owners = d->findChildren<html_view*>(QString(), Qt::FindDirectChildrenOnly);
-        const html_view* owner = owners.isEmpty() ? nullptr : owners.last();
-        if (!e.needs_warm_up()) {
-            if (owner && !owner->rect().isEmpty())
-                paint_off_screen(d, sample, owner->rect().size(), owner->zoom());
-            return;
-        }
-        QWidget* v = e.make_view(d);
-        spare().widget = v;
-        spare().engine = &e;
-        spare().shown.clear();
-        // Shown beneath the display's opaque widgets while it warms, as a first show
-        // costs too.
-        if (owner) {
-            e.set_zoom(v, owner->zoom());
-            if (!owner->rect().isEmpty()) v->setGeometry(owner->rect());
-        }
-        // Not with a screen reader listening: a shown view is in its tree, where a
-        // page nobody asked for must not be found.
-        if (!QAccessible::isActive()) {
-            v->lower();
-            v->show();
-        }
-        warm_with(e, v, sample);
-        // A load starts the renderer process now instead of at the first page; the
-        // pages' fonts and digits (in the page colour) get it to load those too.
-        e.set_html(v, warm_page);
-    });
+    if (first_page.isEmpty()) first_page = QStringLiteral("<!DOCTYPE HTML><body></body>");
+    after_first_paint(
+        *display, [d = display, sample = std::move(sample_page), first = std::move(first_page)] {
+            // Not when a view is already there (a page was asked for first).
+            if (spare().widget || has_view(d)) return;
+            html_view_engine& e = engine();
+            // Where the result view will be and at its zoom, so the first page finds
+            // its layout and the renderer's frames at their size.
+            const auto owners = d->findChildren<html_view*>(QString(), Qt::FindDirectChildrenOnly);
+            const html_view* owner = owners.isEmpty() ? nullptr : owners.last();
+            if (!e.needs_warm_up()) {
+                if (owner && !owner->rect().isEmpty())
+                    paint_off_screen(d, sample, owner->rect().size(), owner->zoom());
+                return;
+            }
+            QWidget* v = e.make_view(d);
+            spare().widget = v;
+            spare().engine = &e;
+            spare().shown.clear();
+            // Shown beneath the display's opaque widgets while it warms, as a first show
+            // costs too.
+            if (owner) {
+                e.set_zoom(v, owner->zoom());
+                if (!owner->rect().isEmpty()) v->setGeometry(owner->rect());
+            }
+            // Not with a screen reader listening: a shown view is in its tree, where a
+            // page nobody asked for must not be found.
+            if (!QAccessible::isActive()) {
+                v->lower();
+                v->show();
+            }
+            warm_with(e, v, sample);
+            // A load starts the renderer process now instead of at the first page.
+            e.set_html(v, first);
+        });
 }
 
 void html_view::show_document() {

@@ -53,9 +53,11 @@ public:
     // Warms a cold engine once the display has painted its first frame and the event
     // loop is idle, so the first page shown does not pay for the engine's cold start:
     // the web engine's view is made where the display's html_view was last placed, at
-    // its zoom, with sample_page() (a page made as the real ones are) when given. Safe to
-    // call again: it arms once per display. litehtml has no cold start: nothing to do.
-    static void warm_up(QWidget* display, std::function<QString()> sample_page = {});
+    // its zoom, with first_page (small: it starts the renderer and loads the pages' fonts)
+    // and then sample_page() (a page made as the real ones are) when given. Safe to call
+    // again: it arms once per display. litehtml has no cold start: nothing to do.
+    static void warm_up(QWidget* display, std::function<QString()> sample_page = {},
+                        QString first_page = {});
 
     // Whether o is the widget a view shows its pages in, and how many live under root
     // (shown or kept), whichever engine made them.

@@ -5,11 +5,11 @@
 
 namespace quotivo::maker {
 
-inline constexpr std::string_view site_root = "https://quotivo.example";  // message 0
-inline constexpr std::string_view terms_path_cs = "/cz/eula.html";        // message 6, Czech
-inline constexpr std::string_view terms_path = "/en/eula.html";           // message 6, others
+inline constexpr std::string_view site_root = "https://quotivo.example";  // msg::maker_site
+inline constexpr std::string_view terms_path_cs = "/cz/eula.html";  // msg::terms_address, Czech
+inline constexpr std::string_view terms_path = "/en/eula.html";     // msg::terms_address, others
 inline constexpr std::string_view help_path = "/en/support/";
-inline constexpr std::string_view company = "Quotivo Software s.r.o.";  // message 5, first line
+inline constexpr std::string_view company = "Quotivo Software s.r.o.";  // msg::rights, first line
 inline constexpr std::string_view signature_site = "quotivo.example";   // e-mail signature
 // (its tagline is said in the user's language: settings/interface_texts.hpp)
 inline constexpr std::string_view app_store_url = "https://quotivo.example/app";  // mg_app_url
