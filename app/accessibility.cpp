@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QTextDocumentFragment>
+#include <QWindow>
 
 #include "app/command.hpp"
 #include "app/document_class.hpp"
@@ -255,17 +256,22 @@ public:
         reader_->setObjectName(QStringLiteral("key_list_text"));
         reader_->setGeometry(rect());
         reader_->set_content(title, lines);
-        qApp->installEventFilter(this);
+        // The window's native window sees every key and press before the control they go
+        // to, and before the window's own key handling (installed earlier, asked later).
+        window_ = doc->windowHandle();
+        if (window_) window_->installEventFilter(this);
         show();
         raise();
         reader_->setFocus(Qt::OtherFocusReason);
     }
-    ~key_list_panel() override { qApp->removeEventFilter(this); }
+    ~key_list_panel() override {
+        if (window_) window_->removeEventFilter(this);
+    }
 
     void dismiss() {
         if (gone_) return;
         gone_ = true;
-        qApp->removeEventFilter(this);
+        if (window_) window_->removeEventFilter(this);
         hide();
         deleteLater();
         if (back_to_ && back_to_->isVisible()) back_to_->setFocus(Qt::OtherFocusReason);
@@ -322,6 +328,7 @@ private:
     document_class* doc_;
     QStringList lines_;
     QPointer<QWidget> back_to_;
+    QPointer<QWindow> window_;
     platform::reading_text* reader_ = nullptr;
     bool gone_ = false;
 };

@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QWindow>
+#include <utility>
 
 #include "app/command.hpp"
 #include "app/document_class.hpp"
@@ -65,10 +67,30 @@ protected:
     }
 };
 
-// Sees the keys meant for one document window before its controls do.
+// Sees the keys meant for one document window before its controls do, at the window
+// itself: its native window is handed every key (after the window's shortcuts) before
+// it sends the key on to the control with the focus. The focus ring follows the focus
+// events of the controls it is drawn around.
 class key_filter : public QObject {
 public:
     explicit key_filter(document_class* doc) : QObject(doc), doc_(doc) {}
+
+    // The native window can be made again (a new surface for the web view): the filter
+    // follows it.
+    void watch_window() {
+        QWindow* w = doc_->windowHandle();
+        if (w == window_) return;
+        if (window_) window_->removeEventFilter(this);
+        window_ = w;
+        if (w) w->installEventFilter(this);
+    }
+    void watch_focus(QWidget* w) {
+        if (w && !watched_.contains(w)) {
+            w->installEventFilter(this);
+            watched_.push_back(w);
+        }
+        watched_.removeAll(nullptr);
+    }
 
     void place_ring() {
         QWidget* f = doc_->focusWidget();
@@ -85,19 +107,25 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
         const QEvent::Type t = e->type();
-        if (t != QEvent::KeyPress && t != QEvent::FocusIn && t != QEvent::FocusOut) return false;
-        // The receiver is compared by address only: this filter also sees the web engine's
-        // own objects, whose classes carry no type information to cast with.
-        QWidget* focus = QApplication::focusWidget();
-        QWidget* w = focus && static_cast<QObject*>(focus) == o ? focus
-                     : static_cast<QObject*>(doc_) == o         ? static_cast<QWidget*>(doc_)
-                                                                : nullptr;
+        if (t == QEvent::ShortcutOverride && QApplication::activePopupWidget()) {
+            // An opened list may close on this, before its key is pressed (Escape does):
+            // that key was still the list's.
+            const auto* k = static_cast<QKeyEvent*>(e);
+            popup_key_ = {k->key(), k->timestamp()};
+            return false;
+        }
         if (t == QEvent::KeyPress) {
-            if (!w || w->window() != doc_) return false;
+            const auto* k = static_cast<QKeyEvent*>(e);
+            const bool popup_had_it =
+                std::exchange(popup_key_, {}) == std::pair<int, quint64>{k->key(), k->timestamp()};
+            // An opened list or a grab has the keys, as the window sends them there.
+            if (o != window_ || popup_had_it || QApplication::activePopupWidget() ||
+                QWidget::keyboardGrabber())
+                return false;
             return doc_->keyboard_press(static_cast<QKeyEvent*>(e));
         }
+        if (t != QEvent::FocusIn && t != QEvent::FocusOut) return false;
         if (t == QEvent::FocusIn) {
-            if (!w || w->window() != doc_) return false;
             // Back from an opened list or another window, the focus came the way it went.
             const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
             if (r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason)
@@ -112,8 +140,11 @@ protected:
 
 private:
     document_class* doc_;
+    QPointer<QWindow> window_;
+    QList<QPointer<QWidget>> watched_;
     QPointer<focus_ring> ring_;
     bool keyboard_focus_ = false;
+    std::pair<int, quint64> popup_key_;  // key and time of the last key an opened list saw
 };
 
 // ---- calculator screen ---------------------------------------------------------
@@ -341,11 +372,13 @@ bool settings_key(document_class& d, QKeyEvent* e) {
 }  // namespace
 
 void document_class::attach_keyboard() {
-    if (!m_keyboard) {
-        auto* filter = new key_filter(this);
+    auto* filter = dynamic_cast<key_filter*>(m_keyboard.data());
+    if (!filter) {
+        filter = new key_filter(this);
         m_keyboard = filter;
-        qApp->installEventFilter(filter);
+        filter->watch_focus(this);
     }
+    filter->watch_window();
     if (m_screen != screen_kind::settings) return;
 
     // Lists take the focus too, so that arrows choose in them; the order is the
@@ -358,6 +391,7 @@ void document_class::attach_keyboard() {
     order.push_back(btn_ok);
     order.removeAll(nullptr);
     for (int k = 1; k < order.size(); ++k) QWidget::setTabOrder(order[k - 1], order[k]);
+    for (QWidget* w : order) filter->watch_focus(w);
 }
 
 bool document_class::keyboard_press(QKeyEvent* e) {

@@ -6,8 +6,10 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPointer>
 #include <QTextLayout>
 #include <QTimer>
+#include <QWindow>
 
 #include "platform/text_format.hpp"
 
@@ -60,10 +62,10 @@ void install_notice_interface() {
     (void)installed;
 }
 
-// The label itself: removes itself at the first press anywhere in the application.
+// The label itself: removes itself at the first press or key anywhere in its window.
 class notice_label : public QLabel {
 public:
-    explicit notice_label(QWidget* parent) : QLabel(parent) {
+    explicit notice_label(QWidget* parent) : QLabel(parent), window_(parent->windowHandle()) {
         setObjectName(QLatin1String(kName));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
@@ -74,9 +76,16 @@ public:
         setStyleSheet(
             QStringLiteral("QLabel { background: rgba(37, 37, 37, 235); color: white; "
                            "border-radius: 6px; padding: 6px 14px; }"));
-        qApp->installEventFilter(this);
+        // The native window is handed every press and key before the control they are for;
+        // the window and its controls see those sent to them directly (as a test does).
+        if (window_) window_->installEventFilter(this);
+        parent->installEventFilter(this);
+        for (QWidget* w : parent->findChildren<QWidget*>())
+            if (w != this) w->installEventFilter(this);
     }
-    ~notice_label() override { qApp->removeEventFilter(this); }
+    ~notice_label() override {
+        if (window_) window_->removeEventFilter(this);
+    }
 
     void dismiss() {
         if (gone) return;
@@ -105,6 +114,7 @@ protected:
     }
 
 private:
+    QPointer<QWindow> window_;
     bool gone = false;
 };
 

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <QWindow>
 #include <cmath>
 
 #include "app/document_class.hpp"
@@ -740,9 +741,15 @@ bool driver::step(const QString& line, QString* out, QString* error) {
         if (text.isEmpty() || keys.isEmpty() || keys[0].key() == Qt::Key_unknown)
             return fail(error,
                         QStringLiteral("press wants a key sequence such as 7, Return or Ctrl+R"));
-        QWidget* target = QApplication::focusWidget();
-        if (!target || (target != doc && !doc->isAncestorOf(target))) target = doc;
-        QTest::keySequence(target, keys);
+        // Through the window, as a keyboard's keys come: it sends them on to the control
+        // with the focus (or the opened list).
+        if (QWindow* window = doc->windowHandle()) {
+            QTest::keySequence(window, keys);
+        } else {
+            QWidget* target = QApplication::focusWidget();
+            if (!target || (target != doc && !doc->isAncestorOf(target))) target = doc;
+            QTest::keySequence(target, keys);
+        }
         settle();
         return true;
     }
