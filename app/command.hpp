@@ -30,7 +30,4 @@ struct command_press {
 // Nothing for a control that sends no command (the empty key slot).
 std::optional<command_press> command_of(const QString& name, const QString& label);
 
-// The keypad label that sends a keypad command; empty for the others.
-QString keypad_label(command c, int value = 0);
-
 }  // namespace quotivo

@@ -54,39 +54,15 @@ std::optional<command_press> command_of(const QString& name, const QString& labe
         if (name == QLatin1String(n)) return command_press{c};
     if (name.contains(QLatin1String("btn_number")))
         return command_press{command::count, label.toInt()};
-    for (command c : {command::backspace, command::clear, command::clear_entry,
-                      command::change_sign, command::equals, command::history_page})
-        if (label == keypad_label(c)) return command_press{c};
+    static const std::pair<const char16_t*, command> by_label[] = {
+        {u"\u2190", command::backspace}, {u"C", command::clear},  {u"CE", command::clear_entry},
+        {u"+/-", command::change_sign},  {u"=", command::equals}, {u":", command::history_page},
+    };
+    for (const auto& [l, c] : by_label)
+        if (label == QStringView(l)) return command_press{c};
     if (label.size() == 1 && label[0].isDigit() && label[0].unicode() < 128)
         return command_press{command::digit, label[0].digitValue()};
     return std::nullopt;
-}
-
-QString keypad_label(command c, int value) {
-    switch (c) {
-    case command::digit:
-        return QString::number(value);
-    case command::backspace:
-        return QStringLiteral("\u2190");
-    case command::clear:
-        return QStringLiteral("C");
-    case command::clear_entry:
-        return QStringLiteral("CE");
-    case command::change_sign:
-        return QStringLiteral("+/-");
-    case command::equals:
-        return QStringLiteral("=");
-    case command::history_page:
-        return QStringLiteral(":");
-    case command::back:
-    case command::forward:
-    case command::undo:
-    case command::clear_history:
-    case command::settings:
-    case command::count:
-        return {};
-    }
-    return {};
 }
 
 void document_class::process_button(const QString& name, const QString& label) {

@@ -479,67 +479,33 @@ int document_class::update_field1_font(int length) const {
 
 namespace {
 
-int whole_part_size(int B, int length, int n, bool portrait) {
+// One cell of a shrink table: B plus a step, or half of B plus a step, truncated.
+struct shrink {
+    bool half;
+    int add;
+};
+constexpr shrink by(int add) { return {false, add}; }
+constexpr shrink half_and(int add) { return {true, add}; }
+
+// A column of a shrink table: the rows for 4, 5, 6 and 7 or 8 characters; a shorter text
+// keeps B, a longer one takes `beyond`.
+int shrunk(int B, int length, const std::array<shrink, 4>& column, shrink beyond) {
     if (length <= 3) return B;
-    if (n >= 5) {
-        switch (length) {
-        case 4:
-            return B - 10;
-        case 5:
-            return B - 12;
-        case 6:
-            return int(std::trunc(B / 2.0 + 4));
-        case 7:
-        case 8:
-            return int(std::trunc(B / 2.0 - 1));
-        default:
-            return int(std::trunc(B / 2.0 - 1));
-        }
-    }
-    switch (length) {
-    case 4:
-        return B;
-    case 5:
-        return portrait ? B - 6 : B - 2;
-    case 6:
-        return portrait ? B - 12 : B - 6;
-    case 7:
-    case 8:
-        return portrait ? B - 16 : B - 10;
-    default:
-        return int(std::trunc(B / 2.0 - 1));
-    }
+    const shrink s = length <= 8 ? column[std::size_t(std::min(length, 7) - 4)] : beyond;
+    return s.half ? int(std::trunc(B / 2.0 + s.add)) : B + s.add;
+}
+
+int whole_part_size(int B, int length, int n, bool portrait) {
+    static constexpr std::array<shrink, 4> portrait_few{{by(0), by(-6), by(-12), by(-16)}},
+        landscape_few{{by(0), by(-2), by(-6), by(-10)}},
+        many{{by(-10), by(-12), half_and(4), half_and(-1)}};
+    return shrunk(B, length, n >= 5 ? many : portrait ? portrait_few : landscape_few, half_and(-1));
 }
 
 int fraction_part_size(int B, int length, int n) {
-    if (length <= 3) return B;
-    if (n >= 5) {
-        switch (length) {
-        case 4:
-            return B - 2;
-        case 5:
-            return B - 6;
-        case 6:
-            return B - 10;
-        case 7:
-        case 8:
-            return int(std::trunc(B / 2.0 + 2));
-        default:
-            return int(std::trunc(B / 2.0 + 2));
-        }
-    }
-    switch (length) {
-    case 4:
-        return B;
-    case 5:
-    case 6:
-        return B - 2;
-    case 7:
-    case 8:
-        return B - 6;
-    default:
-        return int(std::trunc(B / 2.0 + 2));
-    }
+    static constexpr std::array<shrink, 4> few{{by(0), by(-2), by(-2), by(-6)}},
+        many{{by(-2), by(-6), by(-10), half_and(2)}};
+    return shrunk(B, length, n >= 5 ? many : few, half_and(2));
 }
 
 }  // namespace
