@@ -1,6 +1,6 @@
 #pragma once
-// What a press asks for, read once from the pressed control's element name and label;
-// everything after that speaks commands, never captions.
+// What a press asks for. Each control is given its command where it is built and sends
+// it when pressed; nothing reads a command back from a caption.
 #include <QString>
 #include <optional>
 
@@ -27,7 +27,8 @@ struct command_press {
     int value = 0;
 };
 
-// Nothing for a control that sends no command (the empty key slot).
+// The command of a press given as an element name and label (process_button); nothing for
+// one that sends no command (the empty key slot).
 std::optional<command_press> command_of(const QString& name, const QString& label);
 
 }  // namespace quotivo
