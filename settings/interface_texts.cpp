@@ -176,7 +176,7 @@ constexpr std::array<interface_row, mg_language_number> rows{{
 }};
 
 const interface_row& row(int lang) {
-    return rows[static_cast<std::size_t>(lang < 0 || lang >= mg_language_number ? 1 : lang)];
+    return rows[language_row(lang)];
 }
 
 }  // namespace

@@ -76,10 +76,7 @@ constexpr std::array<key_row, mg_language_number> rows{{
 }  // namespace
 
 std::string_view keycap_name(int lang, keycap k) {
-    const int i = static_cast<int>(k);
-    if (i < 0 || i >= keycap_number) return {};
-    if (lang < 0 || lang >= mg_language_number) lang = 1;
-    return rows[static_cast<std::size_t>(lang)][static_cast<std::size_t>(i)];
+    return language_cell(rows, lang, static_cast<int>(k), keycap_number);
 }
 
 }  // namespace quotivo

@@ -1,6 +1,7 @@
 #pragma once
 // The localised text table: 19 languages x 21 messages.
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include "core/nearest.hpp"  // list_entry
@@ -9,6 +10,20 @@ namespace quotivo {
 
 inline constexpr int mg_language_number = 19;
 inline constexpr int mg_message_number = 21;
+
+// The row of language lang in a table kept in the order of the language list: English's
+// for a number outside the list.
+constexpr std::size_t language_row(int lang) {
+    return static_cast<std::size_t>(lang >= 0 && lang < mg_language_number ? lang : 1);
+}
+
+// Cell i of language lang's row in a table of rows of `cells` texts; empty for a cell
+// outside the row.
+template <typename Rows>
+constexpr std::string_view language_cell(const Rows& rows, int lang, int i, int cells) {
+    if (i < 0 || i >= cells) return {};
+    return rows[language_row(lang)][static_cast<std::size_t>(i)];
+}
 
 // The cells of a row: what each message is.
 namespace msg {

@@ -38,7 +38,7 @@ constexpr std::array<words, mg_language_number> table{{
 }  // namespace
 
 std::string_view page_text(int lang, page_word w) {
-    const words& t = table[std::size_t(lang >= 0 && lang < mg_language_number ? lang : 1)];
+    const words& t = table[language_row(lang)];
     switch (w) {
     case page_word::save_as:
         return t.save_as;

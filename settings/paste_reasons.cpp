@@ -547,10 +547,7 @@ static_assert(std::all_of(rows.begin(), rows.end(), [](const reason_row& row) {
 }  // namespace
 
 std::string_view paste_reason_pattern(int lang, refusal_kind k) {
-    const int i = static_cast<int>(k);
-    if (i < 0 || i >= refusal_kind_number) return {};
-    if (lang < 0 || lang >= mg_language_number) lang = 1;
-    return rows[static_cast<std::size_t>(lang)][static_cast<std::size_t>(i)];
+    return language_cell(rows, lang, static_cast<int>(k), refusal_kind_number);
 }
 
 std::string paste_reason_text(int lang, const expression_refusal& r, std::string_view error_text) {

@@ -105,10 +105,7 @@ constexpr std::array<spoken_row, mg_language_number> rows{{
 }  // namespace
 
 std::string_view spoken_word(int lang, spoken s) {
-    const int i = static_cast<int>(s);
-    if (i < 0 || i >= spoken_number) return {};
-    if (lang < 0 || lang >= mg_language_number) lang = 1;
-    return rows[std::size_t(lang)][std::size_t(i)];
+    return language_cell(rows, lang, static_cast<int>(s), spoken_number);
 }
 
 speech_forms speech_forms_for(int lang) {

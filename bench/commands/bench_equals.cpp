@@ -63,38 +63,43 @@ double seconds_since(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-void BM_equals_to_page_loaded(benchmark::State& state) {
+// Each round: the input made new, "=" pressed, the round timed from the press until
+// `timed` returns; then the key is let go and `after` runs, untimed. A false from `timed`
+// ends the run.
+template <typename Timed, typename After>
+void equals_rounds(benchmark::State& state, Timed timed, After after) {
     bool flip = false;
-    auto* d = g_drv->doc();
     for (auto _ : state) {
         unsolve(flip);
         QWidget* key = equals_key();
         const auto t0 = std::chrono::steady_clock::now();
         QTest::mousePress(key, Qt::LeftButton, Qt::NoModifier, key->rect().center());
-        const bool ok = d->result_webview && wait_for_page(d->result_webview, 5000);
+        const bool ok = timed();
         state.SetIterationTime(seconds_since(t0));
         QTest::mouseRelease(key, Qt::LeftButton, Qt::NoModifier, key->rect().center());
+        after();
         if (!ok) {
             state.SkipWithError("page not loaded");
             break;
         }
     }
 }
+
+void BM_equals_to_page_loaded(benchmark::State& state) {
+    auto* d = g_drv->doc();
+    equals_rounds(
+        state, [d] { return d->result_webview && wait_for_page(d->result_webview, 5000); }, [] {});
+}
 BENCHMARK(BM_equals_to_page_loaded)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
 // The handler's own share: solve, history, page built and handed to the view.
 void BM_equals_press_handler(benchmark::State& state) {
-    bool flip = false;
     auto* d = g_drv->doc();
-    for (auto _ : state) {
-        unsolve(flip);
-        QWidget* key = equals_key();
-        const auto t0 = std::chrono::steady_clock::now();
-        QTest::mousePress(key, Qt::LeftButton, Qt::NoModifier, key->rect().center());
-        state.SetIterationTime(seconds_since(t0));
-        QTest::mouseRelease(key, Qt::LeftButton, Qt::NoModifier, key->rect().center());
-        if (d->result_webview) wait_for_page(d->result_webview, 5000);
-    }
+    equals_rounds(
+        state, [] { return true; },
+        [d] {
+            if (d->result_webview) wait_for_page(d->result_webview, 5000);
+        });
 }
 BENCHMARK(BM_equals_press_handler)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 

@@ -15,13 +15,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
-#include <csignal>
 #include <cstdlib>
 #include <functional>
 
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
@@ -32,6 +29,7 @@
 #include "platform/first_paint.hpp"
 #include "platform/system_services.hpp"
 #include "platform/text_format.hpp"
+#include "file_size_limit.hpp"
 
 // Sizes in messages as W x H.
 void PrintTo(const QSize& s, std::ostream* os) { *os << s.width() << " x " << s.height(); }
@@ -462,15 +460,10 @@ TEST(DesktopWindow, AFailedWriteKeepsTheWindowFileAndLeftoversGo) {
     EXPECT_FALSE(QFileInfo::exists(leftover));
     EXPECT_TRUE(QFileInfo::exists(fresh));
 
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit tiny = saved;
-    tiny.rlim_cur = 10;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    EXPECT_FALSE(quotivo::desktop::save_window_geometry(file, QRect(1, 2, 640, 480)).isEmpty());
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    ASSERT_TRUE(quotivo::test::with_file_size_limit(10, [&] {
+        EXPECT_FALSE(
+            quotivo::desktop::save_window_geometry(file, QRect(1, 2, 640, 480)).isEmpty());
+    }));
     EXPECT_EQ(read_all(file), old);
     EXPECT_EQ(QDir(w.storage.path()).entryList(QDir::Files).size(), 2) << "no temporary is left";
 }

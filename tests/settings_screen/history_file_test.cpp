@@ -8,17 +8,14 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QThread>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <unistd.h>
-#include <functional>
 #include <string>
 
 #include "settings/history_file.hpp"
 #include "settings_support.hpp"
+#include "stderr_capture.hpp"
 
 namespace quotivo::test {
 namespace {
@@ -28,18 +25,9 @@ QString history_path(const running_app& app) {
 }
 
 // What the program writes to standard error while f runs.
-QString stderr_of(const std::function<void()>& f) {
-    QTemporaryFile capture;
-    if (!capture.open()) return QStringLiteral("(no capture)");
-    std::fflush(stderr);
-    const int saved = ::dup(2);
-    ::dup2(capture.handle(), 2);
-    f();
-    std::fflush(stderr);
-    ::dup2(saved, 2);
-    ::close(saved);
-    capture.seek(0);
-    return QString::fromUtf8(capture.readAll());
+template <typename F>
+QString stderr_text(F&& f) {
+    return QString::fromUtf8(stderr_of(std::forward<F>(f)));
 }
 
 int history_messages(const QString& err) {
@@ -76,7 +64,7 @@ TEST(HistoryFile, SolveCloseReopenAndBackRecalls) {
         app.run({"exit"});
     }
     running_app again(1024, 768, dir.path());
-    QString err = stderr_of([&] { again.run({"dump"}); });
+    QString err = stderr_text([&] { again.run({"dump"}); });
     EXPECT_EQ(history_messages(err), 0) << err.toStdString();
     const remembered after = remembered_of(again);
     EXPECT_EQ(after.page, before.page);
@@ -145,7 +133,7 @@ TEST(HistoryFile, FullHistoryOfTwentyFiveIsRestoredAndStillCapped) {
     QTemporaryDir dir;
     ASSERT_TRUE(write_all(dir.path() + "/quotivo_history.txt", file_of(25, 12)));
     running_app app(1024, 768, dir.path());
-    const QString err = stderr_of([&] { app.run({"dump"}); });
+    const QString err = stderr_text([&] { app.run({"dump"}); });
     EXPECT_EQ(history_messages(err), 0) << err.toStdString();
     EXPECT_EQ(app.state_int("mg_history_count"), 25);
     EXPECT_EQ(app.state_int("mg_h_postion"), 12);
@@ -205,7 +193,7 @@ TEST(HistoryFile, DamagedOrForeignFilesGiveAnEmptyHistoryAndOneMessage) {
         QTemporaryDir dir;
         ASSERT_TRUE(write_all(dir.path() + "/quotivo_history.txt", c.content));
         running_app app(1024, 768, dir.path());
-        const QString err = stderr_of([&] { app.run({"dump"}); });
+        const QString err = stderr_text([&] { app.run({"dump"}); });
         EXPECT_EQ(history_messages(err), 1) << err.toStdString();
         EXPECT_EQ(app.state_int("mg_history_count"), 0);
         EXPECT_EQ(app.state_int("mg_h_postion"), -1);
@@ -237,7 +225,7 @@ TEST(HistoryFile, LinkOrFolderAtThePathIsNeitherReadNorWrittenThrough) {
             ASSERT_TRUE(QFile::link(target, path));
         }
         running_app app(1024, 768, dir.path());
-        const QString err = stderr_of([&] { app.run({"dump"}); });
+        const QString err = stderr_text([&] { app.run({"dump"}); });
         EXPECT_EQ(history_messages(err), 1) << err.toStdString();
         EXPECT_EQ(app.state_int("mg_history_count"), 0);
         app.run({"key =", "deactivate"});
@@ -263,7 +251,7 @@ TEST(HistoryFile, KilledWhileWritingLeavesAWholeHistory) {
         EXPECT_TRUE(r.history) << "round " << round << ": " << r.error;
         // What the app makes of it: the same, without a message.
         running_app app(1024, 768, dir.path());
-        const QString err = stderr_of([&] { app.run({"dump"}); });
+        const QString err = stderr_text([&] { app.run({"dump"}); });
         EXPECT_EQ(history_messages(err), 0) << "round " << round << ": " << err.toStdString();
         if (r.history) {
             EXPECT_EQ(app.state_int("mg_history_count"), int(r.history->entries.size()));

@@ -14,13 +14,11 @@
 #include <QThread>
 
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 #include <utime.h>
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -31,6 +29,7 @@
 
 #include "settings/settings_file.hpp"
 #include "settings_support.hpp"
+#include "file_size_limit.hpp"
 #include "stderr_capture.hpp"
 
 namespace quotivo::test {
@@ -385,15 +384,7 @@ TEST(SettingsFile, FailedWriteKeepsTheOldFileWhole) {
     running_app app(1024, 768, dir.path());
     app.run({"tap btn_info", "tap btn_settings", "tap btncolor_2_0"});
 
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit tiny = saved;
-    tiny.rlim_cur = 10;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    app.run({"tap btn_about", "tap btn_settings"});
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    ASSERT_TRUE(with_file_size_limit(10, [&] { app.run({"tap btn_about", "tap btn_settings"}); }));
 
     EXPECT_EQ(app.file(), old);
     EXPECT_TRUE(app.shown(QStringLiteral("btncolor_2_0")));  // the tab went on regardless
