@@ -5,12 +5,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 #include <QPointingDevice>
 #include <QSignalSpy>
-#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/drop_list.hpp"
 #include "platform/shape.hpp"
@@ -410,23 +413,81 @@ TEST_F(drop_list_test, opened_list_has_the_asked_rows_row_height_and_width) {
     EXPECT_LT(v->viewport()->height(), 4 * 35);
 }
 
+// The first and last columns of r that hold ink: a pixel far from the colour at r's top
+// left corner. {-1, -1} for none.
+std::pair<int, int> ink_columns(const QImage& img, const QRect& r) {
+    const QColor bg = img.pixelColor(r.topLeft());
+    const QRect in = r & img.rect();
+    int first = -1, last = -1;
+    for (int x = in.left(); x <= in.right(); ++x)
+        for (int y = in.top(); y <= in.bottom(); ++y) {
+            const QColor p = img.pixelColor(x, y);
+            if (std::abs(p.red() - bg.red()) + std::abs(p.green() - bg.green()) +
+                    std::abs(p.blue() - bg.blue()) >
+                120) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+        }
+    return {first, last};
+}
+
+// How wide a text's ink is, drawn alone in a font.
+int ink_width_alone(const QFont& font, const QString& text) {
+    const int advance = int(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+    QImage alone(advance + 40, QFontMetrics(font).height() * 2, QImage::Format_RGB32);
+    alone.fill(Qt::white);
+    QPainter p(&alone);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(QPointF(20, QFontMetrics(font).height()), text);
+    p.end();
+    const auto [first, last] = ink_columns(alone, alone.rect());
+    return last - first + 1;
+}
+
 TEST_F(drop_list_test, opened_list_narrower_than_its_labels_widens_to_show_them_whole) {
+    struct labels_case {
+        const char* name;
+        std::vector<drop_list::entry> entries;
+    };
+    const labels_case cases[] = {
+        // A phone's operator list: the labels' blanks leave room around the signs.
+        {"operators", {{" + ", "+"}, {" - ", "-"}, {" × ", "×"}, {" ÷ ", "÷"}}},
+        // Words whose ink fills their labels: a row a little too narrow cuts or squeezes them.
+        {"words", {{"Deutsch", "de"}, {"English", "en"}, {"Português", "pt"}, {"日本語", "ja"}}},
+    };
     text_format f;
     f.family = fonts::tahoma();
     f.size = 26;
-    list->set_text_format(f);
-    list->setGeometry(20, 20, 22, 45);  // a phone's operator list
-    list->set_list_width(22);
-    list->open();
-    QAbstractItemView* v = list->view();
-    const int margin = v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1;
-    for (int i = 0; i < list->count(); ++i) {
-        const int room = v->visualRect(v->model()->index(i, 0)).width() - 2 * margin;
-        EXPECT_LE(QFontMetricsF(f.font()).horizontalAdvance(list->itemText(i)), room) << i;
+    for (const labels_case& c : cases) {
+        list->set_entries(c.entries);
+        list->set_text_format(f);
+        list->setGeometry(20, 20, 22, 45);
+        list->set_list_width(22);
+        list->open();
+        QAbstractItemView* v = list->view();
+        QApplication::processEvents();
+        // Each row as it is seen: the label whole in the list's own type (neither cut nor
+        // condensed), centred in the list.
+        const QImage seen = v->viewport()->grab().toImage();
+        const double middle = (seen.width() - 1) / 2.0;
+        for (int i = 0; i < list->count(); ++i) {
+            const QRect row = v->visualRect(v->model()->index(i, 0));
+            const auto [first, last] =
+                ink_columns(seen, QRect(0, row.top(), seen.width(), row.height()));
+            const QString label = list->itemText(i);
+            EXPECT_NEAR(last - first + 1, ink_width_alone(f.font(), label), 1)
+                << c.name << ", " << label.toStdString();
+            EXPECT_NEAR((first + last) / 2.0, middle, 1.5) << c.name << ", " << label.toStdString();
+        }
+        // It keeps within the window.
+        const QRect popup(v->window()->mapToGlobal(QPoint(0, 0)), v->window()->size());
+        EXPECT_TRUE(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()).contains(popup))
+            << c.name;
+        list->close_list();
     }
-    // It keeps within the window.
-    const QRect popup(v->window()->mapToGlobal(QPoint(0, 0)), v->window()->size());
-    EXPECT_TRUE(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()).contains(popup));
 }
 
 TEST_F(window_fixture, glyph_taller_than_its_button_is_scaled_to_fit_and_a_long_word_condensed) {
