@@ -15,6 +15,7 @@
 #include "core/nearest.hpp"
 #include "core/page.hpp"
 #include "core/solver.hpp"
+#include "core/split.hpp"
 #include "plain_reference.hpp"
 #include "reference.hpp"
 #include "settings/engine_settings.hpp"
@@ -22,6 +23,8 @@
 #include "settings/themes.hpp"
 
 namespace {
+
+using quotivo::split;
 
 constexpr std::size_t keypad_limit = 7;
 
@@ -40,17 +43,6 @@ int operator_index(std::string_view tok) {
     if (tok == "x") return 2;
     if (tok == "/") return 3;
     return tok.empty() ? 0 : static_cast<unsigned char>(tok[0]) % 4;
-}
-
-std::vector<std::string_view> split(std::string_view s, char sep) {
-    std::vector<std::string_view> out;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = s.find(sep, start);
-        out.push_back(s.substr(start, at == std::string_view::npos ? at : at - start));
-        if (at == std::string_view::npos) return out;
-        start = at + 1;
-    }
 }
 
 long long gcd_ll(long long a, long long b) {

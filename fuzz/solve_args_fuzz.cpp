@@ -16,11 +16,14 @@
 #include <vector>
 
 #include "check.hpp"
+#include "core/split.hpp"
 #include "reference.hpp"
 
 int quotivo_solve_main(int argc, char** argv);  // tools/quotivo-solve/main.cpp, renamed
 
 namespace {
+
+using quotivo::split;
 
 struct run_result {
     int status;
@@ -60,16 +63,6 @@ bool keypad_field(std::string_view s, bool whole) {
     for (std::size_t i = 0; i < s.size(); ++i)
         if (!((s[i] >= '0' && s[i] <= '9') || (whole && i == 0 && s[i] == '-'))) return false;
     return true;
-}
-
-std::vector<std::string_view> split(std::string_view s, char sep) {
-    std::vector<std::string_view> out;
-    for (std::size_t start = 0;;) {
-        const std::size_t at = s.find(sep, start);
-        out.push_back(s.substr(start, at == std::string_view::npos ? at : at - start));
-        if (at == std::string_view::npos) return out;
-        start = at + 1;
-    }
 }
 
 // An operand as the documented forms read it: "W,N,D", "W", "N/D" (a leading minus going to

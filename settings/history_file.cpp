@@ -4,6 +4,7 @@
 
 #include "core/characters.hpp"
 #include "core/number_text.hpp"
+#include "core/split.hpp"
 
 namespace quotivo {
 
@@ -12,17 +13,6 @@ namespace {
 constexpr std::string_view magic = "quotivo history 1";
 constexpr std::size_t max_field = 7;
 constexpr double max_exact = 1e15;  // results the solver gives hold at most 15 digits
-
-std::vector<std::string_view> split(std::string_view s, char by) {
-    std::vector<std::string_view> out;
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t at = s.find(by, from);
-        out.push_back(s.substr(from, at == std::string_view::npos ? at : at - from));
-        if (at == std::string_view::npos) return out;
-        from = at + 1;
-    }
-}
 
 bool all_digits(std::string_view s) {
     if (s.empty()) return false;

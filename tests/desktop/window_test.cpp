@@ -25,11 +25,11 @@
 
 #include "app/desktop.hpp"
 #include "app/document_class.hpp"
+#include "file_size_limit.hpp"
 #include "platform/application.hpp"
 #include "platform/first_paint.hpp"
 #include "platform/system_services.hpp"
 #include "platform/text_format.hpp"
-#include "file_size_limit.hpp"
 
 // Sizes in messages as W x H.
 void PrintTo(const QSize& s, std::ostream* os) { *os << s.width() << " x " << s.height(); }
@@ -461,8 +461,7 @@ TEST(DesktopWindow, AFailedWriteKeepsTheWindowFileAndLeftoversGo) {
     EXPECT_TRUE(QFileInfo::exists(fresh));
 
     ASSERT_TRUE(quotivo::test::with_file_size_limit(10, [&] {
-        EXPECT_FALSE(
-            quotivo::desktop::save_window_geometry(file, QRect(1, 2, 640, 480)).isEmpty());
+        EXPECT_FALSE(quotivo::desktop::save_window_geometry(file, QRect(1, 2, 640, 480)).isEmpty());
     }));
     EXPECT_EQ(read_all(file), old);
     EXPECT_EQ(QDir(w.storage.path()).entryList(QDir::Files).size(), 2) << "no temporary is left";

@@ -21,6 +21,7 @@
 #include "platform/system_services.hpp"
 #include "platform/text_field.hpp"
 #include "platform/text_format.hpp"
+#include "shown_window.hpp"
 
 using namespace quotivo::platform;
 
@@ -42,20 +43,7 @@ int pixels_like(const QImage& img, QColor c, int tolerance = 40) {
 
 QImage picture(QWidget& w) { return w.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
-// A shown top-level window to hold the controls, so touches route as on screen.
-struct window_fixture : ::testing::Test {
-    std::unique_ptr<QWidget> window;
-    void SetUp() override {
-        window = std::make_unique<QWidget>();
-        window->resize(400, 300);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
-    void TearDown() override {
-        window.reset();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-};
+using window_fixture = quotivo::test::window_fixture<>;
 
 skinned_button::look fill(const char* hex) {
     skinned_button::look l;

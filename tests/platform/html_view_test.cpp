@@ -26,6 +26,7 @@
 #if QUOTIVO_WEB_ENGINE
 #include "platform/web_engine.hpp"
 #endif
+#include "shown_window.hpp"
 
 using quotivo::platform::html_view;
 using quotivo::platform::html_view_engine;
@@ -58,22 +59,18 @@ bool eventually(const std::function<bool()>& test, int ms = 10000) {
     }
 }
 
-class html_view_test : public ::testing::TestWithParam<std::string> {
+// The display is the fixture's window.
+class html_view_test : public quotivo::test::window_fixture<::testing::TestWithParam<std::string>> {
 protected:
-    std::unique_ptr<QWidget> display;
     html_view_engine* engine = nullptr;
     void SetUp() override {
         engine = engine_named(GetParam());
         ASSERT_NE(engine, nullptr) << GetParam() << " cannot be loaded";
         html_view::use_engine(engine);
-        display = std::make_unique<QWidget>();
-        display->resize(600, 400);
-        display->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(display.get()));
+        show_window(QSize(600, 400));
     }
     void TearDown() override {
-        display.reset();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        window_fixture::TearDown();
         html_view::use_engine(nullptr);
     }
     bool web() const { return GetParam() == "webengine"; }
@@ -109,11 +106,11 @@ TEST_P(html_view_test, attach_shows_the_document_in_place_and_detach_keeps_it) {
     v.load(page("<p style=\"font-size: 40px\">1/2</p>"));
     EXPECT_EQ(v.widget(), nullptr);  // no view until shown
     QSignalSpy loaded(&v, &html_view::loaded);
-    v.attach(display.get());
+    v.attach(window.get());
     ASSERT_NE(v.widget(), nullptr);
     EXPECT_TRUE(html_view::is_view(v.widget()));
     EXPECT_TRUE(engine->is_view(v.widget()));
-    EXPECT_EQ(v.widget()->parentWidget(), display.get());
+    EXPECT_EQ(v.widget()->parentWidget(), window.get());
     EXPECT_EQ(v.widget()->geometry(), QRect(0, 100, 600, 250));
     EXPECT_EQ(v.widget()->objectName(), "result_webview");
     ASSERT_TRUE(wait_loaded(v, loaded));
@@ -126,7 +123,7 @@ TEST_P(html_view_test, attach_shows_the_document_in_place_and_detach_keeps_it) {
     v.detach();
     EXPECT_FALSE(v.attached());
     EXPECT_FALSE(same->isVisible());
-    v.attach(display.get());
+    v.attach(window.get());
     EXPECT_EQ(v.widget(), same);
     EXPECT_TRUE(v.attached());
 }
@@ -137,14 +134,14 @@ TEST_P(html_view_test, attach_shows_the_document_in_place_and_detach_keeps_it) {
 TEST_P(html_view_test, dispose_hides_the_view_and_the_next_view_takes_it) {
     QPointer<QWidget> first;
     for (int round = 0; round < 3; ++round) {
-        auto v = std::make_unique<html_view>(display.get());
+        auto v = std::make_unique<html_view>(window.get());
         v->setObjectName("result_webview");
         v->place(QRect(0, 0, 300, 200 + round));
         QSignalSpy loaded(v.get(), &html_view::loaded);
         const int height = 1000 + 500 * round;
         v->load(page(
             QStringLiteral("<div style=\"height: %1px\">round %2</div>").arg(height).arg(round)));
-        v->attach(display.get());
+        v->attach(window.get());
         ASSERT_TRUE(wait_loaded(*v, loaded)) << round;
         EXPECT_TRUE(loaded.takeFirst().at(0).toBool()) << round;
         if (round == 0) first = v->widget();
@@ -162,30 +159,32 @@ TEST_P(html_view_test, dispose_hides_the_view_and_the_next_view_takes_it) {
         EXPECT_TRUE(view->objectName().isEmpty()) << "no look-up by name finds the kept view";
         v.reset();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(html_view::views_in(display.get()), 1) << round;
+        EXPECT_EQ(html_view::views_in(window.get()), 1) << round;
     }
 
     // Handed the page it already shows (a turn of the device), the view is not loaded
     // again: it keeps the place scrolled to, and still says its page is there.
     const QString tall = page(QStringLiteral("<div style=\"height: 3000px\">tall</div>"));
-    display->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(display.get()));
-    html_view same(display.get());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    // A view given the tall page on the display, as a rebuild hands it over.
+    const auto hand_over = [&](html_view& v) {
+        v.place(QRect(0, 0, 300, 100));
+        v.load(tall);
+        v.attach(window.get());
+    };
+    html_view same(window.get());
     QSignalSpy same_loaded(&same, &html_view::loaded);
-    same.place(QRect(0, 0, 300, 100));
-    same.load(tall);
-    same.attach(display.get());
+    hand_over(same);
     ASSERT_TRUE(wait_loaded(same, same_loaded));
     ASSERT_TRUE(eventually([&] { return same.content_size().height() == 3000; }));
-    QTest::keyClick(display.get(), Qt::Key_PageDown);
+    QTest::keyClick(window.get(), Qt::Key_PageDown);
     ASSERT_TRUE(eventually([&] { return same.scroll_position().y() > 0; }));
     const int scrolled = same.scroll_position().y();
     same.dispose();
-    html_view again(display.get());
+    html_view again(window.get());
     QSignalSpy loaded(&again, &html_view::loaded);
-    again.place(QRect(0, 0, 300, 100));
-    again.load(tall);
-    again.attach(display.get());
+    hand_over(again);
     ASSERT_TRUE(wait_loaded(again, loaded));
     EXPECT_TRUE(loaded.takeFirst().at(0).toBool());
     QTest::qWait(100);
@@ -197,8 +196,8 @@ TEST_P(html_view_test, dispose_hides_the_view_and_the_next_view_takes_it) {
 TEST_P(html_view_test, at_most_one_view_is_kept) {
     auto a = std::make_unique<html_view>();
     auto b = std::make_unique<html_view>();
-    a->attach(display.get());
-    b->attach(display.get());
+    a->attach(window.get());
+    b->attach(window.get());
     ASSERT_TRUE(a->widget() && b->widget());
     EXPECT_NE(a->widget(), b->widget());
     QPointer<QWidget> kept = a->widget(), gone = b->widget();
@@ -209,7 +208,7 @@ TEST_P(html_view_test, at_most_one_view_is_kept) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(kept.isNull());
     EXPECT_TRUE(gone.isNull());
-    EXPECT_EQ(html_view::views_in(display.get()), 1);
+    EXPECT_EQ(html_view::views_in(window.get()), 1);
     EXPECT_FALSE(kept->isVisible());
 }
 
@@ -278,16 +277,16 @@ TEST_P(html_view_test, warm_up_makes_a_cold_engine_s_view_after_the_first_paint)
 
 TEST_P(html_view_test, the_display_going_first_leaves_no_dangling_view) {
     auto v = std::make_unique<html_view>();
-    v->attach(display.get());
+    v->attach(window.get());
     ASSERT_NE(v->widget(), nullptr);
-    display.reset();
+    window.reset();
     EXPECT_EQ(v->widget(), nullptr);
     v->dispose();  // nothing left to dispose of
 }
 
 TEST_P(html_view_test, documents_over_two_megabytes_are_refused) {
     html_view v;
-    v.attach(display.get());
+    v.attach(window.get());
     QSignalSpy loaded(&v, &html_view::loaded);
     const QString small = page("<p>kept</p>");
     v.load(small);
@@ -326,7 +325,7 @@ TEST_P(html_view_test, pages_run_no_scripts_and_fetch_nothing_remote) {
 
     html_view v;
     v.place(QRect(0, 0, 600, 400));
-    v.attach(display.get());
+    v.attach(window.get());
     QSignalSpy loaded(&v, &html_view::loaded);
     v.load(page(QStringLiteral("<p>short</p>"
                                "<script>document.write('<div style=\"height: 5000px\"></div>');"
@@ -356,7 +355,7 @@ TEST_P(html_view_test, zoom_scales_every_page_within_bounds) {
         EXPECT_DOUBLE_EQ(v.zoom(), c.used) << c.asked;
         QSignalSpy loaded(&v, &html_view::loaded);
         v.load(page("<p>first</p>"));
-        v.attach(display.get());
+        v.attach(window.get());
         ASSERT_TRUE(wait_loaded(v, loaded)) << c.asked;
         loaded.clear();
         v.load(wide);
@@ -374,13 +373,13 @@ TEST_P(html_view_test, zoom_scales_every_page_within_bounds) {
 // No scrollbars (a touch platform shows none), yet the page scrolls by the keys while
 // it is shown, and by the wheel; hidden, it leaves the keys to the app.
 TEST_P(html_view_test, pages_show_no_scrollbars_and_still_scroll) {
-    display->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(display.get()));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     html_view v;
     v.place(QRect(0, 0, 600, 400));
     QSignalSpy loaded(&v, &html_view::loaded);
     v.load(page("<div style=\"width: 1200px; height: 3000px\">wide and long</div>"));
-    v.attach(display.get());
+    v.attach(window.get());
     ASSERT_TRUE(wait_loaded(v, loaded));
     ASSERT_TRUE(eventually([&] { return v.content_size().height() == 3000; }));
     // Whatever the view shows of the page, no scroll bar takes a pixel of it.
@@ -393,13 +392,13 @@ TEST_P(html_view_test, pages_show_no_scrollbars_and_still_scroll) {
     const auto scrolled = [&](auto&& test) {
         return eventually([&] { return test(v.scroll_position()); }, 5000);
     };
-    QTest::keyClick(display.get(), Qt::Key_PageDown);
+    QTest::keyClick(window.get(), Qt::Key_PageDown);
     EXPECT_TRUE(scrolled([](QPoint p) { return p.y() > 100; })) << "Page Down";
-    QTest::keyClick(display.get(), Qt::Key_Right);
+    QTest::keyClick(window.get(), Qt::Key_Right);
     EXPECT_TRUE(scrolled([](QPoint p) { return p.x() > 0; })) << "Right";
-    QTest::keyClick(display.get(), Qt::Key_End);
+    QTest::keyClick(window.get(), Qt::Key_End);
     EXPECT_TRUE(scrolled([](QPoint p) { return p.y() >= 3000 - 400 - 1; })) << "End";
-    QTest::keyClick(display.get(), Qt::Key_Home);
+    QTest::keyClick(window.get(), Qt::Key_Home);
     EXPECT_TRUE(scrolled([](QPoint p) { return p.y() == 0; })) << "Home";
 
     // The wheel goes to the widget the engine draws into.
@@ -415,7 +414,7 @@ TEST_P(html_view_test, pages_show_no_scrollbars_and_still_scroll) {
     QTest::qWait(100);
     v.detach();
     const QPoint kept = v.scroll_position();
-    QTest::keyClick(display.get(), Qt::Key_End);
+    QTest::keyClick(window.get(), Qt::Key_End);
     QTest::qWait(100);
     EXPECT_EQ(v.scroll_position(), kept);
 }
@@ -434,7 +433,7 @@ TEST_P(html_view_test, showing_a_page_writes_nothing_to_the_environment) {
     html_view v;
     QSignalSpy loaded(&v, &html_view::loaded);
     v.load(page("<p>1/2</p>"));
-    v.attach(display.get());
+    v.attach(window.get());
     ASSERT_TRUE(wait_loaded(v, loaded));
     const std::vector<std::string> now = environment();
     std::vector<std::string> added, gone;
