@@ -40,6 +40,18 @@ bool fail(QString* error, const QString& why) {
     return false;
 }
 
+// The page drawn at its own size on a vector device; false, with why, if no painter starts there.
+bool paint_on(QPaintDevice& device, const lite_html::page_picture& page, const char* format,
+              QString* error) {
+    QPainter p;
+    if (!p.begin(&device))
+        return fail(error,
+                    QStringLiteral("the %1 could not be started").arg(QLatin1String(format)));
+    page.paint(p, 1);
+    p.end();
+    return true;
+}
+
 }  // namespace
 
 std::optional<page_format> page_format_for(const QString& file_name) {
@@ -77,10 +89,7 @@ bool write_page(const QString& document, page_format f, QIODevice& out, const pa
         pdf.setPageLayout(QPageLayout(
             QPageSize(size * 72.0 / css_dpi, QPageSize::Point, QString(), QPageSize::ExactMatch),
             QPageLayout::Portrait, QMarginsF()));
-        QPainter p;
-        if (!p.begin(&pdf)) return fail(error, QStringLiteral("the PDF could not be started"));
-        page.paint(p, 1);
-        p.end();
+        if (!paint_on(pdf, page, "PDF", error)) return false;
         break;
     }
     case page_format::svg: {
@@ -91,10 +100,7 @@ bool write_page(const QString& document, page_format f, QIODevice& out, const pa
         svg.setResolution(int(css_dpi));
         svg.setTitle(o.title);
         svg.setDescription(QStringLiteral("Quotivo"));
-        QPainter p;
-        if (!p.begin(&svg)) return fail(error, QStringLiteral("the SVG could not be started"));
-        page.paint(p, 1);
-        p.end();
+        if (!paint_on(svg, page, "SVG", error)) return false;
         break;
     }
     case page_format::png: {

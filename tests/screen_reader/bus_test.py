@@ -34,6 +34,18 @@ def check(ok, what):
     return ok
 
 
+def end_processes(procs, grace=10):
+    """Ends each process (None: none) still running: asked to, then killed after grace seconds."""
+    for p in procs:
+        if p is not None and p.poll() is None:
+            p.terminate()
+            try:
+                p.wait(grace)
+            except subprocess.TimeoutExpired:
+                p.kill()
+                p.wait(grace)
+
+
 def pump(seconds, until=lambda: False):
     """Lets bus events arrive for at most `seconds`, or until `until()` holds."""
     end = time.monotonic() + seconds
@@ -191,13 +203,7 @@ class App:
         return out
 
     def stop(self):
-        if self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(20)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait(20)
+        end_processes([self.proc], 20)
 
 
 def plain_solution(*args):
@@ -459,13 +465,7 @@ def main():
                 traceback.print_exc()
                 check(False, 'session ended by an exception')
     finally:
-        for p in (bus, xvfb):
-            if p is not None and p.poll() is None:
-                p.terminate()
-                try:
-                    p.wait(10)
-                except subprocess.TimeoutExpired:
-                    p.kill()
+        end_processes((bus, xvfb))
         shutil.rmtree(tmp, ignore_errors=True)
     print('%d passed, %d failed' % (passed, failed))
     return 0 if failed == 0 and passed > 0 else 1

@@ -160,13 +160,7 @@ def main():
         step('Down (in a list)', lambda: x.keys(DOWN))
         step('Down (in a list)', lambda: x.keys(DOWN))
     finally:
-        for p in (app.proc if app else None, orca, bus, xvfb):
-            if p is not None and p.poll() is None:
-                p.terminate()
-                try:
-                    p.wait(10)
-                except subprocess.TimeoutExpired:
-                    p.kill()
+        bt.end_processes((app.proc if app else None, orca, bus, xvfb))
         if LOG is None:
             shutil.rmtree(tmp, ignore_errors=True)
     return 0

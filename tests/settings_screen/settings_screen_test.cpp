@@ -186,23 +186,19 @@ TEST(SettingsScreen, OpenListCoversOkColoursAndTitleUntilItCloses) {
         // Opened from its field, and from its downward triangle.
         for (const QString& opener :
              {QStringLiteral("open ") + list, QStringLiteral("tap ") + c.down}) {
-            app.run({opener});
-            EXPECT_FALSE(app.shown(QStringLiteral("btn_ok")));
-            EXPECT_FALSE(app.enabled(QStringLiteral("btn_ok")));
-            EXPECT_FALSE(app.shown(QStringLiteral("m_colors")));
-            EXPECT_FALSE(app.shown(QStringLiteral("btncolor_2_0")));
-            EXPECT_FALSE(app.enabled(QStringLiteral("btncolor_2_0")));
-            EXPECT_FALSE(app.shown(QString::fromLatin1(c.down)));
-            EXPECT_TRUE(app.shown(QString::fromLatin1(c.up)));
-
-            app.run({QStringLiteral("close ") + list});
-            EXPECT_TRUE(app.shown(QStringLiteral("btn_ok")));
-            EXPECT_TRUE(app.enabled(QStringLiteral("btn_ok")));
-            EXPECT_TRUE(app.shown(QStringLiteral("m_colors")));
-            EXPECT_TRUE(app.shown(QStringLiteral("btncolor_2_0")));
-            EXPECT_TRUE(app.enabled(QStringLiteral("btncolor_2_0")));
-            EXPECT_TRUE(app.shown(QString::fromLatin1(c.down)));
-            EXPECT_FALSE(app.shown(QString::fromLatin1(c.up)));
+            // Open, what it covers is hidden and takes no touch; closed, all is back.
+            for (const bool open : {true, false}) {
+                SCOPED_TRACE((open ? "opened with \"" : "closed after \"") + opener.toStdString() +
+                             "\"");
+                app.run({open ? opener : QStringLiteral("close ") + list});
+                EXPECT_EQ(app.shown(QStringLiteral("btn_ok")), !open);
+                EXPECT_EQ(app.enabled(QStringLiteral("btn_ok")), !open);
+                EXPECT_EQ(app.shown(QStringLiteral("m_colors")), !open);
+                EXPECT_EQ(app.shown(QStringLiteral("btncolor_2_0")), !open);
+                EXPECT_EQ(app.enabled(QStringLiteral("btncolor_2_0")), !open);
+                EXPECT_EQ(app.shown(QString::fromLatin1(c.down)), !open);
+                EXPECT_EQ(app.shown(QString::fromLatin1(c.up)), open);
+            }
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <set>
 
 #include "stress_support.hpp"
@@ -67,15 +68,24 @@ std::set<pid_t> renderers() {
     return out;
 }
 
+// The app on a storage folder of its own, its solution shown.
+class Memory : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::unique_ptr<drive::driver> app;
+    void SetUp() override {
+        drive::options o;
+        o.storage = dir.path();
+        app = std::make_unique<drive::driver>(o);
+        QString out, error;
+        ASSERT_TRUE(app->run({"key ="}, &out, &error)) << error.toStdString();
+    }
+};
+
 // Every rebuild with the solution shown hands the page to a new HTML view; the web
 // engine behind it stays, so turning the device starts no renderer process.
-TEST(Memory, RotationsWithAPageShownStartNoRenderer) {
-    QTemporaryDir dir;
-    drive::options o;
-    o.storage = dir.path();
-    drive::driver d(o);
-    QString out, error;
-    ASSERT_TRUE(d.run({"key ="}, &out, &error)) << error.toStdString();
+TEST_F(Memory, RotationsWithAPageShownStartNoRenderer) {
+    drive::driver& d = *app;
     platform::html_view* view = d.doc()->result_webview;
     ASSERT_TRUE(view);
     QElapsedTimer t;
@@ -111,15 +121,10 @@ constexpr bool resident_memory_tells = true;
 constexpr int default_first = 50, default_last = 500;
 #endif
 
-TEST(Memory, GrowthOverManyRebuildsStaysBounded) {
+TEST_F(Memory, GrowthOverManyRebuildsStaysBounded) {
     const int first = int(env_number("QUOTIVO_MEMORY_FIRST", default_first));
     const int last = int(env_number("QUOTIVO_MEMORY_LAST", default_last));
-    QTemporaryDir dir;
-    drive::options o;
-    o.storage = dir.path();
-    drive::driver d(o);
-    QString out, error;
-    ASSERT_TRUE(d.run({"key ="}, &out, &error)) << error.toStdString();
+    drive::driver& d = *app;
 
     for (int i = 0; i < first; ++i) {
         turn(d, i);

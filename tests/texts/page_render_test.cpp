@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTimer>
+#include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <cstdlib>
+#include <optional>
 
 #include "core/page.hpp"
 #include "core/solver.hpp"
@@ -52,16 +52,6 @@ std::string example_page() {
     return quotivo::page_document(r.mg_result, head);
 }
 
-bool wait_for(QEventLoop& loop, int ms) {
-    bool timed_out = false;
-    QTimer::singleShot(ms, &loop, [&] {
-        timed_out = true;
-        loop.quit();
-    });
-    loop.exec();
-    return !timed_out;
-}
-
 double edge(const QJsonObject& o, const char* box, const char* side) {
     return o[box].toObject()[side].toDouble();
 }
@@ -73,23 +63,21 @@ TEST(PageRender, StackedFractionsHaveTheBarBetweenNumeratorAndDenominator) {
     view.resize(1024, 768);
     view.show();
 
-    QEventLoop loaded;
-    bool ok = false;
-    QObject::connect(&view, &QWebEngineView::loadFinished, &loaded, [&](bool success) {
-        ok = success;
-        loaded.quit();
+    std::optional<bool> ok;
+    QObject::connect(&view, &QWebEngineView::loadFinished, &view, [&](bool success) {
+        if (!ok) ok = success;
     });
     view.setHtml(QString::fromStdString(example_page()));
-    ASSERT_TRUE(wait_for(loaded, 60000)) << "page did not load";
-    ASSERT_TRUE(ok);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ok.has_value(); }, 60000)) << "page did not load";
+    ASSERT_TRUE(*ok);
 
     QString json;
-    QEventLoop measured;
+    bool answered = false;
     view.page()->runJavaScript(QString::fromUtf8(measure_script), [&](const QVariant& v) {
         json = v.toString();
-        measured.quit();
+        answered = true;
     });
-    ASSERT_TRUE(wait_for(measured, 30000)) << "script gave no answer";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 30000)) << "script gave no answer";
 
     const QJsonArray fractions = QJsonDocument::fromJson(json.toUtf8()).array();
     // The example's page shows fractions in its headline, rounding line, decimal line and steps.
