@@ -1,23 +1,20 @@
 // Full solve, from field texts to the solution page and history line.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
+#include "core/expression_text.hpp"
 #include "core/solver.hpp"
 
 namespace {
 
 using quotivo::solve_input;
 
+// Six operands of every kind, every operator.
 solve_input six_mixed() {
-    solve_input in;
-    in.rows = 6;
-    in.fields[0] = {"2", "1", "3"};
-    in.fields[1] = {"", "5", "6"};
-    in.fields[2] = {"-", "7", "8"};
-    in.fields[3] = {"3", "", ""};
-    in.fields[4] = {"1", "2", "9"};
-    in.fields[5] = {"", "4", "7"};
-    in.operators = {2, 0, 3, 1, 2};  // × + ÷ - ×
-    return in;
+    const auto p = quotivo::parse_pasted_text("2 1/3 × 5/6 + -7/8 ÷ 3 - 1 2/9 × 4/7");
+    if (!p.input) std::abort();
+    return *p.input;
 }
 
 void run(benchmark::State& state, const solve_input& in) {

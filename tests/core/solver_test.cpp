@@ -397,20 +397,12 @@ TEST(Solver, RefusalsAndNothing) {
 // The nearest fraction scales a result of up to sixteen digits by its denominator, past what a
 // double holds: it is computed and shown exactly, not refused.
 TEST(Solver, NearestFractionOfLongResults) {
+    const row big = {"9999999", "", ""}, nine = {"9", "", ""}, ninth = {"", "1", "9"};
     // 9999999 × 9999999 × 9 + 9999999 × 9999999 × 9 = 1799999640000018
-    const solve_input sixteen_digits = input({{"9999999", "", ""},
-                                              {"9999999", "", ""},
-                                              {"9", "", ""},
-                                              {"9999999", "", ""},
-                                              {"9999999", "", ""},
-                                              {"9", "", ""}},
-                                             {"×", "×", "+", "×", "×"});
-    const solve_input with_ninth = input({{"9999999", "", ""},
-                                          {"9999999", "", ""},
-                                          {"9999999", "", ""},
-                                          {"9999999", "", ""},
-                                          {"", "1", "9"}},
-                                         {"×", "+", "×", "+"});
+    const solve_input sixteen_digits =
+        input({big, big, nine, big, big, nine}, {"×", "×", "+", "×", "×"});
+    // 9999999 × 9999999 + 9999999 × 9999999 + 1/9
+    const solve_input with_ninth = input({big, big, big, big, ninth}, {"×", "+", "×", "+"});
     struct {
         const char* name;
         solve_input in;
