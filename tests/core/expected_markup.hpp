@@ -30,6 +30,15 @@ inline std::string black(const std::string& s) {
 inline std::string grey(const std::string& s) {
     return "<div class=\"style_grey\">" + s + "</div><br> ";
 }
+// The rounding line: the result, its nearest fraction in the rounding's parts, that reduced.
+inline std::string rounding_line(const std::string& result, const std::string& nearest,
+                                 const std::string& reduced) {
+    return black(result + " ≈ " + nearest + " = " + reduced);
+}
+// The decimal line: the result and its decimal text.
+inline std::string decimal_line(const std::string& result, const std::string& decimal) {
+    return black(result + eq + decimal);
+}
 inline const std::string nbsp5 = "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;";
 
 }  // namespace quotivo::expected

@@ -103,7 +103,7 @@ std::vector<page_case> page_cases() {
              input({{"-1", "4", "5"}, {"", "3", "4"}, {"", "1", "2"}}, {"+", "-"}),
              {},
              green(typed + eq + r2) + black(r2 + " ≈ " + minus + " " + whole("1") + fr("7", "12")) +
-                 black(r2 + eq + "-1.55") + typed + eq + first + eq_cut +
+                 decimal_line(r2, "-1.55") + typed + eq + first + eq_cut +
                  grey("LCM(5,4,2) " + eq + "20<br>20:5 = 4" + nbsp5 + "20:4 = 5" + nbsp5 +
                       "20:2 = 10" + nbsp5) +
                  fr(minus + "9 × 4" + piece("+") + "3 × 5" + piece("-") + "1 × 10", "20") + eq +
@@ -118,7 +118,7 @@ std::vector<page_case> page_cases() {
         cases.push_back({"1/2 ÷ 1/4",
                          input({{"", "1", "2"}, {"", "1", "4"}}, {"÷"}),
                          {},
-                         green(typed + eq + "2") + black("2 ≈ " + fr("24", "12") + " = 2") + first +
+                         green(typed + eq + "2") + rounding_line("2", fr("24", "12"), "2") + first +
                              eq + fr("1", "2") + piece("×") + "4" + eq + " 2",
                          typed + " = 2"});
     }
@@ -129,8 +129,8 @@ std::vector<page_case> page_cases() {
                          input({{"", "1", "2"}, {"", "1", "4"}}, {"×"}),
                          {},
                          green(typed + eq + fr("1", "8")) +
-                             black(fr("1", "8") + " ≈ " + fr("2", "12") + " = " + fr("1", "6")) +
-                             black(fr("1", "8") + eq + "0.125") + fr("1", "2") + piece("×") +
+                             rounding_line(fr("1", "8"), fr("2", "12"), fr("1", "6")) +
+                             decimal_line(fr("1", "8"), "0.125") + fr("1", "2") + piece("×") +
                              fr("1", "4") + eq + " " + fr("1", "8"),
                          typed + " = " + fr("1", "8") + " = 0.125"});
     }
@@ -141,8 +141,8 @@ std::vector<page_case> page_cases() {
                          input({{"", "2", "4"}, {"", "1", "4"}}, {"+"}),
                          {},
                          green(typed + eq + fr("3", "4")) +
-                             black(fr("3", "4") + " ≈ " + fr("9", "12") + " = " + fr("3", "4")) +
-                             black(fr("3", "4") + eq + "0.75") + fr("2", "4") + piece("+") +
+                             rounding_line(fr("3", "4"), fr("9", "12"), fr("3", "4")) +
+                             decimal_line(fr("3", "4"), "0.75") + fr("2", "4") + piece("+") +
                              fr("1", "4") + eq + fr("2" + piece("+") + "1", "4") + eq + " " +
                              fr("3", "4"),
                          typed + " = " + fr("3", "4") + " = 0.75"});
@@ -154,8 +154,9 @@ std::vector<page_case> page_cases() {
             {"1/4 + 1/6",
              input({{"", "1", "4"}, {"", "1", "6"}}, {"+"}),
              {},
-             green(typed + eq + fr("5", "12")) + black(fr("5", "12") + eq + "0.41666667 ≈ 0.417 ") +
-                 fr("1", "4") + piece("+") + fr("1", "6") + eq_cut +
+             green(typed + eq + fr("5", "12")) +
+                 decimal_line(fr("5", "12"), "0.41666667 ≈ 0.417 ") + fr("1", "4") + piece("+") +
+                 fr("1", "6") + eq_cut +
                  grey("LCM(4,6) " + eq + "12<br>12:4 = 3" + nbsp5 + "12:6 = 2" + nbsp5) +
                  fr("1 × 3" + piece("+") + "1 × 2", "12") + eq + fr("3" + piece("+") + "2", "12") +
                  eq + " " + fr("5", "12"),
@@ -166,7 +167,7 @@ std::vector<page_case> page_cases() {
         cases.push_back({"1/2 + 1/2",
                          input({{"", "1", "2"}, {"", "1", "2"}}, {"+"}),
                          {},
-                         green(typed + eq + "1") + black("1 ≈ " + fr("12", "12") + " = 1") +
+                         green(typed + eq + "1") + rounding_line("1", fr("12", "12"), "1") +
                              fr("1", "2") + piece("+") + fr("1", "2") + eq +
                              fr("1" + piece("+") + "1", "2") + eq + " " + fr("2", "2") + eq + "1",
                          typed + " = 1"});
@@ -179,8 +180,8 @@ std::vector<page_case> page_cases() {
                          input({{"", "", ""}, {"", "3", "4"}}, {"-"}),
                          {},
                          green(typed + eq + value) +
-                             black(value + " ≈ " + minus + " " + fr("9", "12") + " = " + value) +
-                             black(value + eq + "-0.75") + typed + eq + value + eq + " " + value,
+                             rounding_line(value, minus + " " + fr("9", "12"), value) +
+                             decimal_line(value, "-0.75") + typed + eq + value + eq + " " + value,
                          typed + " = " + value + " = -0.75"});
     }
     {
@@ -191,24 +192,23 @@ std::vector<page_case> page_cases() {
                          input({{"2", "", ""}, {"-3", "", ""}}, {"×"}),
                          {},
                          green(typed + eq + value) +
-                             black(value + " ≈ " + minus + " " + fr("72", "12") + " = " + value) +
-                             "2" + piece("×") + "(" + minus + " 3)" + eq + " " + value,
+                             rounding_line(value, minus + " " + fr("72", "12"), value) + "2" +
+                             piece("×") + "(" + minus + " 3)" + eq + " " + value,
                          typed + " = " + value});
     }
     {
         // 7/4 reached through a sum: improper in the steps, mixed in the headline
         const std::string typed = "1" + typed_op("+") + fr("3", "4");
         const std::string mixed = whole("1") + fr("3", "4");
-        cases.push_back({"1 + 3/4",
-                         input({{"1", "", ""}, {"", "3", "4"}}, {"+"}),
-                         {},
-                         green(typed + eq + mixed) +
-                             black(mixed + " ≈ " + whole("1") + fr("9", "12") + " = " + mixed) +
-                             black(mixed + eq + "1.75") + "1" + piece("+") + fr("3", "4") + eq_cut +
-                             grey("LCM(1,4) " + eq + "4") +
-                             fr("1 × 4" + piece("+") + "3 × 1", "4") + eq +
-                             fr("4" + piece("+") + "3", "4") + eq + " " + fr("7", "4") + eq + mixed,
-                         typed + " = " + mixed + " = 1.75"});
+        cases.push_back(
+            {"1 + 3/4",
+             input({{"1", "", ""}, {"", "3", "4"}}, {"+"}),
+             {},
+             green(typed + eq + mixed) + rounding_line(mixed, whole("1") + fr("9", "12"), mixed) +
+                 decimal_line(mixed, "1.75") + "1" + piece("+") + fr("3", "4") + eq_cut +
+                 grey("LCM(1,4) " + eq + "4") + fr("1 × 4" + piece("+") + "3 × 1", "4") + eq +
+                 fr("4" + piece("+") + "3", "4") + eq + " " + fr("7", "4") + eq + mixed,
+             typed + " = " + mixed + " = 1.75"});
     }
     {
         // no places: they grow until a digit shows; rounding off
@@ -216,7 +216,7 @@ std::vector<page_case> page_cases() {
         s.rf_round = 0;
         const std::string third = fr("1", "3");
         cases.push_back({"1/3 with 0 places", input({{"", "1", "3"}, {"", "", ""}}, {"+"}), s,
-                         green(third + eq + third) + black(third + eq + "0.33333333 ≈ 0.3 ") +
+                         green(third + eq + third) + decimal_line(third, "0.33333333 ≈ 0.3 ") +
                              third + eq + " " + third,
                          third + " = " + third + " ≈ 0.3"});
     }
