@@ -15,6 +15,7 @@
 #include <QSvgGenerator>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/lite_html/page_picture.hpp"
 
@@ -23,6 +24,9 @@ namespace quotivo::platform {
 namespace {
 
 constexpr double css_dpi = 96;
+// Each format with the file name ending that asks for it.
+constexpr std::pair<page_format, const char*> extensions[] = {
+    {page_format::pdf, "pdf"}, {page_format::svg, "svg"}, {page_format::png, "png"}};
 // A PNG larger than this many pixels a side is refused rather than filling the memory.
 constexpr int max_png_side = 32768;
 
@@ -56,21 +60,14 @@ bool paint_on(QPaintDevice& device, const lite_html::page_picture& page, const c
 
 std::optional<page_format> page_format_for(const QString& file_name) {
     const QString ext = QFileInfo(file_name).suffix().toLower();
-    if (ext == QLatin1String("pdf")) return page_format::pdf;
-    if (ext == QLatin1String("svg")) return page_format::svg;
-    if (ext == QLatin1String("png")) return page_format::png;
+    for (const auto& [format, name] : extensions)
+        if (ext == QLatin1String(name)) return format;
     return std::nullopt;
 }
 
 QString extension_of(page_format f) {
-    switch (f) {
-    case page_format::pdf:
-        return QStringLiteral("pdf");
-    case page_format::svg:
-        return QStringLiteral("svg");
-    case page_format::png:
-        break;
-    }
+    for (const auto& [format, name] : extensions)
+        if (format == f) return QLatin1String(name);
     return QStringLiteral("png");
 }
 
