@@ -175,9 +175,7 @@ constexpr std::array<interface_row, mg_language_number> rows{{
      {"granatowy", "niebieski", "zielony", "pomarańczowy", "czerwony", "fioletowy", "szary"}},
 }};
 
-const interface_row& row(int lang) {
-    return rows[language_row(lang)];
-}
+const interface_row& row(int lang) { return rows[language_row(lang)]; }
 
 }  // namespace
 

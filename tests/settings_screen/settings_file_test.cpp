@@ -27,9 +27,9 @@
 #include <memory>
 #include <utility>
 
+#include "file_size_limit.hpp"
 #include "settings/settings_file.hpp"
 #include "settings_support.hpp"
-#include "file_size_limit.hpp"
 #include "stderr_capture.hpp"
 
 namespace quotivo::test {
