@@ -54,7 +54,26 @@ QList<QGlyphRun> shaped(const QString& word, const QFont& font, double& ascent) 
     line.setPosition(QPointF(0, 0));
     layout.endLayout();
     ascent = line.ascent();
-    return layout.glyphRuns();
+    // One run a font; Qt hands them back in an order that differs from one process to the
+    // next (a hash of its font objects). Left to right, they are drawn alike in every one.
+    QList<QGlyphRun> runs = layout.glyphRuns();
+    const auto first_x = [](const QGlyphRun& r) {
+        return r.positions().isEmpty() ? 0.0 : r.positions().front().x();
+    };
+    std::stable_sort(runs.begin(), runs.end(), [&](const QGlyphRun& a, const QGlyphRun& b) {
+        if (first_x(a) != first_x(b)) return first_x(a) < first_x(b);
+        return a.rawFont().familyName() < b.rawFont().familyName();
+    });
+    return runs;
+}
+
+// The run of `faces` with the same glyphs from the same family as `run`, or null.
+const QGlyphRun* same_glyphs(const QList<QGlyphRun>& faces, const QGlyphRun& run) {
+    for (const QGlyphRun& face : faces)
+        if (face.glyphIndexes() == run.glyphIndexes() &&
+            face.rawFont().familyName() == run.rawFont().familyName())
+            return &face;
+    return nullptr;
 }
 
 // Family names fontconfig answers with a metric-compatible face, which the web engine
@@ -243,11 +262,13 @@ void container::draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text,
         QList<QGlyphRun> faces;
         if (scale * units_per_px < 0.999 && f->qfont.pixelSize() * scale < large_text_px)
             faces = shaped(word, f->hinted, unused);
+        // Matched by their glyphs, not their places in the lists: the hinted glyphs may
+        // place a fallback font's run first where the other shaping has it second.
         const bool hinted = faces.size() == runs.size();
-        for (qsizetype i = 0; i < runs.size(); ++i) {
-            QGlyphRun& run = runs[i];
-            const bool whole_px = hinted && faces[i].glyphIndexes() == run.glyphIndexes();
-            QRawFont raw = whole_px ? faces[i].rawFont() : run.rawFont();
+        for (QGlyphRun& run : runs) {
+            const QGlyphRun* face = hinted ? same_glyphs(faces, run) : nullptr;
+            const bool whole_px = face != nullptr;
+            QRawFont raw = whole_px ? face->rawFont() : run.rawFont();
             raw.setPixelSize(raw.pixelSize() * scale);
             run.setRawFont(raw);
             // Qt draws a glyph at its place rounded down to a quarter pixel, the web engine

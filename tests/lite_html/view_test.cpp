@@ -108,6 +108,22 @@ TEST(light_view, a_first_paragraph_s_margin_counts_once) {
     }
 }
 
+// Small type below full size is drawn from faces hinted to whole pixels, a word's glyphs
+// from each font it falls back to matched with the same glyphs hinted. A word with a glyph
+// from another font (the zero-width space before every <br>) is drawn as without it: the
+// order Qt hands a word's runs back in differs from one process to the next, and matched
+// by that order, "20" at a line's end came out unhinted and a pixel further right in about
+// half the runs of the app. Each size meets its fonts in an order of its own.
+TEST(light_view, a_glyph_from_a_fallback_font_leaves_the_word_s_glyphs_as_they_are) {
+    for (int px = 8; px <= 23; ++px) {
+        const QString open = QStringLiteral("<body style=\"margin: 0; font-size: %1px\">").arg(px);
+        const QImage bare = painted(open + QStringLiteral("20</body>"), 600, 0.75);
+        const QImage spaced = painted(open + QStringLiteral("20\u200b</body>"), 600, 0.75);
+        ASSERT_EQ(spaced.size(), bare.size()) << px << " px";
+        EXPECT_TRUE(spaced == bare) << px << " px at zoom 0.75";
+    }
+}
+
 class shown_view : public ::testing::Test {
 protected:
     lite_html::view v;
