@@ -16,14 +16,16 @@ namespace quotivo {
 namespace {
 
 platform::drop_list* operator_at(const document_class& d, int k) {
-    if (k < 0 || k >= d.ma_Operators.size()) return nullptr;
-    return d.ma_Operators[k].data();
+    const auto& lists = d.state().calculator.ma_Operators;
+    if (k < 0 || k >= lists.size()) return nullptr;
+    return lists[k].data();
 }
 
 // The text shown in a field; the store's text when the row is not built.
 QString shown_text(const document_class& d, int k, int f) {
     if (auto* t = d.field_at(k, f)) return t->plain();
-    if (k >= 0 && k < mg_fractions_max && f >= 0 && f < mg_num) return d.ma_mg_Coefficients[k][f];
+    if (k >= 0 && k < mg_fractions_max && f >= 0 && f < mg_num)
+        return d.state().operands.ma_mg_Coefficients[k][f];
     return {};
 }
 
@@ -37,7 +39,7 @@ QString one_line(const QString& markup) {
 int shown_operator(const document_class& d, int k) {
     int v = 0;
     if (auto* o = operator_at(d, k)) v = o->selected();
-    else if (k >= 0 && k < mg_fractions_max - 1) v = d.mg_selected_operator[k];
+    else if (k >= 0 && k < mg_fractions_max - 1) v = d.state().operands.mg_selected_operator[k];
     return std::clamp(v, 0, int(mg_operations.size()) - 1);
 }
 

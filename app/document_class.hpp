@@ -83,11 +83,130 @@ enum : std::size_t {
 
 enum class screen_kind { none, calculator, settings };
 
-class document_class : public QWidget {
+// Everything the application object holds, grouped as its header groups it; the driver
+// and the tests read it through document_class::state().
+struct document_state {
+    // Screen, device and rebuild control
+    struct display_state {
+        int mg_device = 0;
+        int mg_orientation = 0;
+        int mg_screen_width = 1024, mg_screen_height = 768;
+        int mg_x = 0, mg_y = 0;
+        bool mg_done = false;
+        bool mg_resizing = false;
+        QVector<double> mga_stack;
+        double m_start_time = 0;
+        int m_returned = 0;
+        bool mg_need_rotate = false;
+        bool mg_settings = false;
+        screen_kind m_screen = screen_kind::none;  // the screen shown
+        QSize m_built_size;                        // the size the shown screen was built for
+    } display;
+
+    // Operands and selection
+    struct operand_state {
+        int mg_fractions_num = 3;
+        int mg_fractions_l_num = 3;
+        int mg_fractions_max2 = 4;
+        int m_fractions_max = 0;
+        std::array<std::array<QString, 3>, 6> ma_mg_Coefficients;
+        std::array<int, 5> mg_selected_operator{};
+        int mg_selected_index1 = 0, mg_selected_index2 = 0;
+        int mg_maxChars = 7;
+        int mg_LastKey = 0;
+    } operands;
+
+    // Screen layout state
+    struct layout_state {
+        bool mg_keyboard = true;
+        int m_row = 4, m_col = 4;
+        int mg_btn0_height = 0;
+        int mgl_style1_size = 32;
+        std::array<buttons_number, 2> mga_buttons_number;
+        std::array<std::vector<key_record>, 2> mg_buttons_data;
+        std::array<std::array<scene_record, 12>, 2> mga_scene1, mgla_scene1;
+        std::array<std::array<scene_record, 15>, 2> mga_scene2, mgla_scene2;
+    } screen_layout;
+
+    // Results, history and working values
+    struct result_state {
+        QString mg_result;
+        bool mg_is_solved = false;
+        QString mg_history;
+        bool mg_ishistory = false;
+        QVector<history_entry> ma_mg_history;
+        int mg_history_max = 25;
+        int mg_history_count = 0;
+        int mg_h_postion = -1;
+        history_entry mg_undo;
+        QString m_rnd_result, m_rnd_result2;
+        QString m_minus = QStringLiteral("&#8209;");
+        QString m_header, m_header1, m_footter1;
+        QString m_last_page;  // the last document loaded into the HTML view (the driver's "page")
+    } results;
+
+    // Settings and numeric precision
+    struct settings_state {
+        int mg_language = 1;
+        int mg_DP_max = 3;
+        int m_DP_max = 3;
+        int mg_RF_max = 4;
+        int mg_RF_round = 1;
+        int mg_DP_round = 1;  // 10^mg_DP_max; the engine forms its own scales
+        int mg_resFormat = 0;
+        int mg_bgcolor = 1, mg_textcolor = 1;
+    } settings;
+
+    // Lifecycle registration
+    struct lifecycle_state {
+        bool m_deactivate_attached = false, m_exit_attached = false, m_activate_attached = false;
+        bool m_resize_registered = false;
+    } lifecycle;
+
+    // Calculator screen elements
+    struct calculator_elements {
+        QPointer<platform::skinned_button> btn_bg;
+        QPointer<platform::shape> r_black, r_white, r_line, r_light_grey;
+        QPointer<platform::skinned_button> btn_info;
+        QPointer<platform::text_field> btn_info_label;
+        QPointer<platform::skinned_button> btn_history, btn_back, btn_forward, btn_undo;
+        QPointer<platform::skinned_button> btn_email, btn_clearhistory, btn_show_hide;
+        QPointer<platform::html_view> result_webview;
+        QPointer<platform::text_field> m_number_txt;
+        QVector<QPointer<platform::skinned_button>> ma_buttons;  // count n at n - 2
+        QVector<QVector<QPointer<platform::text_field>>> ma_textFields;
+        QVector<QVector<QPointer<platform::shape>>> ma_Rect;
+        QVector<QPointer<platform::shape>> ma_line;
+        QVector<QPointer<platform::drop_list>> ma_Operators;
+        QVector<QPointer<platform::skinned_button>> ma_btns;  // key k of the key table at k
+        QPointer<QAction> m_save_action, m_print_action;      // the result view's context menu
+    } calculator;
+
+    // Settings screen elements
+    struct settings_elements {
+        QPointer<platform::shape> r_main_bg, r_bg2, r_toolbar, r_orange;
+        QPointer<platform::skinned_button> btn_about, btn_settings;
+        QPointer<platform::text_field> m_legal;
+        QPointer<platform::text_field> m_LanguageTxt, m_DecimalPlaces, m_RoundFraction;
+        QPointer<platform::drop_list> btn_language, btn_DecimalPlaces, btn_RoundFraction;
+        QPointer<platform::shape> m_Triangle21, m_Triangle22, m_Triangle31, m_Triangle32,
+            m_Triangle41, m_Triangle42;
+        QPointer<platform::text_field> m_colors;
+        QPointer<platform::text_field> m_app_version;
+        QPointer<platform::skinned_button> mb_app_version;
+        QPointer<platform::skinned_button> btn_terms, btn_ok, m_HelpBtn, m_OtherBtn;
+        QVector<QPointer<platform::skinned_button>> ma_btn_colors;  // theme t's swatch at t
+    } settings_screen;
+};
+
+class document_class : public QWidget, private document_state {
     Q_OBJECT
 public:
     explicit document_class(QWidget* parent = nullptr);  // startup.cpp
     ~document_class() override;
+
+    // Everything the object holds, read-only: what the driver dumps and the tests check.
+    const document_state& state() const { return *this; }
 
     // ---- start-up (app/startup.cpp) --------------------------------------
     void enter_calculator_screen();
@@ -100,6 +219,9 @@ public:
     int recalculate(int value, int axis, bool orientation_aware) const;
     static void sleep(int ms);
     void register_resize(bool on);  // (un)register handleResize for the resize event
+    // One request raised and served, a rebuilt screen painted, then a settle of settle_ms;
+    // the last answer. The bench times the serving without the paint and the settle.
+    int serve_request(int settle_ms = 10, bool paint_rebuilt = true);
     bool resize_registered() const { return m_resize_registered; }
 
     // ---- calculator screen (app/calculator_screen.cpp) --------------------
@@ -178,6 +300,9 @@ public:
     void position_reset();  // after a field or operator change
     void update_toolbar();
     static history_entry empty_entry() { return history_entry{}; }
+    // The one test seam: a history of any length at once, as the file writer's crash test
+    // needs it; the position after its last entry. Nothing else is touched.
+    void set_history_for_test(const QVector<history_entry>& entries);
 
     // ---- save as and print (app/page_files.cpp) ----------------------------
     QString page_markup() const;     // the page the result view holds: history or solution
@@ -188,7 +313,6 @@ public:
     void print_page_to(QPrinter& printer);
     void print_page_dialog();    // Ctrl+P
     void update_page_actions();  // the context menu's entries: texts, enabling
-    QPointer<QAction> m_save_action, m_print_action;
 
     // ---- history file (app/history_file.cpp) -------------------------------
     void save_history();
@@ -217,6 +341,7 @@ public:
     void m_HelpBtnClick();
     void m_OtherBtnClick();
     void mb_app_versionClick();
+    void use_language(int language);  // the command line's choice, before a screen is built
 
     // ---- settings file and lifecycle (app/lifecycle.cpp) -------------
     void save_dat();
@@ -250,113 +375,137 @@ public:
     QPointer<QWidget> m_key_list;       // the key list while it is shown
     bool m_by_key = false;              // the press being handled came from the keyboard
 
-    // ---- fields --------------------------------------------------------------
-    // Screen, device and rebuild control
-    int mg_device = 0;
-    int mg_orientation = 0;
-    int mg_screen_width = 1024, mg_screen_height = 768;
-    int mg_x = 0, mg_y = 0;
-    bool mg_done = false;
-    bool mg_resizing = false;
-    QVector<double> mga_stack;
-    double m_start_time = 0;
-    int m_returned = 0;
-    bool mg_need_rotate = false;
-    bool mg_settings = false;
-    screen_kind m_screen = screen_kind::none;  // the screen shown
-    QSize m_built_size;                        // the size the shown screen was built for
-
-    // Operands and selection
-    int mg_fractions_num = 3;
-    int mg_fractions_l_num = 3;
-    int mg_fractions_max2 = 4;
-    int m_fractions_max = 0;
-    std::array<std::array<QString, 3>, 6> ma_mg_Coefficients;
-    std::array<int, 5> mg_selected_operator{};
-    int mg_selected_index1 = 0, mg_selected_index2 = 0;
-    int mg_maxChars = 7;
-    int mg_LastKey = 0;
-
-    // Screen layout state
-    bool mg_keyboard = true;
-    int m_row = 4, m_col = 4;
-    int mg_btn0_height = 0;
-    int mgl_style1_size = 32;
-    std::array<buttons_number, 2> mga_buttons_number;
-    std::array<std::vector<key_record>, 2> mg_buttons_data;
-    std::array<std::array<scene_record, 12>, 2> mga_scene1, mgla_scene1;
-    std::array<std::array<scene_record, 15>, 2> mga_scene2, mgla_scene2;
-
-    // Results, history and working values
-    QString mg_result;
-    bool mg_is_solved = false;
-    QString mg_history;
-    bool mg_ishistory = false;
-    QVector<history_entry> ma_mg_history;
-    int mg_history_max = 25;
-    int mg_history_count = 0;
-    int mg_h_postion = -1;
-    history_entry mg_undo;
-    std::vector<fraction> ma_Fractions;
-    QStringList mla_operators;
-    QString m_rnd_result, m_rnd_result2;
-    QString m_minus = QStringLiteral("&#8209;");
-    QString m_header, m_header1, m_footter1;
-
-    // Settings and numeric precision
-    int mg_language = 1;
-    int mg_DP_max = 3;
-    int m_DP_max = 3;
-    int mg_RF_max = 4;
-    int mg_RF_round = 1;
-    int mg_round = 1;
-    int mg_DP_round = 1;
-    int mg_resFormat = 0;
-    int mg_bgcolor = 1, mg_textcolor = 1;
-    QString mg_app_url;
-
+private:
     // Text formats (init_app)
     platform::text_format style0_Format, style1_Format, style2_Format, style3_Format;
     platform::text_format btns_hFormat, btns_h_dFormat, btns_back_forward_Format,
         btns_back_forward_d_Format, btns_undo_Format, btns_undo_d_Format, btns_eFormat,
         btns_clearhistoryFormat, btns_shFormat, btns_fdFormat;
 
-    // Calculator screen elements
-    QPointer<platform::skinned_button> btn_bg;
-    QPointer<platform::shape> r_black, r_white, r_line, r_light_grey;
-    QPointer<platform::skinned_button> btn_info;
-    QPointer<platform::text_field> btn_info_label;
-    QPointer<platform::skinned_button> btn_history, btn_back, btn_forward, btn_undo;
-    QPointer<platform::skinned_button> btn_email, btn_clearhistory, btn_show_hide;
-    QPointer<platform::html_view> result_webview;
-    QPointer<platform::text_field> m_number_txt;
-    QVector<QPointer<platform::skinned_button>> ma_buttons;  // count n at n - 2
-    QVector<QVector<QPointer<platform::text_field>>> ma_textFields;
-    QVector<QVector<QPointer<platform::shape>>> ma_Rect;
-    QVector<QPointer<platform::shape>> ma_line;
-    QVector<QPointer<platform::drop_list>> ma_Operators;
-    QVector<QPointer<platform::skinned_button>> ma_btns;  // key k of the key table at k
-
-    // Settings screen elements
-    QPointer<platform::shape> r_main_bg, r_bg2, r_toolbar, r_orange;
-    QPointer<platform::skinned_button> btn_about, btn_settings;
-    QPointer<platform::text_field> m_legal;
-    QPointer<platform::text_field> m_LanguageTxt, m_DecimalPlaces, m_RoundFraction;
-    QPointer<platform::drop_list> btn_language, btn_DecimalPlaces, btn_RoundFraction;
-    QPointer<platform::shape> m_Triangle21, m_Triangle22, m_Triangle31, m_Triangle32, m_Triangle41,
-        m_Triangle42;
-    QPointer<platform::text_field> m_colors;
-    QPointer<platform::text_field> m_app_version;
-    QPointer<platform::skinned_button> mb_app_version;
-    QPointer<platform::skinned_button> btn_terms, btn_ok, m_HelpBtn, m_OtherBtn;
-    QVector<QPointer<platform::skinned_button>> ma_btn_colors;  // theme t's swatch at t
-
-    // Lifecycle registration
-    bool m_deactivate_attached = false, m_exit_attached = false, m_activate_attached = false;
-    bool m_resize_registered = false;
-
-    // The last document loaded into the HTML view (the driver's "page").
-    QString m_last_page;
+    // The handlers' own names for the fields of the state.
+    decltype(display_state::mg_device)& mg_device = display.mg_device;
+    decltype(display_state::mg_orientation)& mg_orientation = display.mg_orientation;
+    decltype(display_state::mg_screen_width)& mg_screen_width = display.mg_screen_width;
+    decltype(display_state::mg_screen_height)& mg_screen_height = display.mg_screen_height;
+    decltype(display_state::mg_x)& mg_x = display.mg_x;
+    decltype(display_state::mg_y)& mg_y = display.mg_y;
+    decltype(display_state::mg_done)& mg_done = display.mg_done;
+    decltype(display_state::mg_resizing)& mg_resizing = display.mg_resizing;
+    decltype(display_state::mga_stack)& mga_stack = display.mga_stack;
+    decltype(display_state::m_start_time)& m_start_time = display.m_start_time;
+    decltype(display_state::m_returned)& m_returned = display.m_returned;
+    decltype(display_state::mg_need_rotate)& mg_need_rotate = display.mg_need_rotate;
+    decltype(display_state::mg_settings)& mg_settings = display.mg_settings;
+    decltype(display_state::m_screen)& m_screen = display.m_screen;
+    decltype(display_state::m_built_size)& m_built_size = display.m_built_size;
+    decltype(operand_state::mg_fractions_num)& mg_fractions_num = operands.mg_fractions_num;
+    decltype(operand_state::mg_fractions_l_num)& mg_fractions_l_num = operands.mg_fractions_l_num;
+    decltype(operand_state::mg_fractions_max2)& mg_fractions_max2 = operands.mg_fractions_max2;
+    decltype(operand_state::m_fractions_max)& m_fractions_max = operands.m_fractions_max;
+    decltype(operand_state::ma_mg_Coefficients)& ma_mg_Coefficients = operands.ma_mg_Coefficients;
+    decltype(operand_state::mg_selected_operator)& mg_selected_operator =
+        operands.mg_selected_operator;
+    decltype(operand_state::mg_selected_index1)& mg_selected_index1 = operands.mg_selected_index1;
+    decltype(operand_state::mg_selected_index2)& mg_selected_index2 = operands.mg_selected_index2;
+    decltype(operand_state::mg_maxChars)& mg_maxChars = operands.mg_maxChars;
+    decltype(operand_state::mg_LastKey)& mg_LastKey = operands.mg_LastKey;
+    decltype(layout_state::mg_keyboard)& mg_keyboard = screen_layout.mg_keyboard;
+    decltype(layout_state::m_row)& m_row = screen_layout.m_row;
+    decltype(layout_state::m_col)& m_col = screen_layout.m_col;
+    decltype(layout_state::mg_btn0_height)& mg_btn0_height = screen_layout.mg_btn0_height;
+    decltype(layout_state::mgl_style1_size)& mgl_style1_size = screen_layout.mgl_style1_size;
+    decltype(layout_state::mga_buttons_number)& mga_buttons_number =
+        screen_layout.mga_buttons_number;
+    decltype(layout_state::mg_buttons_data)& mg_buttons_data = screen_layout.mg_buttons_data;
+    decltype(layout_state::mga_scene1)& mga_scene1 = screen_layout.mga_scene1;
+    decltype(layout_state::mgla_scene1)& mgla_scene1 = screen_layout.mgla_scene1;
+    decltype(layout_state::mga_scene2)& mga_scene2 = screen_layout.mga_scene2;
+    decltype(layout_state::mgla_scene2)& mgla_scene2 = screen_layout.mgla_scene2;
+    decltype(result_state::mg_result)& mg_result = results.mg_result;
+    decltype(result_state::mg_is_solved)& mg_is_solved = results.mg_is_solved;
+    decltype(result_state::mg_history)& mg_history = results.mg_history;
+    decltype(result_state::mg_ishistory)& mg_ishistory = results.mg_ishistory;
+    decltype(result_state::ma_mg_history)& ma_mg_history = results.ma_mg_history;
+    decltype(result_state::mg_history_max)& mg_history_max = results.mg_history_max;
+    decltype(result_state::mg_history_count)& mg_history_count = results.mg_history_count;
+    decltype(result_state::mg_h_postion)& mg_h_postion = results.mg_h_postion;
+    decltype(result_state::mg_undo)& mg_undo = results.mg_undo;
+    decltype(result_state::m_rnd_result)& m_rnd_result = results.m_rnd_result;
+    decltype(result_state::m_rnd_result2)& m_rnd_result2 = results.m_rnd_result2;
+    decltype(result_state::m_minus)& m_minus = results.m_minus;
+    decltype(result_state::m_header)& m_header = results.m_header;
+    decltype(result_state::m_header1)& m_header1 = results.m_header1;
+    decltype(result_state::m_footter1)& m_footter1 = results.m_footter1;
+    decltype(result_state::m_last_page)& m_last_page = results.m_last_page;
+    decltype(settings_state::mg_language)& mg_language = settings.mg_language;
+    decltype(settings_state::mg_DP_max)& mg_DP_max = settings.mg_DP_max;
+    decltype(settings_state::m_DP_max)& m_DP_max = settings.m_DP_max;
+    decltype(settings_state::mg_RF_max)& mg_RF_max = settings.mg_RF_max;
+    decltype(settings_state::mg_RF_round)& mg_RF_round = settings.mg_RF_round;
+    decltype(settings_state::mg_DP_round)& mg_DP_round = settings.mg_DP_round;
+    decltype(settings_state::mg_resFormat)& mg_resFormat = settings.mg_resFormat;
+    decltype(settings_state::mg_bgcolor)& mg_bgcolor = settings.mg_bgcolor;
+    decltype(settings_state::mg_textcolor)& mg_textcolor = settings.mg_textcolor;
+    decltype(lifecycle_state::m_deactivate_attached)& m_deactivate_attached =
+        lifecycle.m_deactivate_attached;
+    decltype(lifecycle_state::m_exit_attached)& m_exit_attached = lifecycle.m_exit_attached;
+    decltype(lifecycle_state::m_activate_attached)& m_activate_attached =
+        lifecycle.m_activate_attached;
+    decltype(lifecycle_state::m_resize_registered)& m_resize_registered =
+        lifecycle.m_resize_registered;
+    decltype(calculator_elements::btn_bg)& btn_bg = calculator.btn_bg;
+    decltype(calculator_elements::r_black)& r_black = calculator.r_black;
+    decltype(calculator_elements::r_white)& r_white = calculator.r_white;
+    decltype(calculator_elements::r_line)& r_line = calculator.r_line;
+    decltype(calculator_elements::r_light_grey)& r_light_grey = calculator.r_light_grey;
+    decltype(calculator_elements::btn_info)& btn_info = calculator.btn_info;
+    decltype(calculator_elements::btn_info_label)& btn_info_label = calculator.btn_info_label;
+    decltype(calculator_elements::btn_history)& btn_history = calculator.btn_history;
+    decltype(calculator_elements::btn_back)& btn_back = calculator.btn_back;
+    decltype(calculator_elements::btn_forward)& btn_forward = calculator.btn_forward;
+    decltype(calculator_elements::btn_undo)& btn_undo = calculator.btn_undo;
+    decltype(calculator_elements::btn_email)& btn_email = calculator.btn_email;
+    decltype(calculator_elements::btn_clearhistory)& btn_clearhistory = calculator.btn_clearhistory;
+    decltype(calculator_elements::btn_show_hide)& btn_show_hide = calculator.btn_show_hide;
+    decltype(calculator_elements::result_webview)& result_webview = calculator.result_webview;
+    decltype(calculator_elements::m_number_txt)& m_number_txt = calculator.m_number_txt;
+    decltype(calculator_elements::ma_buttons)& ma_buttons = calculator.ma_buttons;
+    decltype(calculator_elements::ma_textFields)& ma_textFields = calculator.ma_textFields;
+    decltype(calculator_elements::ma_Rect)& ma_Rect = calculator.ma_Rect;
+    decltype(calculator_elements::ma_line)& ma_line = calculator.ma_line;
+    decltype(calculator_elements::ma_Operators)& ma_Operators = calculator.ma_Operators;
+    decltype(calculator_elements::ma_btns)& ma_btns = calculator.ma_btns;
+    decltype(calculator_elements::m_save_action)& m_save_action = calculator.m_save_action;
+    decltype(calculator_elements::m_print_action)& m_print_action = calculator.m_print_action;
+    decltype(settings_elements::r_main_bg)& r_main_bg = settings_screen.r_main_bg;
+    decltype(settings_elements::r_bg2)& r_bg2 = settings_screen.r_bg2;
+    decltype(settings_elements::r_toolbar)& r_toolbar = settings_screen.r_toolbar;
+    decltype(settings_elements::r_orange)& r_orange = settings_screen.r_orange;
+    decltype(settings_elements::btn_about)& btn_about = settings_screen.btn_about;
+    decltype(settings_elements::btn_settings)& btn_settings = settings_screen.btn_settings;
+    decltype(settings_elements::m_legal)& m_legal = settings_screen.m_legal;
+    decltype(settings_elements::m_LanguageTxt)& m_LanguageTxt = settings_screen.m_LanguageTxt;
+    decltype(settings_elements::m_DecimalPlaces)& m_DecimalPlaces = settings_screen.m_DecimalPlaces;
+    decltype(settings_elements::m_RoundFraction)& m_RoundFraction = settings_screen.m_RoundFraction;
+    decltype(settings_elements::btn_language)& btn_language = settings_screen.btn_language;
+    decltype(settings_elements::btn_DecimalPlaces)& btn_DecimalPlaces =
+        settings_screen.btn_DecimalPlaces;
+    decltype(settings_elements::btn_RoundFraction)& btn_RoundFraction =
+        settings_screen.btn_RoundFraction;
+    decltype(settings_elements::m_Triangle21)& m_Triangle21 = settings_screen.m_Triangle21;
+    decltype(settings_elements::m_Triangle22)& m_Triangle22 = settings_screen.m_Triangle22;
+    decltype(settings_elements::m_Triangle31)& m_Triangle31 = settings_screen.m_Triangle31;
+    decltype(settings_elements::m_Triangle32)& m_Triangle32 = settings_screen.m_Triangle32;
+    decltype(settings_elements::m_Triangle41)& m_Triangle41 = settings_screen.m_Triangle41;
+    decltype(settings_elements::m_Triangle42)& m_Triangle42 = settings_screen.m_Triangle42;
+    decltype(settings_elements::m_colors)& m_colors = settings_screen.m_colors;
+    decltype(settings_elements::m_app_version)& m_app_version = settings_screen.m_app_version;
+    decltype(settings_elements::mb_app_version)& mb_app_version = settings_screen.mb_app_version;
+    decltype(settings_elements::btn_terms)& btn_terms = settings_screen.btn_terms;
+    decltype(settings_elements::btn_ok)& btn_ok = settings_screen.btn_ok;
+    decltype(settings_elements::m_HelpBtn)& m_HelpBtn = settings_screen.m_HelpBtn;
+    decltype(settings_elements::m_OtherBtn)& m_OtherBtn = settings_screen.m_OtherBtn;
+    decltype(settings_elements::ma_btn_colors)& ma_btn_colors = settings_screen.ma_btn_colors;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -370,6 +519,10 @@ private:
     void serve_pending_resizes();      // a size that changed while a rebuild was served
     bool m_start_polling = false;      // the start sequence waits for a usable size
     const color_theme& theme() const;  // theme_at(mg_bgcolor)
+
+    // history helpers (app/history.cpp)
+    history_entry shown_entry() const;  // the shown row: every field's text, every gap's choice
+    void load_store(const history_entry& e);  // into the store, for the operands shown
     // An element leaves the display and every look-up at once, and is deleted later.
     static void retire(QWidget* w);
     template <class W>

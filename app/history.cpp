@@ -17,47 +17,11 @@ namespace {
 
 const QString kSeparator = QStringLiteral("<br><br>");
 
-// The shown operand row as an entry: every shown field's text and every gap's choice.
-history_entry snapshot(const document_class& d) {
-    history_entry e;
-    e.fractions_number = d.mg_fractions_num;
-    for (int k = 0; k < d.mg_fractions_num; ++k) {
-        QVector<QString> row;
-        for (int f = 0; f < mg_num; ++f) {
-            QString t;
-            if (k < d.ma_textFields.size() && f < d.ma_textFields[k].size() &&
-                d.ma_textFields[k][f])
-                t = d.ma_textFields[k][f]->plain();
-            else if (k < int(d.ma_mg_Coefficients.size())) t = d.ma_mg_Coefficients[k][f];
-            row.push_back(t);
-        }
-        e.ma_fields.push_back(row);
-    }
-    for (int k = 0; k < d.mg_fractions_num - 1; ++k) {
-        int v = k < int(d.mg_selected_operator.size()) ? d.mg_selected_operator[k] : 0;
-        if (k < d.ma_Operators.size() && d.ma_Operators[k]) v = d.ma_Operators[k]->selected();
-        e.ma_operators.push_back(std::max(v, 0));
-    }
-    return e;
-}
-
 bool any_text(const history_entry& e) {
     for (const auto& row : e.ma_fields)
         for (const auto& t : row)
             if (!t.isEmpty()) return true;
     return false;
-}
-
-// Writes an entry into the operand store for the operands shown; what the entry
-// does not hold becomes empty.
-void load_store(document_class& d, const history_entry& e) {
-    for (int k = 0; k < d.mg_fractions_num && k < int(d.ma_mg_Coefficients.size()); ++k)
-        for (int f = 0; f < mg_num; ++f)
-            d.ma_mg_Coefficients[k][f] = (k < e.ma_fields.size() && f < e.ma_fields[k].size())
-                                             ? e.ma_fields[k][f]
-                                             : QString();
-    for (int k = 0; k < d.mg_fractions_num - 1 && k < int(d.mg_selected_operator.size()); ++k)
-        d.mg_selected_operator[k] = k < e.ma_operators.size() ? e.ma_operators[k] : 0;
 }
 
 void set_glyph_state(platform::skinned_button* b, bool on, const platform::text_format& enabled,
@@ -70,6 +34,41 @@ void set_glyph_state(platform::skinned_button* b, bool on, const platform::text_
 }
 
 }  // namespace
+
+// The shown operand row as an entry: every shown field's text and every gap's choice.
+history_entry document_class::shown_entry() const {
+    history_entry e;
+    e.fractions_number = mg_fractions_num;
+    for (int k = 0; k < mg_fractions_num; ++k) {
+        QVector<QString> row;
+        for (int f = 0; f < mg_num; ++f) {
+            QString t;
+            if (k < ma_textFields.size() && f < ma_textFields[k].size() && ma_textFields[k][f])
+                t = ma_textFields[k][f]->plain();
+            else if (k < int(ma_mg_Coefficients.size())) t = ma_mg_Coefficients[k][f];
+            row.push_back(t);
+        }
+        e.ma_fields.push_back(row);
+    }
+    for (int k = 0; k < mg_fractions_num - 1; ++k) {
+        int v = k < int(mg_selected_operator.size()) ? mg_selected_operator[k] : 0;
+        if (k < ma_Operators.size() && ma_Operators[k]) v = ma_Operators[k]->selected();
+        e.ma_operators.push_back(std::max(v, 0));
+    }
+    return e;
+}
+
+// Writes an entry into the operand store for the operands shown; what the entry
+// does not hold becomes empty.
+void document_class::load_store(const history_entry& e) {
+    for (int k = 0; k < mg_fractions_num && k < int(ma_mg_Coefficients.size()); ++k)
+        for (int f = 0; f < mg_num; ++f)
+            ma_mg_Coefficients[k][f] = (k < e.ma_fields.size() && f < e.ma_fields[k].size())
+                                           ? e.ma_fields[k][f]
+                                           : QString();
+    for (int k = 0; k < mg_fractions_num - 1 && k < int(mg_selected_operator.size()); ++k)
+        mg_selected_operator[k] = k < e.ma_operators.size() ? e.ma_operators[k] : 0;
+}
 
 void document_class::append_history(const QString& line, const history_entry& entry) {
     mg_history = mg_history.isEmpty() ? line : line + kSeparator + mg_history;
@@ -123,7 +122,7 @@ void document_class::show_instance() {
     const int count = std::clamp(e.fractions_number, 2, int(mg_fractions_max));
     if (count != mg_fractions_num) mg_fractions_num = mg_fractions_l_num = count;
 
-    load_store(*this, e);
+    load_store(e);
 
     if (mg_orientation == 0 && mg_fractions_num > mg_fractions_max2) {
         mg_fractions_num = mg_fractions_max2;
@@ -136,7 +135,7 @@ void document_class::show_instance() {
 }
 
 void document_class::capture_undo_C() {
-    const history_entry now = snapshot(*this);
+    const history_entry now = shown_entry();
     if (!any_text(now)) return;  // a second "C" keeps what the first one cleared
     mg_undo.fractions_number = now.fractions_number;
     mg_undo.ma_fields = now.ma_fields;
@@ -147,7 +146,7 @@ void document_class::capture_undo_CE() {
     const int k = mg_selected_index1, f = mg_selected_index2;
     if (k >= ma_textFields.size() || f >= ma_textFields[k].size() || !ma_textFields[k][f]) return;
     if (ma_textFields[k][f]->plain().isEmpty()) return;
-    mg_undo = snapshot(*this);
+    mg_undo = shown_entry();
 }
 
 void document_class::undo() {
@@ -159,7 +158,7 @@ void document_class::undo() {
         mg_fractions_num = mg_fractions_l_num = count;
     // Fewer operands than before: the selection must stay on one that is shown.
     if (mg_selected_index1 > mg_fractions_num - 1) mg_selected_index1 = 0;
-    load_store(*this, mg_undo);
+    load_store(mg_undo);
     update_fields(true);
 }
 
@@ -171,6 +170,12 @@ void document_class::clear_history() {
     if (!mg_keyboard) button_show();
     mg_ishistory = false;
     save_history();  // the file forgets at once, whatever happens next
+}
+
+void document_class::set_history_for_test(const QVector<history_entry>& entries) {
+    ma_mg_history = entries;
+    mg_history_count = int(entries.size());
+    mg_h_postion = mg_history_count;
 }
 
 void document_class::position_reset() {

@@ -94,7 +94,8 @@ public:
 
     void place_ring() {
         QWidget* f = doc_->focusWidget();
-        const bool show = keyboard_focus_ && doc_->m_screen == screen_kind::settings && f &&
+        const bool show = keyboard_focus_ &&
+                          doc_->state().display.m_screen == screen_kind::settings && f &&
                           f != doc_ && f->isVisible() && f->window() == doc_;
         if (!show) {
             if (ring_) ring_->hide();
@@ -164,10 +165,12 @@ bool select_field(document_class& d, int i, int j) {
 
 // The keypad key that sends a command: key k of the table is ma_btns[k].
 skinned_button* keypad_key(const document_class& d, command c, int value) {
-    const auto& keys = d.mg_buttons_data[std::size_t(d.mg_orientation)];
-    for (int k = 0; k < d.ma_btns.size() && k < int(keys.size()); ++k) {
+    const auto& keys =
+        d.state().screen_layout.mg_buttons_data[std::size_t(d.state().display.mg_orientation)];
+    for (int k = 0; k < d.state().calculator.ma_btns.size() && k < int(keys.size()); ++k) {
         const std::optional<command_press>& p = keys[std::size_t(k)].sends;
-        if (p && p->what == c && (c != command::digit || p->value == value)) return d.ma_btns[k];
+        if (p && p->what == c && (c != command::digit || p->value == value))
+            return d.state().calculator.ma_btns[k];
     }
     return nullptr;
 }
@@ -177,7 +180,7 @@ skinned_button* keypad_key(const document_class& d, command c, int value) {
 bool press_key(document_class& d, command c, int value = 0) {
     skinned_button* key = keypad_key(d, c, value);
     if (!key) return false;
-    if (!d.mg_keyboard) {
+    if (!d.state().screen_layout.mg_keyboard) {
         const auto s = d.selected_field();
         d.field_select(d.field_at(s.i, s.j));
     }
@@ -188,19 +191,20 @@ bool press_key(document_class& d, command c, int value = 0) {
 bool press_command(document_class& d, command c, int value) {
     switch (c) {
     case command::undo:
-        return press(d.btn_undo);
+        return press(d.state().calculator.btn_undo);
     case command::back:
-        return press(d.btn_back);
+        return press(d.state().calculator.btn_back);
     case command::forward:
-        return press(d.btn_forward);
+        return press(d.state().calculator.btn_forward);
     case command::history_page:
-        return press(d.btn_history);
+        return press(d.state().calculator.btn_history);
     case command::clear_history:
-        return press(d.btn_clearhistory);
+        return press(d.state().calculator.btn_clearhistory);
     case command::settings:
-        return press(d.btn_info);
+        return press(d.state().calculator.btn_info);
     case command::count:
-        return value - 2 >= 0 && value - 2 < d.ma_buttons.size() && press(d.ma_buttons[value - 2]);
+        return value - 2 >= 0 && value - 2 < d.state().calculator.ma_buttons.size() &&
+               press(d.state().calculator.ma_buttons[value - 2]);
     case command::digit:
     case command::backspace:
     case command::clear:
@@ -217,13 +221,15 @@ bool press_command(document_class& d, command c, int value) {
 // operand comes first when its count button can be pressed.
 void choose_operator(document_class& d, int index) {
     const int i = d.selected_field().i;
-    if (i >= d.mg_fractions_num - 1) {
-        const int more = d.mg_fractions_num + 1;
-        if (more - 2 >= d.ma_buttons.size() || !press(d.ma_buttons[more - 2])) return;
-        if (i >= d.mg_fractions_num - 1) return;
+    if (i >= d.state().operands.mg_fractions_num - 1) {
+        const int more = d.state().operands.mg_fractions_num + 1;
+        if (more - 2 >= d.state().calculator.ma_buttons.size() ||
+            !press(d.state().calculator.ma_buttons[more - 2]))
+            return;
+        if (i >= d.state().operands.mg_fractions_num - 1) return;
     }
-    if (i >= d.ma_Operators.size()) return;
-    drop_list* list = d.ma_Operators[i];
+    if (i >= d.state().calculator.ma_Operators.size()) return;
+    drop_list* list = d.state().calculator.ma_Operators[i];
     if (!usable(list)) return;
     d.operator_select();  // the press on the list
     list->choose(index);  // the choice; its change handler runs when it differs
@@ -258,7 +264,7 @@ void slash(document_class& d) {
 
 // Tab and Shift+Tab: every field in reading order, round again at the ends.
 void step_field(document_class& d, int by) {
-    const int total = int(d.ma_textFields.size()) * 3;
+    const int total = int(d.state().calculator.ma_textFields.size()) * 3;
     if (total == 0) return;
     const auto s = d.selected_field();
     const int next = ((s.i * 3 + s.j + by) % total + total) % total;
@@ -283,14 +289,16 @@ bool calculator_key(document_class& d, QKeyEvent* e) {
             return true;
         }
         if (press_command(d, b.cmd, m->value) && b.cmd == command::settings &&
-            d.m_screen == screen_kind::settings) {
+            d.state().display.m_screen == screen_kind::settings) {
             // Arriving by key, the focus starts on the tab of the page shown.
-            if (skinned_button* tab = d.mg_settings ? d.btn_settings : d.btn_about)
+            if (skinned_button* tab = d.state().display.mg_settings
+                                          ? d.state().settings_screen.btn_settings
+                                          : d.state().settings_screen.btn_about)
                 tab->setFocus(Qt::TabFocusReason);
         }
         return true;
     case key_action::email:
-        press(d.btn_email);
+        press(d.state().calculator.btn_email);
         return true;
     case key_action::paste:
         d.paste_expression();
@@ -341,7 +349,7 @@ bool activate_focused(document_class& d) {
     if (!b) return false;
     const QString name = b->objectName();
     press(b);
-    if (d.m_screen != screen_kind::settings) return true;
+    if (d.state().display.m_screen != screen_kind::settings) return true;
     for (QWidget* w : d.findChildren<QWidget*>(name))
         if (usable(w) && (w->focusPolicy() & Qt::TabFocus)) {
             w->setFocus(Qt::TabFocusReason);
@@ -351,14 +359,15 @@ bool activate_focused(document_class& d) {
 }
 
 bool settings_key(document_class& d, QKeyEvent* e) {
-    for (drop_list* l :
-         {d.btn_language.data(), d.btn_DecimalPlaces.data(), d.btn_RoundFraction.data()})
+    for (drop_list* l : {d.state().settings_screen.btn_language.data(),
+                         d.state().settings_screen.btn_DecimalPlaces.data(),
+                         d.state().settings_screen.btn_RoundFraction.data()})
         if (l && l->is_open()) return false;  // the opened list has the keys
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
     if (mods != Qt::NoModifier) return false;
     switch (e->key()) {
     case Qt::Key_Escape:
-        press(d.btn_ok);
+        press(d.state().settings_screen.btn_ok);
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:

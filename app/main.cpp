@@ -37,11 +37,11 @@ int main(int argc, char** argv) {
     quotivo::document_class doc;
     // Asked for on the command line: wins over the settings file, and is kept like a choice.
     if (!opts.lang.isEmpty())
-        doc.mg_language = quotivo::language_from_code(opts.lang.toStdString());
+        doc.use_language(quotivo::language_from_code(opts.lang.toStdString()));
 
     // On a desktop the window is the device: turning it swaps its sides, and the
     // resize that follows rebuilds the screen as a real rotation would.
-    quotivo::desktop::add_window_actions(doc, [&doc] { return doc.mg_language; });
+    quotivo::desktop::add_window_actions(doc, [&doc] { return doc.state().settings.mg_language; });
 
     quotivo::desktop::prepare_window(doc, opts);
     quotivo::platform::after_first_paint(doc, quotivo::desktop::set_window_icon);

@@ -11,40 +11,35 @@
 
 namespace quotivo {
 
-namespace {
-
-// One request raised and served; the answer of the last attempt.
-int serve_request(document_class& d) {
+int document_class::serve_request(int settle_ms, bool paint_rebuilt) {
     // No second request starts while this one is served.
-    d.register_resize(false);
-    const QSize built = d.m_built_size;
+    register_resize(false);
+    const QSize built = m_built_size;
 
     // The request joins the queue under its time.
     const double t = platform::system::clock_ms();
-    d.mga_stack.append(t);
+    mga_stack.append(t);
 
     // Served until it is answered. A size of 50 pixels or less cannot become usable while this thread waits,
     // so such a request is left to the next resize event instead of spinning.
-    int answer = d.processResize(t);
+    int answer = processResize(t);
     while (answer <= 0 && answer != -2) {
-        document_class::sleep(50);
-        answer = d.processResize(t);
+        sleep(50);
+        answer = processResize(t);
     }
 
     // A rebuilt screen is put on the display before the settle: the thread is held
     // through it, and the frame would wait behind it.
-    if (answer == 1 && d.m_built_size != built && d.isVisible()) d.repaint();
+    if (paint_rebuilt && answer == 1 && m_built_size != built && isVisible()) repaint();
     // A short settle, then the request leaves the queue.
-    document_class::sleep(10);
-    d.mg_resizing = false;
-    if (!d.mga_stack.isEmpty()) d.mga_stack.removeFirst();
+    sleep(settle_ms);
+    mg_resizing = false;
+    if (!mga_stack.isEmpty()) mga_stack.removeFirst();
 
     // Listening again for the next size change.
-    d.register_resize(true);
+    register_resize(true);
     return answer;
 }
-
-}  // namespace
 
 QSize document_class::measure_screen() const {
     // The window is the device's screen: its client size is the full-screen size.
@@ -61,7 +56,7 @@ QSize document_class::measure_screen() const {
 }
 
 void document_class::handleResize() {
-    if (serve_request(*this) == 1) serve_pending_resizes();
+    if (serve_request() == 1) serve_pending_resizes();
 }
 
 void document_class::serve_pending_resizes() {
@@ -72,7 +67,7 @@ void document_class::serve_pending_resizes() {
         if (m_screen == screen_kind::none || mg_resizing || !m_resize_registered) return;
         const QSize s = measure_screen();
         if (s == m_built_size || s.width() <= 50 || s.height() <= 50) return;
-        if (serve_request(*this) != 1) return;
+        if (serve_request() != 1) return;
     }
 }
 

@@ -509,15 +509,16 @@ void document_class::process_color(int t) {
 namespace {
 // While a list is open it covers the title, the colour buttons and OK.
 void set_covered(document_class& d, bool covered) {
-    if (d.m_colors) d.m_colors->setVisible(!covered);
-    for (const auto& b : d.ma_btn_colors) {
+    const auto& e = d.state().settings_screen;
+    if (e.m_colors) e.m_colors->setVisible(!covered);
+    for (const auto& b : e.ma_btn_colors) {
         if (!b) continue;
         b->setVisible(!covered);
         b->setEnabled(!covered);
     }
-    if (d.btn_ok) {
-        d.btn_ok->setVisible(!covered);
-        d.btn_ok->setEnabled(!covered);
+    if (e.btn_ok) {
+        e.btn_ok->setVisible(!covered);
+        e.btn_ok->setEnabled(!covered);
     }
 }
 // An opened list covers part of the page: a label, list or triangle it would cut is
@@ -527,10 +528,11 @@ void hide_cut(document_class& d, drop_list* open, shape* up) {
     QWidget* popup = open && open->is_open() ? open->view()->window() : nullptr;
     if (!popup || popup == d.window()) return;
     const QRect covered(d.mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->size());
+    const auto& e = d.state().settings_screen;
     const std::initializer_list<QWidget*> page = {
-        d.m_LanguageTxt, d.m_DecimalPlaces,   d.m_RoundFraction,
-        d.btn_language,  d.btn_DecimalPlaces, d.btn_RoundFraction,
-        d.m_Triangle21,  d.m_Triangle31,      d.m_Triangle41};
+        e.m_LanguageTxt, e.m_DecimalPlaces,   e.m_RoundFraction,
+        e.btn_language,  e.btn_DecimalPlaces, e.btn_RoundFraction,
+        e.m_Triangle21,  e.m_Triangle31,      e.m_Triangle41};
     for (QWidget* w : page) {
         if (!w || w == open || w == up || !w->isVisible()) continue;
         const QRect r(w->mapTo(&d, QPoint(0, 0)), w->size());
@@ -610,5 +612,7 @@ void document_class::m_OtherBtnClick() {
 
 // The version text leads to the help pages.
 void document_class::mb_app_versionClick() { m_HelpBtnClick(); }
+
+void document_class::use_language(int language) { mg_language = language; }
 
 }  // namespace quotivo

@@ -10,7 +10,6 @@
 #include "core/solver.hpp"
 #include "platform/system_services.hpp"
 #include "platform/text_format.hpp"
-#include "settings/maker.hpp"
 #include "settings/messages.hpp"
 #include "settings/themes.hpp"
 
@@ -95,7 +94,6 @@ document_class::document_class(QWidget* parent) : QWidget(parent) {
     (void)ma_mg_message();
 
     mg_resFormat = 2;  // the third style of the fragment table is the one in force
-    mg_app_url = QString::fromUtf8(maker::app_store_url);
 
     // Device class, in this order of tests.
     const QString os = platform::system::os_description();
@@ -266,7 +264,6 @@ void document_class::enter_calculator_screen() {
 
     // Scales from the settings in force.
     m_DP_max = mg_DP_max;
-    mg_round = power_of_ten(mg_decimal_max);
     mg_DP_round = power_of_ten(mg_DP_max);
     mg_RF_round = prepare_RF(mg_RF_max);
 
@@ -318,7 +315,6 @@ void document_class::init_app() {
     // Element lists start empty; update_screen creates the elements in display order.
     ma_line.clear();
     ma_Operators.clear();
-    ma_Fractions.clear();
     ma_textFields.clear();
     ma_Rect.clear();
     ma_buttons.clear();

@@ -22,6 +22,8 @@ namespace {
 struct overrides {
     bool has_language = false;
     QString language;
+    bool has_os = false;
+    QString os;
     QString storage;
     QString made;  // the folder last made: made on the first read after it is chosen
     bool capturing = false;
@@ -34,7 +36,12 @@ overrides& state() {
 }
 }  // namespace
 
-QString os_description() { return QSysInfo::prettyProductName(); }
+QString os_description() { return state().has_os ? state().os : QSysInfo::prettyProductName(); }
+
+void set_os_description(const QString& text) {
+    state().has_os = !text.isEmpty();
+    state().os = text;
+}
 
 QString manufacturer() { return QString(); }
 

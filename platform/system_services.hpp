@@ -13,9 +13,10 @@ namespace quotivo::platform {
 // language and storage directory, and capture URLs instead of opening them.
 namespace system {
 QString os_description();
-QString manufacturer();                       // empty on desktop
-QString language_code();                      // e.g. "en_US"
-void set_language_code(const QString& code);  // override (driver, tests)
+void set_os_description(const QString& text);  // override (bench); empty: the system's again
+QString manufacturer();                        // empty on desktop
+QString language_code();                       // e.g. "en_US"
+void set_language_code(const QString& code);   // override (driver, tests)
 QString version();
 QString storage_dir();
 void set_storage_dir(const QString& dir);  // override (driver, tests)

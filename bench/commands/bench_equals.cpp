@@ -54,7 +54,7 @@ bool wait_for_page(quotivo::platform::html_view* v, int timeout_ms) {
 
 // The "=" key, pressed as a touch would (the handlers run on the press).
 QWidget* equals_key() {
-    for (auto& k : g_drv->doc()->ma_btns)
+    for (auto& k : g_drv->doc()->state().calculator.ma_btns)
         if (k && k->caption() == QLatin1String("=")) return k;
     std::abort();
 }
@@ -88,7 +88,12 @@ void equals_rounds(benchmark::State& state, Timed timed, After after) {
 void BM_equals_to_page_loaded(benchmark::State& state) {
     auto* d = g_drv->doc();
     equals_rounds(
-        state, [d] { return d->result_webview && wait_for_page(d->result_webview, 5000); }, [] {});
+        state,
+        [d] {
+            return d->state().calculator.result_webview &&
+                   wait_for_page(d->state().calculator.result_webview, 5000);
+        },
+        [] {});
 }
 BENCHMARK(BM_equals_to_page_loaded)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
@@ -98,7 +103,8 @@ void BM_equals_press_handler(benchmark::State& state) {
     equals_rounds(
         state, [] { return true; },
         [d] {
-            if (d->result_webview) wait_for_page(d->result_webview, 5000);
+            if (d->state().calculator.result_webview)
+                wait_for_page(d->state().calculator.result_webview, 5000);
         });
 }
 BENCHMARK(BM_equals_press_handler)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
@@ -120,7 +126,8 @@ int main(int argc, char** argv) {
     g_drv = drv.get();
     // First load outside the measurement: the view's engine starts on it.
     step("key =");
-    if (g_drv->doc()->result_webview) wait_for_page(g_drv->doc()->result_webview, 30000);
+    if (g_drv->doc()->state().calculator.result_webview)
+        wait_for_page(g_drv->doc()->state().calculator.result_webview, 30000);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

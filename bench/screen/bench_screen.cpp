@@ -78,25 +78,22 @@ void resize_unserved(document_class& d, int w, int h) {
     while (d.size() != QSize(w, h) && t.elapsed() < 2000) QCoreApplication::processEvents();
 }
 
-// One resize request served as the resize event serves it, less its closing pause.
-void serve(document_class& d) {
-    const double t = quotivo::platform::system::clock_ms();
-    d.mga_stack.append(t);
-    d.processResize(t);
-    d.mg_resizing = false;
-    d.mga_stack.removeFirst();
-}
+// One resize request served as the resize event serves it, less its paint and closing pause.
+void serve(document_class& d) { d.serve_request(0, false); }
 
 void BM_start_to_first_screen(benchmark::State& state) {
     const bool device_wait = state.range(0) != 0;
     for (auto _ : state) {
+        // A phone builds at once: the build alone, without the 25 ms device pause.
+        quotivo::platform::system::set_os_description(device_wait ? QString()
+                                                                  : QStringLiteral("iPhone"));
         const auto t0 = clock_type::now();
         auto d = std::make_unique<document_class>();
         d->resize(1024, 768);
         d->show();
-        if (!device_wait) d->mg_device = 0;  // the build alone, without the 25 ms device pause
         d->enter_calculator_screen();
         state.SetIterationTime(seconds_since(t0));
+        quotivo::platform::system::set_os_description(QString());
         d.reset();
         settle();
     }
@@ -140,7 +137,8 @@ BENCHMARK(BM_rotation_rebuild)
 void BM_rotation_rebuild_with_result_view(benchmark::State& state) {
     auto d = started(1024, 768);
     d->process_button(QStringLiteral("15"), QStringLiteral("="));
-    if (!d->result_webview || !wait_for_page(d->result_webview, 30000)) {
+    if (!d->state().calculator.result_webview ||
+        !wait_for_page(d->state().calculator.result_webview, 30000)) {
         state.SkipWithError("first page not loaded");
         return;
     }
@@ -155,7 +153,7 @@ void BM_rotation_rebuild_with_result_view(benchmark::State& state) {
         flush_deletes();
         state.SetIterationTime(seconds_since(t0));
         // Let the page load before the next turn, as a person would.
-        wait_for_page(d->result_webview, 5000);
+        wait_for_page(d->state().calculator.result_webview, 5000);
         settle();
         if (++n == 10) rss_before = rss_kib();
     }
@@ -173,7 +171,7 @@ BENCHMARK(BM_rotation_rebuild_with_result_view)
 void BM_html_view_creation(benchmark::State& state) {
     auto d = started(1024, 768);
     d->process_button(QStringLiteral("15"), QStringLiteral("="));
-    const QString page = d->m_last_page;
+    const QString page = d->state().results.m_last_page;
     for (auto _ : state) {
         const auto t0 = clock_type::now();
         auto* v = new quotivo::platform::html_view(d.get());

@@ -47,15 +47,18 @@ inline bool wait_for_page(quotivo::document_class& d, int timeout_ms) {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < timeout_ms) {
-        if (d.result_webview && d.result_webview->load_finished()) return true;
+        if (d.state().calculator.result_webview &&
+            d.state().calculator.result_webview->load_finished())
+            return true;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
-    return d.result_webview && d.result_webview->load_finished();
+    return d.state().calculator.result_webview &&
+           d.state().calculator.result_webview->load_finished();
 }
 
 // The key whose caption is `label`, pressed and released as a touch would.
 inline bool press_key(quotivo::document_class& d, const QString& label) {
-    for (auto& k : d.ma_btns) {
+    for (auto& k : d.state().calculator.ma_btns) {
         if (!k || k->caption() != label) continue;
         QWidget* w = k;
         const QPoint c = w->rect().center();

@@ -111,7 +111,8 @@ int main(int argc, char** argv) {
         doc->resize(s);
         QElapsedTimer served;
         served.start();
-        while ((doc->m_built_size != s || doc->mg_resizing) && served.elapsed() < 5000)
+        while ((doc->state().display.m_built_size != s || doc->state().display.mg_resizing) &&
+               served.elapsed() < 5000)
             QCoreApplication::processEvents(QEventLoop::AllEvents);
         if (!bench_support::wait_for_page(*doc, 30000)) {
             std::fputs("memory probe: a page after turning did not load\n", stderr);

@@ -19,7 +19,8 @@ double ms_between(clock_type::time_point a, clock_type::time_point b) {
 }
 
 bool rebuilt_for(const quotivo::document_class& d, QSize s) {
-    return d.size() == s && d.m_built_size == s && !d.mg_resizing && d.resize_registered();
+    return d.size() == s && d.state().display.m_built_size == s && !d.state().display.mg_resizing &&
+           d.resize_registered();
 }
 
 // Resizes to the other orientation and runs events until the screen is built for it.

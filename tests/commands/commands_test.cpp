@@ -60,8 +60,9 @@ struct session {
 };
 
 std::string page_of(const document_class& d, const QString& text) {
-    const auto& theme = quotivo::mga_color[d.mg_bgcolor];
-    const auto head = quotivo::update_header_font(std::string(theme.btnovercolor), d.mg_resFormat);
+    const auto& theme = quotivo::mga_color[d.state().settings.mg_bgcolor];
+    const auto head = quotivo::update_header_font(std::string(theme.btnovercolor),
+                                                  d.state().settings.mg_resFormat);
     return quotivo::page_document(text.toStdString(), head);
 }
 
@@ -77,44 +78,50 @@ std::string probe(const document_class& d, const std::string& key) {
     auto on = [](const auto& btn) { return btn && btn->isEnabled(); };
     if (key == "fields") {
         QStringList rows;
-        for (int k = 0; k < d.mg_fractions_num; ++k) {
+        for (int k = 0; k < d.state().operands.mg_fractions_num; ++k) {
             QVector<QString> row;
-            for (int f = 0; f < 3; ++f) row << d.ma_textFields[k][f]->plain();
+            for (int f = 0; f < 3; ++f) row << d.state().calculator.ma_textFields[k][f]->plain();
             rows << join_row(row);
         }
         return rows.join('|').toStdString();
     }
     if (key == "store") {
         QStringList rows;
-        for (const auto& r : d.ma_mg_Coefficients) rows << QStringList{r[0], r[1], r[2]}.join(',');
+        for (const auto& r : d.state().operands.ma_mg_Coefficients)
+            rows << QStringList{r[0], r[1], r[2]}.join(',');
         return rows.join('|').toStdString();
     }
     if (key == "ops") {
         QStringList l;
-        for (int k = 0; k < d.mg_fractions_num - 1; ++k)
-            l << QString::number(d.ma_Operators[k]->selected());
+        for (int k = 0; k < d.state().operands.mg_fractions_num - 1; ++k)
+            l << QString::number(d.state().calculator.ma_Operators[k]->selected());
         return l.join(',').toStdString();
     }
     if (key == "count")
-        return std::to_string(d.mg_fractions_num) + "/" + std::to_string(d.mg_fractions_l_num);
-    if (key == "entries") return std::to_string(d.ma_mg_history.size());
-    if (key == "pos") return std::to_string(d.mg_h_postion);
-    if (key == "solved") return b(d.mg_is_solved);
-    if (key == "keypad") return b(d.mg_keyboard);
-    if (key == "ishistory") return b(d.mg_ishistory);
-    if (key == "undo") return std::to_string(d.mg_undo.fractions_number);
-    if (key == "rotate") return b(d.mg_need_rotate);
-    if (key == "lastkey") return std::to_string(d.mg_LastKey);
+        return std::to_string(d.state().operands.mg_fractions_num) + "/" +
+               std::to_string(d.state().operands.mg_fractions_l_num);
+    if (key == "entries") return std::to_string(d.state().results.ma_mg_history.size());
+    if (key == "pos") return std::to_string(d.state().results.mg_h_postion);
+    if (key == "solved") return b(d.state().results.mg_is_solved);
+    if (key == "keypad") return b(d.state().screen_layout.mg_keyboard);
+    if (key == "ishistory") return b(d.state().results.mg_ishistory);
+    if (key == "undo") return std::to_string(d.state().results.mg_undo.fractions_number);
+    if (key == "rotate") return b(d.state().display.mg_need_rotate);
+    if (key == "lastkey") return std::to_string(d.state().operands.mg_LastKey);
     if (key == "selected")
-        return std::to_string(d.mg_selected_index1) + "," + std::to_string(d.mg_selected_index2);
+        return std::to_string(d.state().operands.mg_selected_index1) + "," +
+               std::to_string(d.state().operands.mg_selected_index2);
     // history, back, forward, undo buttons
     if (key == "toolbar")
-        return b(on(d.btn_history)) + b(on(d.btn_back)) + b(on(d.btn_forward)) + b(on(d.btn_undo));
+        return b(on(d.state().calculator.btn_history)) + b(on(d.state().calculator.btn_back)) +
+               b(on(d.state().calculator.btn_forward)) + b(on(d.state().calculator.btn_undo));
     if (key == "result") {
-        if (d.mg_result.isEmpty()) return "empty";
-        if (d.mg_result.toStdString() == quotivo::message(d.mg_language, 1)) return "incorrect";
-        if (d.mg_result == kRotate) return "rotate";
-        if (d.mg_result == QLatin1String("0")) return "bare zero";
+        if (d.state().results.mg_result.isEmpty()) return "empty";
+        if (d.state().results.mg_result.toStdString() ==
+            quotivo::message(d.state().settings.mg_language, 1))
+            return "incorrect";
+        if (d.state().results.mg_result == kRotate) return "rotate";
+        if (d.state().results.mg_result == QLatin1String("0")) return "bare zero";
         return "solution";
     }
     if (key == "notice") {  // the one-line notice over the screen, if one is shown
@@ -123,10 +130,16 @@ std::string probe(const document_class& d, const std::string& key) {
         return "none";
     }
     if (key == "page") {  // what the HTML view was last given
-        const std::string page = d.result_webview ? d.result_webview->document().toStdString() : "";
+        const std::string page = d.state().calculator.result_webview
+                                     ? d.state().calculator.result_webview->document().toStdString()
+                                     : "";
         if (page.empty()) return "none";
-        if (!d.mg_result.isEmpty() && page == page_of(d, d.mg_result)) return "result";
-        if (!d.mg_history.isEmpty() && page == page_of(d, d.mg_history)) return "history";
+        if (!d.state().results.mg_result.isEmpty() &&
+            page == page_of(d, d.state().results.mg_result))
+            return "result";
+        if (!d.state().results.mg_history.isEmpty() &&
+            page == page_of(d, d.state().results.mg_history))
+            return "history";
         return "other";
     }
     return "unknown key " + key;
@@ -135,17 +148,20 @@ std::string probe(const document_class& d, const std::string& key) {
 // What holds after every script: list, page and count agree; the lower half shows
 // either the keypad or the result view, never both.
 void check_invariants(const document_class& d) {
-    EXPECT_EQ(d.mg_history_count, d.ma_mg_history.size());
-    const int lines =
-        d.mg_history.isEmpty() ? 0 : d.mg_history.count(QStringLiteral("<br><br>")) + 1;
-    EXPECT_EQ(lines, d.ma_mg_history.size());
-    for (const auto& key : d.ma_btns) {
+    EXPECT_EQ(d.state().results.mg_history_count, d.state().results.ma_mg_history.size());
+    const int lines = d.state().results.mg_history.isEmpty()
+                          ? 0
+                          : d.state().results.mg_history.count(QStringLiteral("<br><br>")) + 1;
+    EXPECT_EQ(lines, d.state().results.ma_mg_history.size());
+    for (const auto& key : d.state().calculator.ma_btns) {
         if (key && !key->text().isEmpty()) {
-            EXPECT_EQ(key->isVisible(), d.mg_keyboard) << key->objectName().toStdString();
+            EXPECT_EQ(key->isVisible(), d.state().screen_layout.mg_keyboard)
+                << key->objectName().toStdString();
         }
     }
-    if (d.result_webview) {
-        EXPECT_EQ(d.result_webview->attached(), !d.mg_keyboard);
+    if (d.state().calculator.result_webview) {
+        EXPECT_EQ(d.state().calculator.result_webview->attached(),
+                  !d.state().screen_layout.mg_keyboard);
     }
 }
 
@@ -413,9 +429,10 @@ std::string line_of(const document_class& d, const quotivo::history_entry& e) {
     for (int k = 0; k < e.fractions_number; ++k)
         for (int f = 0; f < 3; ++f) in.fields[k][f] = e.ma_fields[k][f].toStdString();
     for (int k = 0; k + 1 < e.fractions_number; ++k) in.operators[k] = e.ma_operators[k];
-    quotivo::solve_settings st =
-        quotivo::solve_settings_for(d.mg_language, d.mg_DP_max, d.mg_RF_round, d.mg_resFormat);
-    st.minus = d.m_minus.toStdString();
+    quotivo::solve_settings st = quotivo::solve_settings_for(
+        d.state().settings.mg_language, d.state().settings.mg_DP_max,
+        d.state().settings.mg_RF_round, d.state().settings.mg_resFormat);
+    st.minus = d.state().results.m_minus.toStdString();
     return quotivo::calculate(in, st).history_line;
 }
 
@@ -427,16 +444,17 @@ TEST(history, the_26th_calculation_drops_the_oldest_line_and_entry) {
               << "key ←" << QStringLiteral("key %1").arg(i % 10) << "key =";
     s.run(steps);
     const document_class& d = s.doc();
-    ASSERT_EQ(d.ma_mg_history.size(), 25);
-    EXPECT_EQ(d.mg_history_count, 25);
-    EXPECT_EQ(d.mg_h_postion, 25);
+    ASSERT_EQ(d.state().results.ma_mg_history.size(), 25);
+    EXPECT_EQ(d.state().results.mg_history_count, 25);
+    EXPECT_EQ(d.state().results.mg_h_postion, 25);
     // the first calculation (whole part "0") is gone, the second ("1") is the oldest
-    EXPECT_EQ(d.ma_mg_history.front().ma_fields[2][0], "1");
-    EXPECT_EQ(d.ma_mg_history.back().ma_fields[2][0], "5");
-    const QStringList lines = d.mg_history.split(QStringLiteral("<br><br>"));
+    EXPECT_EQ(d.state().results.ma_mg_history.front().ma_fields[2][0], "1");
+    EXPECT_EQ(d.state().results.ma_mg_history.back().ma_fields[2][0], "5");
+    const QStringList lines = d.state().results.mg_history.split(QStringLiteral("<br><br>"));
     ASSERT_EQ(lines.size(), 25);
     for (int i = 0; i < lines.size(); ++i)
-        EXPECT_EQ(lines[i].toStdString(), line_of(d, d.ma_mg_history[24 - i])) << "line " << i;
+        EXPECT_EQ(lines[i].toStdString(), line_of(d, d.state().results.ma_mg_history[24 - i]))
+            << "line " << i;
     check_invariants(d);
 }
 
@@ -444,8 +462,8 @@ TEST(history, a_saved_entry_holds_the_shown_row) {
     session s;
     s.run({"op 0 2", "tap btn_number4", "tap fraction_3_0", "key 2", "key ="});
     const document_class& d = s.doc();
-    ASSERT_EQ(d.ma_mg_history.size(), 1);
-    const quotivo::history_entry& e = d.ma_mg_history.front();
+    ASSERT_EQ(d.state().results.ma_mg_history.size(), 1);
+    const quotivo::history_entry& e = d.state().results.ma_mg_history.front();
     EXPECT_EQ(e.fractions_number, 4);
     ASSERT_EQ(e.ma_fields.size(), 4);
     EXPECT_EQ(join_row(e.ma_fields[0]), "-1,4,5");
@@ -468,9 +486,9 @@ TEST(email, urls_of_the_solution_and_of_the_history_page) {
                                  std::string(quotivo::signature_tagline(1))};
     const document_class& d = s.doc();
     const std::string solution =
-        quotivo::mailto_url(quotivo::email_text(d.mg_result.toStdString(), &sig));
+        quotivo::mailto_url(quotivo::email_text(d.state().results.mg_result.toStdString(), &sig));
     const std::string page =
-        quotivo::mailto_url(quotivo::email_text(d.mg_history.toStdString(), &sig));
+        quotivo::mailto_url(quotivo::email_text(d.state().results.mg_history.toStdString(), &sig));
     EXPECT_EQ(urls[0].toStdString(), solution);
     EXPECT_EQ(urls[1].toStdString(), page);
     EXPECT_NE(solution, page);
@@ -496,23 +514,26 @@ TEST(page, start_up_example_loads_the_engines_page_document) {
     const document_class& d = s.doc();
 
     const quotivo::solve_input in = quotivo::start_example();
-    const auto st = quotivo::solve_settings_for(d.mg_language, d.mg_DP_max, d.mg_RF_round, 2);
+    const auto st =
+        quotivo::solve_settings_for(d.state().settings.mg_language, d.state().settings.mg_DP_max,
+                                    d.state().settings.mg_RF_round, 2);
     const auto r = quotivo::calculate(in, st);
     ASSERT_EQ(r.outcome, quotivo::solve_outcome::solved);
-    EXPECT_EQ(d.mg_result.toStdString(), r.mg_result);
+    EXPECT_EQ(d.state().results.mg_result.toStdString(), r.mg_result);
 
-    ASSERT_TRUE(d.result_webview);
+    ASSERT_TRUE(d.state().calculator.result_webview);
     const std::string want = page_of(d, QString::fromStdString(r.mg_result));
-    EXPECT_EQ(d.result_webview->document().toUtf8().toStdString(), want);
-    EXPECT_EQ(d.m_last_page.toUtf8().toStdString(), want);
-    EXPECT_TRUE(wait_loaded(d.result_webview, 20000));
+    EXPECT_EQ(d.state().calculator.result_webview->document().toUtf8().toStdString(), want);
+    EXPECT_EQ(d.state().results.m_last_page.toUtf8().toStdString(), want);
+    EXPECT_TRUE(wait_loaded(d.state().calculator.result_webview, 20000));
 
     const QString shot = QDir::temp().filePath(QStringLiteral("quotivo_start_up_solution.png"));
     QFile::remove(shot);
     s.run({"shot " + shot});
     QImage img(shot);
     ASSERT_FALSE(img.isNull()) << shot.toStdString();
-    EXPECT_EQ(img.size(), QSize(d.mg_screen_width, d.mg_screen_height));
+    EXPECT_EQ(img.size(),
+              QSize(d.state().display.mg_screen_width, d.state().display.mg_screen_height));
 }
 
 }  // namespace

@@ -29,15 +29,16 @@ TEST(PageFiles, SaveAsWritesThePageShownInTheFormatOfItsName) {
     document_class* d = app.doc();
     app.run({"dump"});
     d = app.doc();
-    ASSERT_TRUE(d->m_save_action);
-    EXPECT_FALSE(d->m_save_action->isEnabled());  // nothing solved, nothing to save
-    EXPECT_FALSE(d->m_print_action->isEnabled());
+    ASSERT_TRUE(d->state().calculator.m_save_action);
+    EXPECT_FALSE(
+        d->state().calculator.m_save_action->isEnabled());  // nothing solved, nothing to save
+    EXPECT_FALSE(d->state().calculator.m_print_action->isEnabled());
     QTemporaryDir dir;
     EXPECT_FALSE(d->save_page_as(dir.filePath(QStringLiteral("none.pdf"))));
 
     app.run({"key ="});
-    EXPECT_TRUE(d->m_save_action->isEnabled());
-    EXPECT_TRUE(d->m_print_action->isEnabled());
+    EXPECT_TRUE(d->state().calculator.m_save_action->isEnabled());
+    EXPECT_TRUE(d->state().calculator.m_print_action->isEnabled());
     EXPECT_EQ(d->page_file_name(), QStringLiteral("Quotivo -1 4_5 + 3_4 - 1_2"));
     for (const char* ext : {"pdf", "SVG", "png"}) {
         const QString path = dir.filePath(QStringLiteral("page.") + QLatin1String(ext));
@@ -54,7 +55,7 @@ TEST(PageFiles, SaveAsWritesThePageShownInTheFormatOfItsName) {
     EXPECT_TRUE(pdf_text(dir.filePath(QStringLiteral("page.pdf"))).contains(QStringLiteral("LCM")));
     // PNG at twice what the screen shows: the page at the view's zoom, times two.
     const QImage png(dir.filePath(QStringLiteral("page.png")));
-    const double zoom = d->result_webview->zoom();
+    const double zoom = d->state().calculator.result_webview->zoom();
     EXPECT_GT(png.width(), int(2 * zoom * 200));
     EXPECT_NEAR(png.dotsPerMeterX(), 96 * 2 * zoom / 0.0254, 2);
     QString error;
@@ -76,8 +77,8 @@ TEST(PageFiles, KeysAndMenuOpenTheDialogs) {
     running_app app(1024, 768);
     app.run({"key ="});
     document_class* d = app.doc();
-    EXPECT_TRUE(d->actions().contains(d->m_save_action.data()));
-    EXPECT_TRUE(d->actions().contains(d->m_print_action.data()));
+    EXPECT_TRUE(d->actions().contains(d->state().calculator.m_save_action.data()));
+    EXPECT_TRUE(d->actions().contains(d->state().calculator.m_print_action.data()));
     EXPECT_EQ(d->contextMenuPolicy(), Qt::ActionsContextMenu);
     struct dialog_case {
         const char* keys;
@@ -106,13 +107,15 @@ TEST(PageFiles, KeysAndMenuOpenTheDialogs) {
         EXPECT_TRUE(seen_kind);
     }
     app.run({"tap btn_info"});
-    EXPECT_FALSE(d->m_save_action->isEnabled());  // the settings screen shows no page
-    EXPECT_FALSE(d->m_print_action->isEnabled());
+    EXPECT_FALSE(
+        d->state().calculator.m_save_action->isEnabled());  // the settings screen shows no page
+    EXPECT_FALSE(d->state().calculator.m_print_action->isEnabled());
     app.run({"tap btn_settings", "choose btn_language 3", "tap btn_ok"});
-    EXPECT_TRUE(d->m_save_action->isEnabled());  // back to the solution
+    EXPECT_TRUE(d->state().calculator.m_save_action->isEnabled());  // back to the solution
     // German keycaps say Strg for Ctrl.
-    EXPECT_EQ(d->m_save_action->text(), QStringLiteral("Speichern unter…\tStrg+S"));
-    EXPECT_EQ(d->m_print_action->text(), QStringLiteral("Drucken…\tStrg+P"));
+    EXPECT_EQ(d->state().calculator.m_save_action->text(),
+              QStringLiteral("Speichern unter…\tStrg+S"));
+    EXPECT_EQ(d->state().calculator.m_print_action->text(), QStringLiteral("Drucken…\tStrg+P"));
 }
 
 TEST(PageFiles, PrintGoesToAPdfPrinterInColourOrGrey) {

@@ -128,7 +128,11 @@ struct app_window {
     }
     void wait_for_page() {
         EXPECT_TRUE(QTest::qWaitFor(
-            [this] { return doc->result_webview && doc->result_webview->load_finished(); }, 20000));
+            [this] {
+                return doc->state().calculator.result_webview &&
+                       doc->state().calculator.result_webview->load_finished();
+            },
+            20000));
         settle(*doc);
     }
 };
@@ -150,7 +154,7 @@ TEST(DesktopWindow, KeepsItsNativeWindowAndPlaceThroughSolutionRotationAndSettin
 
     w.press(QStringLiteral("15"));  // "="
     w.wait_for_page();
-    ASSERT_FALSE(w.doc->mg_keyboard) << "the solution is in front";
+    ASSERT_FALSE(w.doc->state().screen_layout.mg_keyboard) << "the solution is in front";
     auto after = w.now();
     EXPECT_EQ(after.id, start.id) << "the first web view replaced the window";
     EXPECT_EQ(after.place, start.place);
@@ -172,7 +176,7 @@ TEST(DesktopWindow, KeepsItsNativeWindowAndPlaceThroughSolutionRotationAndSettin
     EXPECT_EQ(after.id, start.id);
     EXPECT_EQ(after.place, small.place);
     EXPECT_EQ(after.size, QSize(321, 428));
-    EXPECT_EQ(w.doc->mg_orientation, 0);
+    EXPECT_EQ(w.doc->state().display.mg_orientation, 0);
     quotivo::desktop::turn_window(*w.doc);
     settle(*w.doc);
     after = w.now();
@@ -182,10 +186,10 @@ TEST(DesktopWindow, KeepsItsNativeWindowAndPlaceThroughSolutionRotationAndSettin
     // To the settings screen and back.
     w.press(QStringLiteral("btn_info"));
     settle(*w.doc);
-    ASSERT_EQ(w.doc->m_screen, quotivo::screen_kind::settings);
+    ASSERT_EQ(w.doc->state().display.m_screen, quotivo::screen_kind::settings);
     w.press(QStringLiteral("btn_ok"));
     settle(*w.doc);
-    ASSERT_EQ(w.doc->m_screen, quotivo::screen_kind::calculator);
+    ASSERT_EQ(w.doc->state().display.m_screen, quotivo::screen_kind::calculator);
     w.press(QStringLiteral("15"));
     w.wait_for_page();
     after = w.now();
@@ -224,10 +228,11 @@ private:
     // The calculator is there when every key exists, will be shown with the window and
     // lies whole inside it at a real size.
     QString held() const {
-        if (!doc_.mg_done) return QStringLiteral("no screen built");
-        if (doc_.ma_btns.size() != 16) return QStringLiteral("%1 keys").arg(doc_.ma_btns.size());
+        if (!doc_.state().display.mg_done) return QStringLiteral("no screen built");
+        if (doc_.state().calculator.ma_btns.size() != 16)
+            return QStringLiteral("%1 keys").arg(doc_.state().calculator.ma_btns.size());
         int laid_out = 0;
-        for (const auto& k : doc_.ma_btns) {
+        for (const auto& k : doc_.state().calculator.ma_btns) {
             if (!k || !k->isVisibleTo(&doc_)) continue;
             const QRect g = k->geometry();
             laid_out += !g.isEmpty() && doc_.rect().contains(g);
@@ -250,7 +255,7 @@ TEST(DesktopWindow, TheFirstFrameAfterTheMapHoldsTheCalculator) {
     EXPECT_EQ(watch->at_expose, QStringLiteral("built")) << "when the X server first exposed it";
     EXPECT_EQ(watch->at_paint, QStringLiteral("built")) << "at its first paint";
     // The screen shown is the one built for the size the window has.
-    EXPECT_EQ(w.doc->m_built_size, w.doc->size());
+    EXPECT_EQ(w.doc->state().display.m_built_size, w.doc->size());
     delete watch;
 }
 
@@ -263,7 +268,7 @@ TEST(DesktopWindow, ATurnStaysOnTheScreen) {
     EXPECT_TRUE(avail.contains(w.doc->frameGeometry()))
         << w.doc->frameGeometry().y() << " + " << w.doc->frameGeometry().height();
     EXPECT_LT(w.doc->width(), w.doc->height());
-    EXPECT_EQ(w.doc->mg_orientation, 0);
+    EXPECT_EQ(w.doc->state().display.mg_orientation, 0);
     expect_keys_on_window(*w.doc);
 }
 
@@ -283,11 +288,11 @@ TEST(DesktopWindow, TurningTwiceGivesBackTheStartAndAgreesWithAPortraitStart) {
             if (round == 0) upright = w.doc->size();
             EXPECT_EQ(w.doc->size(), upright) << "the upright size drifted";
             EXPECT_LT(w.doc->width(), w.doc->height());
-            EXPECT_EQ(w.doc->mg_orientation, 0);
+            EXPECT_EQ(w.doc->state().display.mg_orientation, 0);
             quotivo::desktop::turn_window(*w.doc);
             settle(*w.doc);
             EXPECT_EQ(w.doc->size(), start) << "turning twice did not give back the start";
-            EXPECT_EQ(w.doc->mg_orientation, 1);
+            EXPECT_EQ(w.doc->state().display.mg_orientation, 1);
         }
     }
     app_window portrait(orientation::portrait);
@@ -305,7 +310,7 @@ TEST(DesktopWindow, FitsTheScreenInEitherOrientation) {
             << frame.height() << " on " << avail.width() << "x" << avail.height();
         const bool wide = w.doc->width() > w.doc->height();
         EXPECT_EQ(wide, turn == orientation::landscape);
-        EXPECT_EQ(w.doc->mg_orientation, wide ? 1 : 0);
+        EXPECT_EQ(w.doc->state().display.mg_orientation, wide ? 1 : 0);
         // The design proportions: 4:3 within a pixel of rounding.
         const int longer = qMax(w.doc->width(), w.doc->height());
         const int shorter = qMin(w.doc->width(), w.doc->height());
@@ -342,7 +347,7 @@ TEST(DesktopWindow, ComesBackWhereItWasLeft) {
     settle(*doc);
     EXPECT_EQ(doc->size(), left.size());
     EXPECT_EQ(doc->geometry().topLeft(), left.topLeft());
-    EXPECT_EQ(doc->mg_orientation, 0) << "a window taller than wide is portrait";
+    EXPECT_EQ(doc->state().display.mg_orientation, 0) << "a window taller than wide is portrait";
     delete doc;
 }
 

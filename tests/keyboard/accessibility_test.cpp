@@ -114,14 +114,16 @@ TEST(ScreenReader, NamesSayWhatAControlIsAndHoldsNow) {
 TEST(ScreenReader, NamesAreInTheInterfaceLanguageWhereItHasTheWord) {
     running_app app(1024, 768, "cs_CZ");
     document_class& d = app.doc();
-    ASSERT_EQ(d.mg_language, 0);
+    ASSERT_EQ(d.state().settings.mg_language, 0);
     auto word = [&](int n) {
-        return QString::fromStdString(quotivo::message(d.mg_language, n)).trimmed();
+        return QString::fromStdString(quotivo::message(d.state().settings.mg_language, n))
+            .trimmed();
     };
     EXPECT_EQ(name_of(d, "btn_info"), word(7));
     EXPECT_EQ(name_of(d, "btn_number2"), word(18) + QStringLiteral(": 2"));
     auto said = [&](quotivo::word w) {
-        return QString::fromUtf8(quotivo::accessible_word(d.mg_language, w).data());
+        return QString::fromUtf8(
+            quotivo::accessible_word(d.state().settings.mg_language, w).data());
     };
     EXPECT_EQ(name_of(d, "15"), said(quotivo::word::equals));
     EXPECT_NE(name_of(d, "15"), QStringLiteral("equals"));
@@ -132,9 +134,9 @@ TEST(ScreenReader, NamesAreInTheInterfaceLanguageWhereItHasTheWord) {
                                             QStringLiteral(" 2: ") + said(quotivo::word::minus));
     EXPECT_EQ(name_of(d, "btn_undo"), said(quotivo::word::undo));
     // The key list in the settings button's tooltip speaks the language too.
-    ASSERT_NE(d.btn_info, nullptr);
-    EXPECT_TRUE(d.btn_info->toolTip().contains(said(quotivo::word::next_field)))
-        << d.btn_info->toolTip().toStdString();
+    ASSERT_NE(d.state().calculator.btn_info, nullptr);
+    EXPECT_TRUE(d.state().calculator.btn_info->toolTip().contains(said(quotivo::word::next_field)))
+        << d.state().calculator.btn_info->toolTip().toStdString();
     app.run({"tap btn_info", "tap btn_settings"});
     EXPECT_EQ(name_of(d, "btn_about"), word(12));
     // A list says what it holds.
@@ -236,7 +238,8 @@ TEST(ScreenReader, EqualsByKeyPutsTheFocusOnTheSolutionsLines) {
     EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("result"));
     QAccessibleTextInterface* t = text_of(reader);
     ASSERT_NE(t, nullptr);
-    const QStringList lines = spoken_lines(d.mg_result, d.mg_language);
+    const QStringList lines =
+        spoken_lines(d.state().results.mg_result, d.state().settings.mg_language);
     ASSERT_EQ(lines.size(), 7);
     EXPECT_EQ(t->text(0, t->characterCount()), lines.join(QLatin1Char('\n')));
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("minus 1 and 4 over 5 plus 3 over 4")));
@@ -284,7 +287,8 @@ TEST(ScreenReader, EveryNewPageWhileReadingIsANewObjectWithTheFocus) {
     EXPECT_NE(history, first.data());
     EXPECT_EQ(spoken_name(history),
               QString::fromUtf8(quotivo::accessible_word(1, quotivo::word::history).data()));
-    EXPECT_EQ(text_of(history)->text(0, -1), spoken_lines(d.mg_history, 1).join(QLatin1Char('\n')));
+    EXPECT_EQ(text_of(history)->text(0, -1),
+              spoken_lines(d.state().results.mg_history, 1).join(QLatin1Char('\n')));
     // Leaving the page: back to the field, the page's text gone from the tree.
     app.keys(QStringLiteral("Ctrl+H"));
     EXPECT_EQ(focus_name(d), QStringLiteral("fraction_0_0"));
@@ -360,7 +364,8 @@ TEST(ScreenReader, ARefusedSignChangeSaysWhy) {
         document_class& d = app.doc();
         app.keys(QString::fromLatin1(c.keys));
         const QString why = QString::fromUtf8(
-            quotivo::spoken_word(d.mg_language, quotivo::spoken::sign_refused).data());
+            quotivo::spoken_word(d.state().settings.mg_language, quotivo::spoken::sign_refused)
+                .data());
         const QStringList said = announcements(d);
         EXPECT_EQ(said.contains(why), c.refused) << said.join(QStringLiteral(" | ")).toStdString();
         const QString fields = d.field_at(0, 0)->plain() + QLatin1Char(',') +

@@ -191,8 +191,9 @@ TEST_P(FromAnyState, TheReadmeExampleSolvesOneAndAHalfPlusThreeQuarters) {
     EXPECT_EQ(probe(app.doc(), "solved"), "1") << c.name;
     EXPECT_EQ(probe(app.doc(), "keypad"), "0") << c.name;
     EXPECT_EQ(std::stoi(probe(app.doc(), "entries")), std::stoi(before) + 1) << c.name;
-    ASSERT_FALSE(app.doc().ma_mg_history.isEmpty()) << c.name;
-    const quotivo::fraction r = app.doc().ma_mg_history.last().m_result;  // 1 1/2 + 3/4 = 9/4
+    ASSERT_FALSE(app.doc().state().results.ma_mg_history.isEmpty()) << c.name;
+    const quotivo::fraction r =
+        app.doc().state().results.ma_mg_history.last().m_result;  // 1 1/2 + 3/4 = 9/4
     EXPECT_EQ(r.numerator, 9) << c.name;
     EXPECT_EQ(r.denominator, 4) << c.name;
 }
@@ -357,7 +358,8 @@ TEST(PastingWith, AnErrorInTheUsersLanguage) {
     EXPECT_EQ(probe(app.doc(), "fields"), "3,,|0,,");
     const std::string error =
         QString::fromStdString(
-            quotivo::email_text(quotivo::message(app.doc().mg_language, 1), nullptr))
+            quotivo::email_text(quotivo::message(app.doc().state().settings.mg_language, 1),
+                                nullptr))
             .trimmed()
             .toStdString();
     EXPECT_EQ(error, "Falscher Wert");
@@ -432,13 +434,13 @@ TEST(KeyList, NamesTheKeyOfEveryWindowAction) {
     for (const char* lang : {"en_US", "de_DE"}) {
         running_app app(1024, 768, lang);
         document_class& d = app.doc();
-        quotivo::desktop::add_window_actions(d, [&d] { return d.mg_language; });
+        quotivo::desktop::add_window_actions(d, [&d] { return d.state().settings.mg_language; });
         const QStringList lines = d.keyboard_help().split(QLatin1Char('\n'));
         int with_keys = 0;
         for (const QAction* a : d.actions()) {
             if (a->shortcut().isEmpty()) continue;
             ++with_keys;
-            const QString key = quotivo::key_text(d.mg_language, a->shortcut()[0]);
+            const QString key = quotivo::key_text(d.state().settings.mg_language, a->shortcut()[0]);
             const bool listed = std::any_of(lines.begin(), lines.end(), [&](const QString& l) {
                 return l.startsWith(key + QStringLiteral(": "));
             });
@@ -518,39 +520,39 @@ TEST(SettingsKeys, TabEnterArrowsAndEscapeWalkTheScreen) {
     app.keys(QStringLiteral("Return"));
     const QStringList urls = quotivo::platform::system::captured_urls().mid(earlier);
     ASSERT_EQ(urls.size(), 1);
-    EXPECT_EQ(urls[0].toStdString(), quotivo::message(app.doc().mg_language, 6));
+    EXPECT_EQ(urls[0].toStdString(), quotivo::message(app.doc().state().settings.mg_language, 6));
 
     // The Settings tab by key: the page changes and the focus stays on the tab.
     app.keys(QStringLiteral("Shift+Tab Return"));
-    EXPECT_TRUE(app.doc().mg_settings);
+    EXPECT_TRUE(app.doc().state().display.mg_settings);
     EXPECT_EQ(probe(app.doc(), "focus"), "btn_settings");
 
     // Arrows choose in a focused list, as its own choice would.
     app.keys(QStringLiteral("Tab Tab Down Down"));
     EXPECT_EQ(probe(app.doc(), "focus"), "btn_DecimalPlaces");
-    EXPECT_EQ(app.doc().mg_DP_max, 5);
+    EXPECT_EQ(app.doc().state().settings.mg_DP_max, 5);
 
     // A colour button by Space: the screen is built again in the new theme, focus kept.
     app.keys(QStringLiteral("Tab Tab Tab Tab Space"));
-    EXPECT_EQ(app.doc().mg_bgcolor, 2);
+    EXPECT_EQ(app.doc().state().settings.mg_bgcolor, 2);
     EXPECT_EQ(probe(app.doc(), "focus"), "btncolor_2_0");
 
     // Enter opens a list; while it is open the screen keeps its keys to itself.
     app.keys(QStringLiteral("Shift+Tab Shift+Tab Shift+Tab Shift+Tab Shift+Tab Return"));
-    ASSERT_TRUE(app.doc().btn_language);
-    EXPECT_TRUE(app.doc().btn_language->is_open());
+    ASSERT_TRUE(app.doc().state().settings_screen.btn_language);
+    EXPECT_TRUE(app.doc().state().settings_screen.btn_language->is_open());
     QWidget* popup = QApplication::activePopupWidget();
     ASSERT_NE(popup, nullptr);
     QTest::keyClick(popup, Qt::Key_Escape);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(app.doc().btn_language->is_open());
+    EXPECT_FALSE(app.doc().state().settings_screen.btn_language->is_open());
     EXPECT_EQ(probe(app.doc(), "screen"), "settings");
 
     // Escape is OK: back on the calculator with what was chosen.
     app.keys(QStringLiteral("Escape"));
     EXPECT_EQ(probe(app.doc(), "screen"), "calculator");
-    EXPECT_EQ(app.doc().mg_DP_max, 5);
-    EXPECT_EQ(app.doc().mg_bgcolor, 2);
+    EXPECT_EQ(app.doc().state().settings.mg_DP_max, 5);
+    EXPECT_EQ(app.doc().state().settings.mg_bgcolor, 2);
     EXPECT_EQ(probe(app.doc(), "fields"), "-1,4,5|,3,4|,1,2");
 }
 

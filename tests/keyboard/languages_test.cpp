@@ -137,7 +137,7 @@ QList<std::pair<QString, QString>> texts_of(running_app& app) {
     };
     controls(QStringLiteral("calculator"));
     // The window's context menu.
-    quotivo::desktop::add_window_actions(d, [&d] { return d.mg_language; });
+    quotivo::desktop::add_window_actions(d, [&d] { return d.state().settings.mg_language; });
     for (QAction* a : d.actions()) add(QStringLiteral("menu ") + a->objectName(), a->text());
     // The notice when no mail program takes the solution.
     app.run({"key ="});
@@ -153,7 +153,7 @@ QList<std::pair<QString, QString>> texts_of(running_app& app) {
     EXPECT_FALSE(mailed.isEmpty());
     if (!mailed.isEmpty()) add(QStringLiteral("e-mail signature"), mailed.last());
     // Every refused paste: the notice says the reason in the language, whole.
-    const int lang = d.mg_language;
+    const int lang = d.state().settings.mg_language;
     const QString not_pasted =
         QString::fromUtf8(quotivo::accessible_word(lang, quotivo::word::not_pasted)) +
         QStringLiteral(": ");
@@ -185,9 +185,10 @@ QList<std::pair<QString, QString>> texts_of(running_app& app) {
     // The settings page: colour names, the rounding list's "-" as said, OK's key.
     app.run({"tap btn_info", "tap btn_settings"});
     controls(QStringLiteral("settings"));
-    if (d.btn_RoundFraction) {
-        d.btn_RoundFraction->setCurrentIndex(0);
-        add(QStringLiteral("rounding off"), accessible(d.btn_RoundFraction, QAccessible::Value));
+    if (d.state().settings_screen.btn_RoundFraction) {
+        d.state().settings_screen.btn_RoundFraction->setCurrentIndex(0);
+        add(QStringLiteral("rounding off"),
+            accessible(d.state().settings_screen.btn_RoundFraction, QAccessible::Value));
     }
     return out;
 }
@@ -230,7 +231,7 @@ TEST(Languages, NoTextOfTheAppIsLeftInEnglish) {
         if (lang == 1) continue;
         SCOPED_TRACE(kCodes[lang]);
         running_app app(1024, 768, kCodes[lang]);
-        ASSERT_EQ(app.doc().mg_language, lang);
+        ASSERT_EQ(app.doc().state().settings.mg_language, lang);
         const QSet<QString> same = same_in(lang);
         const auto texts = texts_of(app);
         EXPECT_GT(texts.size(), 30);

@@ -149,9 +149,9 @@ TEST(driver_library, the_dump_holds_every_state_field_of_the_application_object)
     QFile header(QStringLiteral(QUOTIVO_SOURCE_DIR "/app/document_class.hpp"));
     ASSERT_TRUE(header.open(QIODevice::ReadOnly | QIODevice::Text));
     const QString text = QString::fromUtf8(header.readAll());
-    // State fields: from the fields section up to the first screen's elements.
-    const qsizetype from = text.indexOf(QStringLiteral("// ---- fields"));
-    const qsizetype to = text.indexOf(QStringLiteral("// Text formats"));
+    // State fields: from the start of the state up to the first screen's elements.
+    const qsizetype from = text.indexOf(QStringLiteral("struct document_state {"));
+    const qsizetype to = text.indexOf(QStringLiteral("// Calculator screen elements"));
     ASSERT_GT(from, 0);
     ASSERT_GT(to, from);
     const QString section = text.mid(from, to - from);

@@ -279,18 +279,19 @@ TEST(CalculatorScreen, ElementsSitWhereTheLayoutPutsThemOnEverySize) {
 TEST(CalculatorScreen, ScalingIsExactAndSpansTheScreenForFullWidthRows) {
     // Row 1 is design width -1 at x 350: it spans the screen with equal margins.
     session s(QSize(1136, 640));
-    const auto& row1 = s.doc().mgla_scene1[1][1];
+    const auto& row1 = s.doc().state().screen_layout.mgla_scene1[1][1];
     EXPECT_EQ(row1.x, 388);
     EXPECT_EQ(row1.width, 1136 - 2 * 388);
-    EXPECT_EQ(s.doc().mgla_scene1[1][3].x, 1058);
-    EXPECT_EQ(s.doc().mgla_scene1[1][3].height, 50);
+    EXPECT_EQ(s.doc().state().screen_layout.mgla_scene1[1][3].x, 1058);
+    EXPECT_EQ(s.doc().state().screen_layout.mgla_scene1[1][3].height, 50);
     // The other orientation's working table is left as it was.
-    EXPECT_EQ(s.doc().mgla_scene1[0][3].x, 698);
+    EXPECT_EQ(s.doc().state().screen_layout.mgla_scene1[0][3].x, 698);
 
     // A 768 x 1024 portrait screen keeps every design value; fonts grow by 25/24.
     s.step(QStringLiteral("size 768 1024"));
     const std::map<int, int> fonts = {{2, 20}, {3, 25}, {4, 27}, {1, 22}, {8, 18}};
-    for (const auto& [row, font] : fonts) EXPECT_EQ(s.doc().mgla_scene1[0][row].font, font) << row;
+    for (const auto& [row, font] : fonts)
+        EXPECT_EQ(s.doc().state().screen_layout.mgla_scene1[0][row].font, font) << row;
     EXPECT_EQ(s.doc().recalculate(7, 2, true), 7);
     EXPECT_EQ(s.doc().recalculate(24, 2, false), 25);
     EXPECT_EQ(s.doc().recalculate(24, 9, true), 24);
@@ -333,10 +334,14 @@ TEST(CalculatorScreen, ResultViewAndBottomBarTakeTheKeypadsPlace) {
         s.steps(c.steps);
         const std::string where = std::to_string(c.width) + " " + c.steps.join(';').toStdString();
         document_class& d = s.doc();
-        ASSERT_FALSE(d.mg_keyboard) << where;
+        ASSERT_FALSE(d.state().screen_layout.mg_keyboard) << where;
         EXPECT_EQ(rect_text(d.result_view_rect()), rect_text(c.view)) << where;
-        ASSERT_TRUE(d.result_webview && d.result_webview->attached()) << where;
-        EXPECT_EQ(rect_text(d.result_webview->widget()->geometry()), rect_text(c.view)) << where;
+        ASSERT_TRUE(d.state().calculator.result_webview &&
+                    d.state().calculator.result_webview->attached())
+            << where;
+        EXPECT_EQ(rect_text(d.state().calculator.result_webview->widget()->geometry()),
+                  rect_text(c.view))
+            << where;
         EXPECT_EQ(rect_text(s.find("email")->geometry()), rect_text(c.email)) << where;
         EXPECT_EQ(rect_text(s.find("show_hide")->geometry()), rect_text(c.show_hide)) << where;
         EXPECT_TRUE(s.find("r_line")->isVisible()) << where;
@@ -351,9 +356,9 @@ TEST(CalculatorScreen, ResultViewAndBottomBarTakeTheKeypadsPlace) {
 
         // The bar brings the keypad back and leaves the history page.
         s.step(QStringLiteral("tap show_hide"));
-        EXPECT_TRUE(d.mg_keyboard) << where;
-        EXPECT_FALSE(d.mg_ishistory) << where;
-        EXPECT_FALSE(d.result_webview->attached()) << where;
+        EXPECT_TRUE(d.state().screen_layout.mg_keyboard) << where;
+        EXPECT_FALSE(d.state().results.mg_ishistory) << where;
+        EXPECT_FALSE(d.state().calculator.result_webview->attached()) << where;
         for (const char* name : {"show_hide", "email", "btn_clearhistory", "r_line"})
             EXPECT_FALSE(s.find(QLatin1String(name))->isVisible()) << where << name;
         EXPECT_TRUE(s.find("0")->isVisible()) << where;
@@ -364,34 +369,34 @@ TEST(CalculatorScreen, ResultViewAndBottomBarTakeTheKeypadsPlace) {
 TEST(CalculatorScreen, OneHtmlViewSurvivesRotationsWithTheSamePage) {
     session s(QSize(1024, 768));
     s.step(QStringLiteral("key ="));
-    const QString page = s.doc().m_last_page;
+    const QString page = s.doc().state().results.m_last_page;
     ASSERT_FALSE(page.isEmpty());
     for (const char* size : {"size 768 1024", "size 1024 768", "size 768 1024"}) {
         s.step(QLatin1String(size));
         settle();
         EXPECT_EQ(quotivo::platform::html_view::views_in(&s.doc()), 1) << size;
-        EXPECT_FALSE(s.doc().mg_keyboard) << size;
-        EXPECT_TRUE(s.doc().result_webview->attached()) << size;
-        EXPECT_EQ(rect_text(s.doc().result_webview->widget()->geometry()),
+        EXPECT_FALSE(s.doc().state().screen_layout.mg_keyboard) << size;
+        EXPECT_TRUE(s.doc().state().calculator.result_webview->attached()) << size;
+        EXPECT_EQ(rect_text(s.doc().state().calculator.result_webview->widget()->geometry()),
                   rect_text(s.doc().result_view_rect()))
             << size;
-        EXPECT_EQ(s.doc().m_last_page, page) << size;
+        EXPECT_EQ(s.doc().state().results.m_last_page, page) << size;
     }
     // With the keypad in front, a rebuild attaches no view.
     s.steps({QStringLiteral("tap show_hide"), QStringLiteral("size 1024 768")});
     settle();
-    EXPECT_TRUE(s.doc().mg_keyboard);
-    EXPECT_FALSE(s.doc().result_webview->attached());
+    EXPECT_TRUE(s.doc().state().screen_layout.mg_keyboard);
+    EXPECT_FALSE(s.doc().state().calculator.result_webview->attached());
     EXPECT_LE(quotivo::platform::html_view::views_in(&s.doc()), 1);
 }
 
 TEST(CalculatorScreen, EmptyTextLeavesKeypadAndPageAlone) {
     session s(QSize(768, 1024));
     s.steps({QStringLiteral("key ="), QStringLiteral("tap show_hide")});
-    const QString page = s.doc().m_last_page;
+    const QString page = s.doc().state().results.m_last_page;
     s.doc().show_results(QString(), quotivo::result_mode::solution);
-    EXPECT_TRUE(s.doc().mg_keyboard);
-    EXPECT_EQ(s.doc().m_last_page, page);
+    EXPECT_TRUE(s.doc().state().screen_layout.mg_keyboard);
+    EXPECT_EQ(s.doc().state().results.m_last_page, page);
 }
 
 TEST(CalculatorScreen, EmailCarriesTheShownPage) {
@@ -399,18 +404,20 @@ TEST(CalculatorScreen, EmailCarriesTheShownPage) {
         session s(QSize(768, 1024));
         s.step(QStringLiteral("key ="));
         if (history) s.step(QStringLiteral("tap btn_history"));
-        ASSERT_EQ(s.doc().mg_ishistory, history);
+        ASSERT_EQ(s.doc().state().results.mg_ishistory, history);
         const int before = int(quotivo::platform::system::captured_urls().size());
         s.step(QStringLiteral("tap email"));
         const QStringList urls = quotivo::platform::system::captured_urls();
         ASSERT_EQ(int(urls.size()), before + 1);
-        const QString body = history ? s.doc().mg_history : s.doc().mg_result;
+        const QString body =
+            history ? s.doc().state().results.mg_history : s.doc().state().results.mg_result;
         const quotivo::signature sig{std::string(quotivo::maker::signature_site),
                                      std::string(quotivo::signature_tagline(1))};
         EXPECT_EQ(urls.last().toStdString(),
                   quotivo::mailto_url(quotivo::email_text(body.toStdString(), &sig)))
             << history;
-        EXPECT_FALSE(s.doc().mg_keyboard) << "the hand-off changes nothing on screen";
+        EXPECT_FALSE(s.doc().state().screen_layout.mg_keyboard)
+            << "the hand-off changes nothing on screen";
     }
 }
 
@@ -427,8 +434,8 @@ TEST(CalculatorScreen, EmailThatNoProgramTakesGoesToTheClipboard) {
 
         const quotivo::signature sig{std::string(quotivo::maker::signature_site),
                                      std::string(quotivo::signature_tagline(1))};
-        const QString plain =
-            QString::fromStdString(quotivo::email_text(s.doc().mg_result.toStdString(), &sig));
+        const QString plain = QString::fromStdString(
+            quotivo::email_text(s.doc().state().results.mg_result.toStdString(), &sig));
         auto* notice = s.doc().findChild<QLabel*>(QStringLiteral("notice"));
         if (!refused) {
             EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
@@ -439,11 +446,11 @@ TEST(CalculatorScreen, EmailThatNoProgramTakesGoesToTheClipboard) {
         ASSERT_NE(notice, nullptr);
         EXPECT_TRUE(notice->isVisible());
         EXPECT_TRUE(notice->accessibleName().contains(QStringLiteral("clipboard")));
-        const QWidget* view = s.doc().result_webview->widget();
+        const QWidget* view = s.doc().state().calculator.result_webview->widget();
         ASSERT_NE(view, nullptr);
         EXPECT_TRUE(
             QRect(view->mapTo(&s.doc(), QPoint(0, 0)), view->size()).contains(notice->geometry()));
-        EXPECT_FALSE(s.doc().mg_keyboard) << "the solution stays in front";
+        EXPECT_FALSE(s.doc().state().screen_layout.mg_keyboard) << "the solution stays in front";
     }
 }
 
@@ -505,7 +512,8 @@ TEST(CalculatorScreen, EmailGoesThroughTheDesktopsLauncher) {
 
         const quotivo::signature sig{std::string(quotivo::maker::signature_site),
                                      std::string(quotivo::signature_tagline(1))};
-        const std::string plain = quotivo::email_text(s.doc().mg_result.toStdString(), &sig);
+        const std::string plain =
+            quotivo::email_text(s.doc().state().results.mg_result.toStdString(), &sig);
         if (c.in_current_folder) {
             EXPECT_FALSE(QFileInfo::exists(called)) << "a planted launcher was run";
         } else if (c.exit_status) {
@@ -545,9 +553,9 @@ TEST(OperandRow, CountButtonOfTheShownCountIsDisabledAndFilled) {
         session s(QSize(c.width, c.height));
         if (!c.tap.isEmpty()) s.step(QStringLiteral("tap ") + c.tap);
         const std::string where = std::to_string(c.width) + " " + c.tap.toStdString();
-        EXPECT_EQ(s.doc().mg_fractions_num, c.shown) << where;
-        EXPECT_EQ(s.doc().ma_textFields.size(), c.shown) << where;
-        EXPECT_EQ(s.doc().ma_Operators.size(), c.shown - 1) << where;
+        EXPECT_EQ(s.doc().state().operands.mg_fractions_num, c.shown) << where;
+        EXPECT_EQ(s.doc().state().calculator.ma_textFields.size(), c.shown) << where;
+        EXPECT_EQ(s.doc().state().calculator.ma_Operators.size(), c.shown - 1) << where;
         EXPECT_EQ(s.find(QStringLiteral("btn_number%1").arg(c.max + 1)), nullptr) << where;
         for (int n = 2; n <= c.max; ++n) {
             auto* b = qobject_cast<skinned_button*>(s.find(QStringLiteral("btn_number%1").arg(n)));
@@ -656,8 +664,8 @@ TEST(OperandRow, SelectingAFieldMovesTheFrameAndTheSignKey) {
     session s(QSize(768, 1024));
     for (const auto& c : cases) {
         s.step(QStringLiteral("tap ") + QLatin1String(c.field));
-        EXPECT_EQ(s.doc().mg_selected_index1, c.i) << c.field;
-        EXPECT_EQ(s.doc().mg_selected_index2, c.j) << c.field;
+        EXPECT_EQ(s.doc().state().operands.mg_selected_index1, c.i) << c.field;
+        EXPECT_EQ(s.doc().state().operands.mg_selected_index2, c.j) << c.field;
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j) {
                 auto* frame =
@@ -676,8 +684,8 @@ TEST(OperandRow, SelectingAFieldMovesTheFrameAndTheSignKey) {
     }
     // The selection survives a rebuild.
     s.step(QStringLiteral("size 1024 768"));
-    EXPECT_EQ(s.doc().mg_selected_index1, 0);
-    EXPECT_EQ(s.doc().mg_selected_index2, 1);
+    EXPECT_EQ(s.doc().state().operands.mg_selected_index1, 0);
+    EXPECT_EQ(s.doc().state().operands.mg_selected_index2, 1);
     EXPECT_EQ(qobject_cast<shape*>(s.find("rectangle_0_1"))->outline_width(), 3);
 }
 
@@ -688,8 +696,8 @@ TEST(OperandRow, FieldNameThatDoesNotParseKeepsTheSelection) {
         text_field stray(&s.doc());
         stray.setObjectName(QLatin1String(name));
         s.doc().field_select(&stray);
-        EXPECT_EQ(s.doc().mg_selected_index1, 1) << name;
-        EXPECT_EQ(s.doc().mg_selected_index2, 2) << name;
+        EXPECT_EQ(s.doc().state().operands.mg_selected_index1, 1) << name;
+        EXPECT_EQ(s.doc().state().operands.mg_selected_index2, 2) << name;
         EXPECT_FALSE(s.find("14")->isEnabled()) << name;
     }
 }
@@ -714,27 +722,27 @@ TEST(Rotation, PortraitShowsAtMostFourOperandsAndLandscapeGivesThemBack) {
         s.steps(c.steps);
         const std::string where = std::to_string(c.count) + " " + c.steps.join(';').toStdString();
         document_class& d = s.doc();
-        EXPECT_EQ(d.mg_is_solved, c.solved) << where;
+        EXPECT_EQ(d.state().results.mg_is_solved, c.solved) << where;
         QStringList typed;
         for (int i = 0; i < c.count; ++i)
-            for (int j = 0; j < 3; ++j) typed << d.ma_textFields[i][j]->plain();
+            for (int j = 0; j < 3; ++j) typed << d.state().calculator.ma_textFields[i][j]->plain();
 
         s.step(QStringLiteral("size 768 1024"));
-        EXPECT_EQ(d.mg_fractions_num, 4) << where;
-        EXPECT_EQ(d.mg_fractions_l_num, c.count) << where;
-        EXPECT_FALSE(d.mg_is_solved) << where;
-        EXPECT_EQ(d.mg_selected_index1, c.sel1) << where;
-        EXPECT_EQ(d.mg_selected_index2, c.sel2) << where;
-        EXPECT_EQ(d.ma_textFields.size(), 4) << where;
+        EXPECT_EQ(d.state().operands.mg_fractions_num, 4) << where;
+        EXPECT_EQ(d.state().operands.mg_fractions_l_num, c.count) << where;
+        EXPECT_FALSE(d.state().results.mg_is_solved) << where;
+        EXPECT_EQ(d.state().operands.mg_selected_index1, c.sel1) << where;
+        EXPECT_EQ(d.state().operands.mg_selected_index2, c.sel2) << where;
+        EXPECT_EQ(d.state().calculator.ma_textFields.size(), 4) << where;
         EXPECT_EQ(s.find("fraction_4_0"), nullptr) << where;
         EXPECT_EQ(s.find("btn_number5"), nullptr) << where;
         EXPECT_FALSE(s.find("btn_number4")->isEnabled()) << where << ": four are shown";
 
         s.step(QStringLiteral("size 1024 768"));
-        EXPECT_EQ(d.mg_fractions_num, c.count) << where;
+        EXPECT_EQ(d.state().operands.mg_fractions_num, c.count) << where;
         QStringList back;
         for (int i = 0; i < c.count; ++i)
-            for (int j = 0; j < 3; ++j) back << d.ma_textFields[i][j]->plain();
+            for (int j = 0; j < 3; ++j) back << d.state().calculator.ma_textFields[i][j]->plain();
         EXPECT_EQ(back, typed) << where;
         EXPECT_FALSE(s.find(QStringLiteral("btn_number%1").arg(c.count))->isEnabled()) << where;
     }
@@ -746,11 +754,11 @@ TEST(Rotation, SettingsFileCountIsCappedOnlyInPortrait) {
     for (const auto& [size, shown] :
          std::vector<std::pair<QSize, int>>{{{1024, 768}, 5}, {{768, 1024}, 4}}) {
         session s(size, file);
-        EXPECT_EQ(s.doc().mg_fractions_num, shown) << size.width();
-        EXPECT_EQ(s.doc().mg_fractions_l_num, 5) << size.width();
-        EXPECT_EQ(s.doc().ma_textFields.size(), shown);
-        EXPECT_EQ(s.doc().ma_textFields[0][0]->plain(), "-1");
-        EXPECT_EQ(s.doc().ma_textFields[3][1]->plain(), "");
+        EXPECT_EQ(s.doc().state().operands.mg_fractions_num, shown) << size.width();
+        EXPECT_EQ(s.doc().state().operands.mg_fractions_l_num, 5) << size.width();
+        EXPECT_EQ(s.doc().state().calculator.ma_textFields.size(), shown);
+        EXPECT_EQ(s.doc().state().calculator.ma_textFields[0][0]->plain(), "-1");
+        EXPECT_EQ(s.doc().state().calculator.ma_textFields[3][1]->plain(), "");
     }
 }
 
@@ -791,7 +799,7 @@ TEST(Themes, ElementsTakeTheColoursOfTheThemeInForce) {
             quotivo::stored_settings file;
             file.bgcolor = c.theme;
             s = std::make_unique<session>(QSize(768, 1024), file);
-            ASSERT_EQ(s->doc().mg_bgcolor, c.theme);
+            ASSERT_EQ(s->doc().state().settings.mg_bgcolor, c.theme);
         }
         QWidget* w = s->find(QLatin1String(c.name));
         ASSERT_NE(w, nullptr) << c.name;
@@ -806,7 +814,8 @@ TEST(Themes, ElementsTakeTheColoursOfTheThemeInForce) {
             << "theme " << c.theme << " " << c.name << " " << c.what;
     }
     // The page's accent colour follows the theme too.
-    EXPECT_TRUE(sessions[3]->doc().m_header.contains(QLatin1String("color: #ad5501;")));
+    EXPECT_TRUE(
+        sessions[3]->doc().state().results.m_header.contains(QLatin1String("color: #ad5501;")));
 }
 
 // ---- resize serving --------------------------------------------------------------
@@ -822,14 +831,14 @@ TEST(ResizeServing, SameSizeBuildsNothingAndANewSizeRebuilds) {
     d.resize(1024, 768);
     QElapsedTimer t;
     t.start();
-    while (d.m_built_size != QSize(1024, 768) && t.elapsed() < 5000) settle();
+    while (d.state().display.m_built_size != QSize(1024, 768) && t.elapsed() < 5000) settle();
     // The old field left the display at once and is gone once the event loop has run.
     EXPECT_TRUE(!field || (field->isHidden() && field->objectName().isEmpty()));
     settle();
     EXPECT_TRUE(field.isNull());
-    EXPECT_EQ(d.mg_orientation, 1);
-    EXPECT_EQ(d.mga_stack.size(), 0);
-    EXPECT_FALSE(d.mg_resizing);
+    EXPECT_EQ(d.state().display.mg_orientation, 1);
+    EXPECT_EQ(d.state().display.mga_stack.size(), 0);
+    EXPECT_FALSE(d.state().display.mg_resizing);
     EXPECT_TRUE(d.resize_registered());
 }
 
@@ -844,7 +853,7 @@ TEST(ResizeServing, ResizeArrivingDuringARebuildIsServedAfterIt) {
         QSize seen;
         explicit turner(document_class* doc) : d(doc) {}
         bool eventFilter(QObject*, QEvent* e) override {
-            if (!done && e->type() == QEvent::ChildAdded && d->mg_resizing) {
+            if (!done && e->type() == QEvent::ChildAdded && d->state().display.mg_resizing) {
                 done = true;
                 d->resize(1024, 768);
                 QCoreApplication::processEvents();
@@ -857,16 +866,16 @@ TEST(ResizeServing, ResizeArrivingDuringARebuildIsServedAfterIt) {
     d.resize(768, 1024);
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 3000 &&
-           !(filter.done && !d.mg_resizing && d.m_built_size == QSize(1024, 768)))
+    while (t.elapsed() < 3000 && !(filter.done && !d.state().display.mg_resizing &&
+                                   d.state().display.m_built_size == QSize(1024, 768)))
         settle();
     d.removeEventFilter(&filter);
 
     ASSERT_TRUE(filter.done);
     ASSERT_EQ(filter.seen, QSize(1024, 768)) << "the turn back did not arrive during the rebuild";
-    EXPECT_EQ(d.m_built_size, QSize(1024, 768));
-    EXPECT_EQ(d.mg_screen_width, 1024);
-    EXPECT_EQ(d.mg_orientation, 1);
+    EXPECT_EQ(d.state().display.m_built_size, QSize(1024, 768));
+    EXPECT_EQ(d.state().display.mg_screen_width, 1024);
+    EXPECT_EQ(d.state().display.mg_orientation, 1);
     EXPECT_EQ(rect_text(s.find("12")->geometry()), rect_text(QRect(0, 668, 510, 100)));
     EXPECT_EQ(s.doc().findChildren<text_field*>(QStringLiteral("fraction_0_0")).size(), 1);
 }
@@ -879,14 +888,14 @@ TEST(ResizeServing, StartWaitsForAUsableScreenSize) {
         settle();
         QTimer::singleShot(150, &d, [&d] { d.resize(768, 1024); });
         d.enter_calculator_screen();
-        EXPECT_EQ(d.m_returned, 1) << tiny.width();
-        EXPECT_EQ(d.mg_screen_width, 768) << tiny.width();
-        EXPECT_EQ(d.mg_screen_height, 1024) << tiny.width();
-        EXPECT_EQ(d.mg_orientation, 0);
-        EXPECT_TRUE(d.mg_done);
-        EXPECT_EQ(d.mga_stack.size(), 0);
-        ASSERT_EQ(d.ma_textFields.size(), 3);
-        EXPECT_EQ(d.ma_textFields[1][0]->geometry().x(), 295);
+        EXPECT_EQ(d.state().display.m_returned, 1) << tiny.width();
+        EXPECT_EQ(d.state().display.mg_screen_width, 768) << tiny.width();
+        EXPECT_EQ(d.state().display.mg_screen_height, 1024) << tiny.width();
+        EXPECT_EQ(d.state().display.mg_orientation, 0);
+        EXPECT_TRUE(d.state().display.mg_done);
+        EXPECT_EQ(d.state().display.mga_stack.size(), 0);
+        ASSERT_EQ(d.state().calculator.ma_textFields.size(), 3);
+        EXPECT_EQ(d.state().calculator.ma_textFields[1][0]->geometry().x(), 295);
     }
 }
 
@@ -895,23 +904,23 @@ TEST(ResizeServing, StartSequenceResetsAndDerivesScales) {
     file.dp_max = 5;
     session s(QSize(1024, 768), file);
     const document_class& d = s.doc();
-    EXPECT_EQ(d.mg_DP_round, 100000);
-    EXPECT_EQ(d.mg_round, 10000000);
-    EXPECT_EQ(d.m_DP_max, 5);
-    EXPECT_EQ(d.m_minus, "&#8209;");
-    EXPECT_EQ(d.m_fractions_max, 6);
-    EXPECT_EQ(d.mg_btn0_height, 100);
-    EXPECT_EQ(d.mg_resFormat, 2);
-    EXPECT_TRUE(d.mg_keyboard);
-    EXPECT_EQ(d.mg_selected_index1, 0);
-    EXPECT_EQ(d.mg_selected_index2, 0);
+    EXPECT_EQ(d.state().settings.mg_DP_round, 100000);
+    EXPECT_EQ(quotivo::power_of_ten(quotivo::mg_decimal_max), 10000000);  // the engine's scale
+    EXPECT_EQ(d.state().settings.m_DP_max, 5);
+    EXPECT_EQ(d.state().results.m_minus, "&#8209;");
+    EXPECT_EQ(d.state().operands.m_fractions_max, 6);
+    EXPECT_EQ(d.state().screen_layout.mg_btn0_height, 100);
+    EXPECT_EQ(d.state().settings.mg_resFormat, 2);
+    EXPECT_TRUE(d.state().screen_layout.mg_keyboard);
+    EXPECT_EQ(d.state().operands.mg_selected_index1, 0);
+    EXPECT_EQ(d.state().operands.mg_selected_index2, 0);
     // The example expression -1 4/5 + 3/4 - 1/2.
     QStringList shown;
-    for (const auto& row : d.ma_textFields)
+    for (const auto& row : d.state().calculator.ma_textFields)
         for (const auto& f : row) shown << f->plain();
     EXPECT_EQ(shown.join(','), "-1,4,5,,3,4,,1,2");
-    EXPECT_EQ(d.ma_Operators[0]->currentText(), " + ");
-    EXPECT_EQ(d.ma_Operators[1]->currentText(), " - ");
+    EXPECT_EQ(d.state().calculator.ma_Operators[0]->currentText(), " + ");
+    EXPECT_EQ(d.state().calculator.ma_Operators[1]->currentText(), " - ");
 }
 
 TEST(Startup, DeviceClassAndLanguageFromTheSystem) {
@@ -928,8 +937,10 @@ TEST(Startup, DeviceClassAndLanguageFromTheSystem) {
         d.resize(768, 1024);
         d.show();
         d.enter_calculator_screen();
-        EXPECT_EQ(d.btn_info_label->plain(), QString::fromUtf8(c.settings_label)) << c.code;
-        EXPECT_EQ(d.mg_device, 3) << "a desktop system is neither iPad, iPod nor iPhone";
+        EXPECT_EQ(d.state().calculator.btn_info_label->plain(), QString::fromUtf8(c.settings_label))
+            << c.code;
+        EXPECT_EQ(d.state().display.mg_device, 3)
+            << "a desktop system is neither iPad, iPod nor iPhone";
     }
     quotivo::platform::system::set_language_code(QStringLiteral("en_US"));
 }
@@ -1116,10 +1127,13 @@ TEST(Readability, SolutionPageZoomFollowsTheScreen) {
         const QString size = QStringLiteral("size %1 %2").arg(c.width).arg(c.height);
         s.step(size);
         settle();
-        ASSERT_TRUE(s.doc().result_webview) << size.toStdString();
-        EXPECT_NEAR(s.doc().result_webview->zoom(), c.zoom, 1e-9) << size.toStdString();
-        ASSERT_NE(s.doc().result_webview->widget(), nullptr) << size.toStdString();
-        EXPECT_NEAR(s.doc().result_webview->view_zoom(), c.zoom, 1e-6) << size.toStdString();
+        ASSERT_TRUE(s.doc().state().calculator.result_webview) << size.toStdString();
+        EXPECT_NEAR(s.doc().state().calculator.result_webview->zoom(), c.zoom, 1e-9)
+            << size.toStdString();
+        ASSERT_NE(s.doc().state().calculator.result_webview->widget(), nullptr)
+            << size.toStdString();
+        EXPECT_NEAR(s.doc().state().calculator.result_webview->view_zoom(), c.zoom, 1e-6)
+            << size.toStdString();
     }
 }
 
@@ -1270,8 +1284,9 @@ TEST(Readability, EveryTextStandsOutFromItsGroundInEveryTheme) {
                 // Chromium does not (a phone's zoom pales it by a few per cent), so there it
                 // is read where the page is at least at full size.
                 if (st.name == std::string("solved") &&
-                    (QUOTIVO_HTML_LITE || s.doc().result_webview->zoom() >= 1.0)) {
-                    QWidget* view = s.doc().result_webview->widget();
+                    (QUOTIVO_HTML_LITE ||
+                     s.doc().state().calculator.result_webview->zoom() >= 1.0)) {
+                    QWidget* view = s.doc().state().calculator.result_webview->widget();
                     ASSERT_NE(view, nullptr) << where;
                     const QRect page(view->mapTo(&s.doc(), QPoint(0, 0)), view->size());
                     const QRgb paper = measure(img, page).ground;
@@ -1408,9 +1423,9 @@ TEST(Readability, FractionBarShowsCentredBetweenItsFieldsOnEveryShape) {
         ASSERT_TRUE(s.step(QStringLiteral("shot ") + name));
         const QImage img = QImage(name).convertToFormat(QImage::Format_RGB32);
         // The last operand: no selection frame around it.
-        const int last = int(s.doc().ma_textFields.size()) - 1;
-        const QRect num = on_window(s.doc().ma_textFields[last][1], &s.doc());
-        const QRect den = on_window(s.doc().ma_textFields[last][2], &s.doc());
+        const int last = int(s.doc().state().calculator.ma_textFields.size()) - 1;
+        const QRect num = on_window(s.doc().state().calculator.ma_textFields[last][1], &s.doc());
+        const QRect den = on_window(s.doc().state().calculator.ma_textFields[last][2], &s.doc());
         const int x = num.left() + 2;
         std::vector<std::pair<int, int>> runs;  // rows drawn on, from the numerator down
         for (int y = num.bottom(); y <= den.top(); ++y) {

@@ -35,12 +35,15 @@ void expect_page(const running_app& app, bool settings_page) {
         EXPECT_EQ(app.shown(n), settings_page) << n.toStdString();
     // Buttons of the page not shown exist, and are disabled as well as hidden.
     const document_class* d = app.doc();
-    ASSERT_TRUE(d && d->btn_terms && d->m_HelpBtn && d->m_OtherBtn && d->mb_app_version);
+    ASSERT_TRUE(d && d->state().settings_screen.btn_terms && d->state().settings_screen.m_HelpBtn &&
+                d->state().settings_screen.m_OtherBtn && d->state().settings_screen.mb_app_version);
     for (const auto* b :
-         {d->btn_terms.data(), d->m_HelpBtn.data(), d->m_OtherBtn.data(), d->mb_app_version.data()})
+         {d->state().settings_screen.btn_terms.data(), d->state().settings_screen.m_HelpBtn.data(),
+          d->state().settings_screen.m_OtherBtn.data(),
+          d->state().settings_screen.mb_app_version.data()})
         EXPECT_EQ(b->isEnabled(), !settings_page) << b->objectName().toStdString();
-    ASSERT_EQ(d->ma_btn_colors.size(), 7);
-    for (const auto& b : d->ma_btn_colors)
+    ASSERT_EQ(d->state().settings_screen.ma_btn_colors.size(), 7);
+    for (const auto& b : d->state().settings_screen.ma_btn_colors)
         EXPECT_EQ(b->isEnabled(), settings_page) << b->objectName().toStdString();
     EXPECT_TRUE(app.shown(QStringLiteral("btn_ok")));
     EXPECT_EQ(app.state().value(QStringLiteral("mg_settings")).toBool(), settings_page);
@@ -79,7 +82,7 @@ TEST(SettingsScreen, RebuildsLeaveNothingBehind) {
           "btn_language", "m_Triangle22", "m_colors", "mb_app_version", "m_app_version",
           "btn_terms", "btn_ok", "m_HelpBtn", "m_OtherBtn", "btncolor_0_0", "btncolor_6_0"})
         EXPECT_EQ(app.doc()->findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
-    EXPECT_TRUE(app.doc()->ma_btn_colors.isEmpty());
+    EXPECT_TRUE(app.doc()->state().settings_screen.ma_btn_colors.isEmpty());
 }
 
 TEST(SettingsScreen, TabOfThePageInForceIsFilledTheOtherOutlined) {
@@ -159,7 +162,7 @@ TEST(SettingsScreen, OkStandsHigherOnTheAboutPage) {
 TEST(SettingsScreen, LinkButtonShowsTheHoverBorderOnlyWhilePressed) {
     running_app app;
     app.run({"tap btn_info"});
-    platform::skinned_button* terms = app.doc()->btn_terms;
+    platform::skinned_button* terms = app.doc()->state().settings_screen.btn_terms;
     ASSERT_TRUE(terms);
     EXPECT_EQ(terms->current_look().border, "0x027dbc");
     QTest::mousePress(terms, Qt::LeftButton, Qt::NoModifier, terms->rect().center());
@@ -292,9 +295,9 @@ TEST(SettingsScreen, LanguageListShowsAllRowsInPortraitAndOneLessInLandscape) {
     for (auto [w, h, rows] : {std::tuple{768, 1024, 19}, std::tuple{1024, 768, 18}}) {
         running_app app(w, h);
         app.run({"tap btn_info", "tap btn_settings"});
-        ASSERT_TRUE(app.doc() && app.doc()->btn_language);
-        EXPECT_EQ(app.doc()->btn_language->maxVisibleItems(), rows) << w;
-        EXPECT_EQ(app.doc()->btn_language->count(), 19);
+        ASSERT_TRUE(app.doc() && app.doc()->state().settings_screen.btn_language);
+        EXPECT_EQ(app.doc()->state().settings_screen.btn_language->maxVisibleItems(), rows) << w;
+        EXPECT_EQ(app.doc()->state().settings_screen.btn_language->count(), 19);
     }
 }
 
@@ -396,11 +399,12 @@ TEST(SettingsScreen, TurningWhileAListIsOpenClosesItAndBuildsTheSamePageAgain) {
     running_app app(768, 1024);
     app.run(
         {"tap btn_info", "tap btn_settings", "choose btn_DecimalPlaces 6", "open btn_language"});
-    ASSERT_TRUE(app.doc()->btn_language && app.doc()->btn_language->is_open());
+    ASSERT_TRUE(app.doc()->state().settings_screen.btn_language &&
+                app.doc()->state().settings_screen.btn_language->is_open());
     app.run({"size 1024 768"});
     expect_page(app, true);
-    ASSERT_TRUE(app.doc()->btn_language);
-    EXPECT_FALSE(app.doc()->btn_language->is_open());
+    ASSERT_TRUE(app.doc()->state().settings_screen.btn_language);
+    EXPECT_FALSE(app.doc()->state().settings_screen.btn_language->is_open());
     EXPECT_TRUE(app.shown(QStringLiteral("m_Triangle21")));
     EXPECT_FALSE(app.shown(QStringLiteral("m_Triangle22")));
     EXPECT_EQ(str(app.element(QStringLiteral("btn_DecimalPlaces")), "text"), "6");

@@ -26,13 +26,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    const quotivo::history_entry entry = d.doc()->ma_mg_history.value(0);
+    const quotivo::history_entry entry = d.doc()->state().results.ma_mg_history.value(0);
     const auto save_history = [&d, &entry](unsigned n) {
         quotivo::document_class* doc = d.doc();
         if (!doc) return;
-        doc->ma_mg_history = QVector<quotivo::history_entry>(int(n % 26), entry);
-        doc->mg_history_count = int(n % 26);
-        doc->mg_h_postion = int(n % 26);
+        doc->set_history_for_test(QVector<quotivo::history_entry>(int(n % 26), entry));
         doc->save_history();
     };
     save_history(1);
@@ -41,10 +39,9 @@ int main(int argc, char** argv) {
     for (unsigned i = 0;; ++i) {
         d.step(QStringLiteral("tap btncolor_%1_0").arg(i % 7), &out, &error);
         d.step(QStringLiteral("tap btn_settings"), &out, &error);
-        quotivo::document_class* doc = d.doc();
-        for (int k = 0; k < 50 && doc; ++k) {
-            doc->mg_DP_max = static_cast<int>((i + k) % 9);
-            doc->save_dat();
+        for (int k = 0; k < 50 && d.doc(); ++k) {
+            d.step(QStringLiteral("choose btn_DecimalPlaces %1").arg((i + k) % 9), &out, &error);
+            d.doc()->save_dat();
             save_history(i + k);
         }
     }

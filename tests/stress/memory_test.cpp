@@ -38,7 +38,7 @@ void turn(drive::driver& d, int i) {
     const QString step = i % 2 ? QStringLiteral("size 768 1024") : QStringLiteral("size 1024 768");
     QString out, error;
     ASSERT_TRUE(d.step(step, &out, &error)) << "turn " << i << ": " << error.toStdString();
-    platform::html_view* view = d.doc()->result_webview;
+    platform::html_view* view = d.doc()->state().calculator.result_webview;
     ASSERT_TRUE(view && view->attached()) << "turn " << i << ": no result view";
     QElapsedTimer t;
     t.start();
@@ -86,7 +86,7 @@ protected:
 // engine behind it stays, so turning the device starts no renderer process.
 TEST_F(Memory, RotationsWithAPageShownStartNoRenderer) {
     drive::driver& d = *app;
-    platform::html_view* view = d.doc()->result_webview;
+    platform::html_view* view = d.doc()->state().calculator.result_webview;
     ASSERT_TRUE(view);
     QElapsedTimer t;
     t.start();

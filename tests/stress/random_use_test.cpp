@@ -119,13 +119,16 @@ private:
     void one_step() {
         document_class& d = doc();
         const operands before = effective_operands(d);
-        const int sel1 = d.mg_selected_index1, sel2 = d.mg_selected_index2;
-        const QString result = d.mg_result, history_text = d.mg_history;
-        const bool keyboard = d.mg_keyboard, need_rotate = d.mg_need_rotate;
-        const int l_num = d.mg_fractions_l_num;
-        const int theme = d.mg_bgcolor, language = d.mg_language, places = d.mg_DP_max,
-                  rounding = d.mg_RF_max;
-        const screen_kind screen_before = d.m_screen;
+        const int sel1 = d.state().operands.mg_selected_index1,
+                  sel2 = d.state().operands.mg_selected_index2;
+        const QString result = d.state().results.mg_result,
+                      history_text = d.state().results.mg_history;
+        const bool keyboard = d.state().screen_layout.mg_keyboard,
+                   need_rotate = d.state().display.mg_need_rotate;
+        const int l_num = d.state().operands.mg_fractions_l_num;
+        const int theme = d.state().settings.mg_bgcolor, language = d.state().settings.mg_language,
+                  places = d.state().settings.mg_DP_max, rounding = d.state().settings.mg_RF_max;
+        const screen_kind screen_before = d.state().display.m_screen;
         enum { other, rotation, deactivation, activation, restart } kind = other;
 
         if (!active_) {
@@ -142,7 +145,7 @@ private:
                 active_ = true;
                 kind = activation;
             }
-        } else if (d.m_screen == screen_kind::settings) {
+        } else if (d.state().display.m_screen == screen_kind::settings) {
             const int r = pick(100);
             if (r < 22) {
                 const auto lists = names([](const QString& n) {
@@ -227,7 +230,7 @@ private:
                     fields.empty() ? QStringLiteral("tap fraction_0_0") : "tap " + pick_of(fields);
                 carry_out({s}, s);
             } else if (r < 650) {
-                const int gaps = std::max(1, int(d.ma_Operators.size()));
+                const int gaps = std::max(1, int(d.state().calculator.ma_Operators.size()));
                 const QString s = QStringLiteral("op %1 %2").arg(pick(gaps)).arg(pick(4));
                 carry_out({s}, s);
             } else if (r < 700) {
@@ -267,11 +270,11 @@ private:
 
         // A visit to the settings screen and back keeps every operand.
         if (kind != restart && screen_before == screen_kind::calculator &&
-            now.m_screen == screen_kind::settings) {
+            now.state().display.m_screen == screen_kind::settings) {
             visit_before_ = before;
             visiting_ = true;
         } else if (kind != restart && screen_before == screen_kind::settings &&
-                   now.m_screen == screen_kind::calculator && visiting_) {
+                   now.state().display.m_screen == screen_kind::calculator && visiting_) {
             const operands after = effective_operands(now);
             EXPECT_EQ(after, visit_before_)
                 << at << ": the visit to the settings screen lost operands\n  before "
@@ -280,59 +283,61 @@ private:
         }
 
         turns_ += kind == rotation;
-        longest_history_ = std::max(longest_history_, int(now.ma_mg_history.size()));
-        visits_ +=
-            screen_before == screen_kind::calculator && now.m_screen == screen_kind::settings;
-        solved_ += now.mg_is_solved && !now.mg_result.isEmpty() && now.mg_history != history_text;
+        longest_history_ =
+            std::max(longest_history_, int(now.state().results.ma_mg_history.size()));
+        visits_ += screen_before == screen_kind::calculator &&
+                   now.state().display.m_screen == screen_kind::settings;
+        solved_ += now.state().results.mg_is_solved && !now.state().results.mg_result.isEmpty() &&
+                   now.state().results.mg_history != history_text;
 
         switch (kind) {
         case rotation:
-            if (now.m_screen == screen_kind::calculator) {
-                const bool capped = now.mg_orientation == 0 && l_num > 4;
+            if (now.state().display.m_screen == screen_kind::calculator) {
+                const bool capped = now.state().display.mg_orientation == 0 && l_num > 4;
                 EXPECT_EQ(effective_operands(now), before)
                     << at << ": the turn lost operands\n  before " << describe(before)
                     << "\n  after  " << describe(effective_operands(now));
                 if (capped && sel1 > 3) {
-                    EXPECT_EQ(now.mg_selected_index1, 0) << at;
-                    EXPECT_EQ(now.mg_selected_index2, 0) << at;
+                    EXPECT_EQ(now.state().operands.mg_selected_index1, 0) << at;
+                    EXPECT_EQ(now.state().operands.mg_selected_index2, 0) << at;
                 } else {
-                    EXPECT_EQ(now.mg_selected_index1, sel1) << at;
-                    EXPECT_EQ(now.mg_selected_index2, sel2) << at;
+                    EXPECT_EQ(now.state().operands.mg_selected_index1, sel1) << at;
+                    EXPECT_EQ(now.state().operands.mg_selected_index2, sel2) << at;
                 }
-                if (!(need_rotate && now.mg_orientation == 1)) {
-                    EXPECT_EQ(now.mg_result, result) << at;
-                    EXPECT_EQ(now.mg_keyboard, keyboard) << at;
+                if (!(need_rotate && now.state().display.mg_orientation == 1)) {
+                    EXPECT_EQ(now.state().results.mg_result, result) << at;
+                    EXPECT_EQ(now.state().screen_layout.mg_keyboard, keyboard) << at;
                 }
-                EXPECT_EQ(now.mg_history, history_text) << at;
+                EXPECT_EQ(now.state().results.mg_history, history_text) << at;
             }
             [[fallthrough]];
         case activation:
-            EXPECT_EQ(now.mg_bgcolor, theme) << at;
-            EXPECT_EQ(now.mg_language, language) << at;
-            EXPECT_EQ(now.mg_DP_max, places) << at;
-            EXPECT_EQ(now.mg_RF_max, rounding) << at;
+            EXPECT_EQ(now.state().settings.mg_bgcolor, theme) << at;
+            EXPECT_EQ(now.state().settings.mg_language, language) << at;
+            EXPECT_EQ(now.state().settings.mg_DP_max, places) << at;
+            EXPECT_EQ(now.state().settings.mg_RF_max, rounding) << at;
             break;
         case deactivation: {
             EXPECT_FALSE(now.resize_registered()) << at;
             const file_values f = read_settings_file(driver_->storage_dir());
             ASSERT_TRUE(f.present) << at << ": going to the background wrote no settings file";
-            EXPECT_EQ(f.values.bgcolor, now.mg_bgcolor) << at;
-            EXPECT_EQ(f.values.language, now.mg_language) << at;
-            EXPECT_EQ(f.values.dp_max, now.mg_DP_max) << at;
-            EXPECT_EQ(f.values.fractions_num, now.mg_fractions_l_num)
+            EXPECT_EQ(f.values.bgcolor, now.state().settings.mg_bgcolor) << at;
+            EXPECT_EQ(f.values.language, now.state().settings.mg_language) << at;
+            EXPECT_EQ(f.values.dp_max, now.state().settings.mg_DP_max) << at;
+            EXPECT_EQ(f.values.fractions_num, now.state().operands.mg_fractions_l_num)
                 << at;  // the count chosen, not the one portrait shows
             break;
         }
         case restart: {
             const file_values f = read_settings_file(driver_->storage_dir());
             ASSERT_TRUE(f.present) << at << ": the exit wrote no settings file";
-            EXPECT_EQ(now.mg_bgcolor, f.values.bgcolor) << at;
-            EXPECT_EQ(now.mg_language, f.values.language) << at;
-            EXPECT_EQ(now.mg_DP_max, f.values.dp_max) << at;
-            EXPECT_EQ(now.mg_fractions_l_num, f.values.fractions_num) << at;
-            EXPECT_EQ(now.mg_RF_max, 4)
+            EXPECT_EQ(now.state().settings.mg_bgcolor, f.values.bgcolor) << at;
+            EXPECT_EQ(now.state().settings.mg_language, f.values.language) << at;
+            EXPECT_EQ(now.state().settings.mg_DP_max, f.values.dp_max) << at;
+            EXPECT_EQ(now.state().operands.mg_fractions_l_num, f.values.fractions_num) << at;
+            EXPECT_EQ(now.state().settings.mg_RF_max, 4)
                 << at << ": the rounding choice is not kept across a restart";
-            EXPECT_EQ(now.mg_history, history_text)
+            EXPECT_EQ(now.state().results.mg_history, history_text)
                 << at << ": the history is kept across a restart";
             break;
         }
@@ -344,40 +349,51 @@ private:
     void check_always(document_class& d, const std::string& at) {
         expect_file_in_range(read_settings_file(driver_->storage_dir()), at);
         expect_history_in_step(d, at);
-        EXPECT_TRUE(d.mga_stack.isEmpty()) << at << ": resize requests left waiting";
-        EXPECT_FALSE(d.mg_resizing) << at;
-        ASSERT_NE(d.m_screen, screen_kind::none) << at;
+        EXPECT_TRUE(d.state().display.mga_stack.isEmpty())
+            << at << ": resize requests left waiting";
+        EXPECT_FALSE(d.state().display.mg_resizing) << at;
+        ASSERT_NE(d.state().display.m_screen, screen_kind::none) << at;
         if (!active_) return;  // a window resized in the background is served on return
 
         const QSize window = d.size();
-        EXPECT_EQ(d.m_built_size, window) << at << ": the screen shown was built for another size";
-        EXPECT_EQ(QSize(d.mg_screen_width, d.mg_screen_height), window) << at;
-        EXPECT_EQ(d.mg_orientation, window.width() > window.height() ? 1 : 0) << at;
+        EXPECT_EQ(d.state().display.m_built_size, window)
+            << at << ": the screen shown was built for another size";
+        EXPECT_EQ(QSize(d.state().display.mg_screen_width, d.state().display.mg_screen_height),
+                  window)
+            << at;
+        EXPECT_EQ(d.state().display.mg_orientation, window.width() > window.height() ? 1 : 0) << at;
         EXPECT_TRUE(d.resize_registered()) << at;
         expect_sound_layout(d, at);
-        if (d.m_screen != screen_kind::calculator) return;
+        if (d.state().display.m_screen != screen_kind::calculator) return;
 
         // The operand row: as many operands as chosen, at most four in portrait.
-        const int cap = d.mg_orientation == 0 ? 4 : 6;
-        EXPECT_EQ(d.mg_fractions_num, std::min(d.mg_fractions_l_num, cap)) << at;
-        ASSERT_EQ(d.ma_textFields.size(), d.mg_fractions_num) << at;
-        EXPECT_EQ(d.ma_Operators.size(), d.mg_fractions_num - 1) << at;
-        EXPECT_LT(d.mg_selected_index1, d.mg_fractions_num) << at;
-        EXPECT_LT(d.mg_selected_index2, 3) << at;
+        const int cap = d.state().display.mg_orientation == 0 ? 4 : 6;
+        EXPECT_EQ(d.state().operands.mg_fractions_num,
+                  std::min(d.state().operands.mg_fractions_l_num, cap))
+            << at;
+        ASSERT_EQ(d.state().calculator.ma_textFields.size(), d.state().operands.mg_fractions_num)
+            << at;
+        EXPECT_EQ(d.state().calculator.ma_Operators.size(), d.state().operands.mg_fractions_num - 1)
+            << at;
+        EXPECT_LT(d.state().operands.mg_selected_index1, d.state().operands.mg_fractions_num) << at;
+        EXPECT_LT(d.state().operands.mg_selected_index2, 3) << at;
 
         // A row built since the last step shows exactly what the store holds.
-        platform::text_field* first = d.ma_textFields.isEmpty() || d.ma_textFields[0].isEmpty()
+        platform::text_field* first = d.state().calculator.ma_textFields.isEmpty() ||
+                                              d.state().calculator.ma_textFields[0].isEmpty()
                                           ? nullptr
-                                          : d.ma_textFields[0][0].data();
+                                          : d.state().calculator.ma_textFields[0][0].data();
         ASSERT_NE(first, nullptr) << at;
         if (!first->property("stress_seen").toBool()) {
-            for (int k = 0; k < d.mg_fractions_num; ++k) {
+            for (int k = 0; k < d.state().operands.mg_fractions_num; ++k) {
                 for (int f = 0; f < 3; ++f) {
-                    EXPECT_EQ(d.ma_textFields[k][f]->plain(), d.ma_mg_Coefficients[k][f])
+                    EXPECT_EQ(d.state().calculator.ma_textFields[k][f]->plain(),
+                              d.state().operands.ma_mg_Coefficients[k][f])
                         << at << ": rebuilt field " << k << "," << f << " differs from the store";
                 }
-                if (k < d.mg_fractions_num - 1) {
-                    EXPECT_EQ(d.ma_Operators[k]->selected(), d.mg_selected_operator[k])
+                if (k < d.state().operands.mg_fractions_num - 1) {
+                    EXPECT_EQ(d.state().calculator.ma_Operators[k]->selected(),
+                              d.state().operands.mg_selected_operator[k])
                         << at << ": rebuilt operator " << k << " differs from the store";
                 }
             }

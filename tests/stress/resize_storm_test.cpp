@@ -28,25 +28,25 @@ struct picture {
 picture take(const document_class& d) {
     picture p;
     p.ops = effective_operands(d);
-    p.sel1 = d.mg_selected_index1;
-    p.sel2 = d.mg_selected_index2;
-    p.result = d.mg_result;
-    p.history_text = d.mg_history;
-    p.page = d.m_last_page;
-    p.keyboard = d.mg_keyboard;
-    p.ishistory = d.mg_ishistory;
-    p.settings_page = d.mg_settings;
-    p.theme = d.mg_bgcolor;
-    p.language = d.mg_language;
-    p.places = d.mg_DP_max;
-    p.rounding = d.mg_RF_max;
-    p.count = d.mg_fractions_l_num;
+    p.sel1 = d.state().operands.mg_selected_index1;
+    p.sel2 = d.state().operands.mg_selected_index2;
+    p.result = d.state().results.mg_result;
+    p.history_text = d.state().results.mg_history;
+    p.page = d.state().results.m_last_page;
+    p.keyboard = d.state().screen_layout.mg_keyboard;
+    p.ishistory = d.state().results.mg_ishistory;
+    p.settings_page = d.state().display.mg_settings;
+    p.theme = d.state().settings.mg_bgcolor;
+    p.language = d.state().settings.mg_language;
+    p.places = d.state().settings.mg_DP_max;
+    p.rounding = d.state().settings.mg_RF_max;
+    p.count = d.state().operands.mg_fractions_l_num;
     for (const shown_control& c : shown_controls(d)) p.layout.emplace_back(c.name, c.rect);
     std::sort(p.layout.begin(), p.layout.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
-    if (d.result_webview) {
-        p.view_shown = d.result_webview->attached();
-        p.view_document = d.result_webview->document();
+    if (d.state().calculator.result_webview) {
+        p.view_shown = d.state().calculator.result_webview->attached();
+        p.view_document = d.state().calculator.result_webview->document();
     }
     return p;
 }
@@ -86,7 +86,7 @@ struct rebuild_hook : QObject {
     explicit rebuild_hook(document_class* doc) : d(doc) { d->installEventFilter(this); }
     ~rebuild_hook() override { d->removeEventFilter(this); }
     bool eventFilter(QObject*, QEvent* e) override {
-        if (armed && e->type() == QEvent::ChildAdded && d->mg_resizing) {
+        if (armed && e->type() == QEvent::ChildAdded && d->state().display.mg_resizing) {
             armed = false;
             ++fired;
             d->resize(next);
@@ -102,7 +102,8 @@ bool wait_until_built(document_class& d, QSize s = {}, int ms = 20000) {
     while (t.elapsed() < ms) {
         settle();
         const QSize want = s.isValid() ? s : d.size();
-        if (d.size() == want && d.m_built_size == want && !d.mg_resizing && d.mga_stack.isEmpty())
+        if (d.size() == want && d.state().display.m_built_size == want &&
+            !d.state().display.mg_resizing && d.state().display.mga_stack.isEmpty())
             return true;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
@@ -203,9 +204,9 @@ TEST_P(resize_storm, ends_built_for_the_last_size_with_everything_kept) {
     document_class& d = a.doc();
     ASSERT_TRUE(wait_until_built(d, last));
     const picture before = take(d);
-    if (d.m_screen == screen_kind::calculator) {
-        ASSERT_EQ(d.mg_fractions_num, 6);
-        ASSERT_EQ(d.ma_mg_history.size(), 3);
+    if (d.state().display.m_screen == screen_kind::calculator) {
+        ASSERT_EQ(d.state().operands.mg_fractions_num, 6);
+        ASSERT_EQ(d.state().results.ma_mg_history.size(), 3);
     }
 
     rebuild_hook hook(&d);
@@ -218,9 +219,10 @@ TEST_P(resize_storm, ends_built_for_the_last_size_with_everything_kept) {
             ASSERT_TRUE(wait_until_built(d))
                 << "resize " << i << " to " << s.width() << "x" << s.height()
                 << " left the window at " << d.width() << "x" << d.height() << ", built for "
-                << d.m_built_size.width() << "x" << d.m_built_size.height() << ", serving "
-                << d.mg_resizing << ", waiting " << d.mga_stack.size() << ", listening "
-                << d.resize_registered();
+                << d.state().display.m_built_size.width() << "x"
+                << d.state().display.m_built_size.height() << ", serving "
+                << d.state().display.mg_resizing << ", waiting "
+                << d.state().display.mga_stack.size() << ", listening " << d.resize_registered();
             ++served_now;
             break;
         case 1:  // the next one arrives on top of it
@@ -238,17 +240,17 @@ TEST_P(resize_storm, ends_built_for_the_last_size_with_everything_kept) {
     hook.armed = false;
     d.resize(last);
     ASSERT_TRUE(wait_until_built(d, last))
-        << "the storm left the screen at " << d.m_built_size.width() << "x"
-        << d.m_built_size.height();
+        << "the storm left the screen at " << d.state().display.m_built_size.width() << "x"
+        << d.state().display.m_built_size.height();
     settle();
     std::cout << GetParam().name << ": " << resizes << " resizes, " << served_now << " waited for, "
               << hook.fired << " made during a rebuild" << std::endl;
     EXPECT_GT(hook.fired, resizes / 20)
         << "too few resizes arrived during a rebuild to tell anything";
 
-    EXPECT_EQ(d.mg_screen_width, last.width());
-    EXPECT_EQ(d.mg_screen_height, last.height());
-    EXPECT_EQ(d.mg_orientation, 1);
+    EXPECT_EQ(d.state().display.mg_screen_width, last.width());
+    EXPECT_EQ(d.state().display.mg_screen_height, last.height());
+    EXPECT_EQ(d.state().display.mg_orientation, 1);
     EXPECT_TRUE(d.resize_registered());
     expect_sound_layout(d, "after the storm");
     expect_history_in_step(d, "after the storm");
@@ -290,9 +292,9 @@ TEST_P(background_resize, is_served_on_coming_back) {
     const picture upright = take(d);
 
     // Coming back at the same size builds nothing.
-    QPointer<QWidget> shown = d.m_screen == screen_kind::calculator
-                                  ? static_cast<QWidget*>(d.btn_bg.data())
-                                  : static_cast<QWidget*>(d.btn_ok.data());
+    QPointer<QWidget> shown = d.state().display.m_screen == screen_kind::calculator
+                                  ? static_cast<QWidget*>(d.state().calculator.btn_bg.data())
+                                  : static_cast<QWidget*>(d.state().settings_screen.btn_ok.data());
     ASSERT_TRUE(shown);
     a.run({"deactivate", "activate"});
     EXPECT_TRUE(shown) << "coming back at the same size rebuilt the screen";
@@ -300,10 +302,11 @@ TEST_P(background_resize, is_served_on_coming_back) {
     a.run({"deactivate"});
     d.resize(768, 1024);
     settle();
-    EXPECT_EQ(d.m_built_size, QSize(1024, 768)) << "a resize was served in the background";
+    EXPECT_EQ(d.state().display.m_built_size, QSize(1024, 768))
+        << "a resize was served in the background";
     a.run({"activate"});
     ASSERT_TRUE(wait_until_built(d, QSize(768, 1024)));
-    EXPECT_EQ(d.mg_orientation, 0);
+    EXPECT_EQ(d.state().display.mg_orientation, 0);
     expect_same(turned, take(d), "back from the background");
 
     // And a size that changed twice while away ends at the last one.

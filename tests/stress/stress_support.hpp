@@ -222,13 +222,15 @@ struct operands {
 
 inline operands effective_operands(const document_class& d) {
     operands o;
-    o.texts = d.ma_mg_Coefficients;
-    o.ops = d.mg_selected_operator;
-    for (int k = 0; k < d.ma_textFields.size() && k < 6; ++k)
-        for (int f = 0; f < d.ma_textFields[k].size() && f < 3; ++f)
-            if (d.ma_textFields[k][f]) o.texts[k][f] = d.ma_textFields[k][f]->plain();
-    for (int k = 0; k < d.ma_Operators.size() && k < 5; ++k)
-        if (d.ma_Operators[k]) o.ops[k] = d.ma_Operators[k]->selected();
+    o.texts = d.state().operands.ma_mg_Coefficients;
+    o.ops = d.state().operands.mg_selected_operator;
+    for (int k = 0; k < d.state().calculator.ma_textFields.size() && k < 6; ++k)
+        for (int f = 0; f < d.state().calculator.ma_textFields[k].size() && f < 3; ++f)
+            if (d.state().calculator.ma_textFields[k][f])
+                o.texts[k][f] = d.state().calculator.ma_textFields[k][f]->plain();
+    for (int k = 0; k < d.state().calculator.ma_Operators.size() && k < 5; ++k)
+        if (d.state().calculator.ma_Operators[k])
+            o.ops[k] = d.state().calculator.ma_Operators[k]->selected();
     return o;
 }
 
@@ -305,7 +307,8 @@ inline void expect_sound_layout(const document_class& d, const std::string& wher
         EXPECT_FALSE(names.contains(c.name))
             << where << ": '" << c.name.toStdString() << "' is shown twice";
         names.append(c.name);
-        if (is_key_name(c.name) && d.m_screen == screen_kind::calculator) keys.push_back(c);
+        if (is_key_name(c.name) && d.state().display.m_screen == screen_kind::calculator)
+            keys.push_back(c);
     }
     for (std::size_t i = 0; i < keys.size(); ++i)
         for (std::size_t j = i + 1; j < keys.size(); ++j)
@@ -316,14 +319,17 @@ inline void expect_sound_layout(const document_class& d, const std::string& wher
 }
 
 inline void expect_history_in_step(const document_class& d, const std::string& where) {
-    EXPECT_EQ(d.mg_history_count, d.ma_mg_history.size()) << where;
-    EXPECT_LE(d.ma_mg_history.size(), 25) << where;
-    EXPECT_EQ(history_lines(d.mg_history), d.ma_mg_history.size())
+    EXPECT_EQ(d.state().results.mg_history_count, d.state().results.ma_mg_history.size()) << where;
+    EXPECT_LE(d.state().results.ma_mg_history.size(), 25) << where;
+    EXPECT_EQ(history_lines(d.state().results.mg_history), d.state().results.ma_mg_history.size())
         << where << ": history page lines";
-    EXPECT_TRUE(d.mg_h_postion >= -1 && d.mg_h_postion <= d.mg_history_count)
-        << where << ": history position " << d.mg_h_postion << " of " << d.mg_history_count;
-    if (d.mg_ishistory && !d.mg_keyboard && d.m_screen == screen_kind::calculator) {
-        EXPECT_EQ(page_lines(d.m_last_page), d.ma_mg_history.size())
+    EXPECT_TRUE(d.state().results.mg_h_postion >= -1 &&
+                d.state().results.mg_h_postion <= d.state().results.mg_history_count)
+        << where << ": history position " << d.state().results.mg_h_postion << " of "
+        << d.state().results.mg_history_count;
+    if (d.state().results.mg_ishistory && !d.state().screen_layout.mg_keyboard &&
+        d.state().display.m_screen == screen_kind::calculator) {
+        EXPECT_EQ(page_lines(d.state().results.m_last_page), d.state().results.ma_mg_history.size())
             << where << ": lines of the page shown";
     }
 }

@@ -118,53 +118,54 @@ QString screen_name(screen_kind k) {
     }
 }
 
-QJsonObject state_json(const document_class& d) {
+QJsonObject state_json(const document_state& d) {
     QJsonObject s;
     // Screen, device and rebuild control
-    s["mg_device"] = d.mg_device;
-    s["mg_orientation"] = d.mg_orientation;
-    s["mg_screen_width"] = d.mg_screen_width;
-    s["mg_screen_height"] = d.mg_screen_height;
-    s["mg_x"] = d.mg_x;
-    s["mg_y"] = d.mg_y;
-    s["mg_done"] = d.mg_done;
-    s["mg_resizing"] = d.mg_resizing;
+    s["mg_device"] = d.display.mg_device;
+    s["mg_orientation"] = d.display.mg_orientation;
+    s["mg_screen_width"] = d.display.mg_screen_width;
+    s["mg_screen_height"] = d.display.mg_screen_height;
+    s["mg_x"] = d.display.mg_x;
+    s["mg_y"] = d.display.mg_y;
+    s["mg_done"] = d.display.mg_done;
+    s["mg_resizing"] = d.display.mg_resizing;
     QJsonArray stack;
-    for (double t : d.mga_stack) stack.append(t);
+    for (double t : d.display.mga_stack) stack.append(t);
     s["mga_stack"] = stack;
-    s["m_start_time"] = d.m_start_time;
-    s["m_returned"] = d.m_returned;
-    s["mg_need_rotate"] = d.mg_need_rotate;
-    s["mg_settings"] = d.mg_settings;
-    s["m_screen"] = screen_name(d.m_screen);
-    s["m_built_size"] = QJsonArray{d.m_built_size.width(), d.m_built_size.height()};
+    s["m_start_time"] = d.display.m_start_time;
+    s["m_returned"] = d.display.m_returned;
+    s["mg_need_rotate"] = d.display.mg_need_rotate;
+    s["mg_settings"] = d.display.mg_settings;
+    s["m_screen"] = screen_name(d.display.m_screen);
+    s["m_built_size"] = QJsonArray{d.display.m_built_size.width(), d.display.m_built_size.height()};
 
     // Operands and selection
-    s["mg_fractions_num"] = d.mg_fractions_num;
-    s["mg_fractions_l_num"] = d.mg_fractions_l_num;
+    s["mg_fractions_num"] = d.operands.mg_fractions_num;
+    s["mg_fractions_l_num"] = d.operands.mg_fractions_l_num;
     s["mg_fractions_max"] = quotivo::mg_fractions_max;
-    s["mg_fractions_max2"] = d.mg_fractions_max2;
-    s["m_fractions_max"] = d.m_fractions_max;
+    s["mg_fractions_max2"] = d.operands.mg_fractions_max2;
+    s["m_fractions_max"] = d.operands.m_fractions_max;
     s["mg_num"] = quotivo::mg_num;
     QJsonArray coeff;
-    for (const auto& op : d.ma_mg_Coefficients) coeff.append(QJsonArray{op[0], op[1], op[2]});
+    for (const auto& op : d.operands.ma_mg_Coefficients)
+        coeff.append(QJsonArray{op[0], op[1], op[2]});
     s["ma_mg_Coefficients"] = coeff;
     QJsonArray ops;
-    for (int i : d.mg_selected_operator) ops.append(i);
+    for (int i : d.operands.mg_selected_operator) ops.append(i);
     s["mg_selected_operator"] = ops;
-    s["mg_selected_index1"] = d.mg_selected_index1;
-    s["mg_selected_index2"] = d.mg_selected_index2;
-    s["mg_maxChars"] = d.mg_maxChars;
-    s["mg_LastKey"] = d.mg_LastKey;
+    s["mg_selected_index1"] = d.operands.mg_selected_index1;
+    s["mg_selected_index2"] = d.operands.mg_selected_index2;
+    s["mg_maxChars"] = d.operands.mg_maxChars;
+    s["mg_LastKey"] = d.operands.mg_LastKey;
 
     // Screen layout state
-    s["mg_keyboard"] = d.mg_keyboard;
-    s["m_row"] = d.m_row;
-    s["m_col"] = d.m_col;
-    s["mg_btn0_height"] = d.mg_btn0_height;
-    s["mgl_style1_size"] = d.mgl_style1_size;
+    s["mg_keyboard"] = d.screen_layout.mg_keyboard;
+    s["m_row"] = d.screen_layout.m_row;
+    s["m_col"] = d.screen_layout.m_col;
+    s["mg_btn0_height"] = d.screen_layout.mg_btn0_height;
+    s["mgl_style1_size"] = d.screen_layout.mgl_style1_size;
     QJsonArray keys;
-    for (const auto& o : d.mg_buttons_data) {
+    for (const auto& o : d.screen_layout.mg_buttons_data) {
         QJsonArray rows;
         for (const key_record& k : o)
             rows.append(QJsonObject{{"label", k.label},
@@ -178,65 +179,59 @@ QJsonObject state_json(const document_class& d) {
     }
     s["mg_buttons_data"] = keys;
     QJsonArray pads;
-    for (const buttons_number& b : d.mga_buttons_number)
+    for (const buttons_number& b : d.screen_layout.mga_buttons_number)
         pads.append(QJsonObject{{"r_n", b.r_n}, {"c_n", b.c_n}});
     s["mga_buttons_number"] = pads;
-    s["mga_scene1"] = scene_json(d.mga_scene1);
-    s["mga_scene2"] = scene_json(d.mga_scene2);
-    s["mgla_scene1"] = scene_json(d.mgla_scene1);
-    s["mgla_scene2"] = scene_json(d.mgla_scene2);
+    s["mga_scene1"] = scene_json(d.screen_layout.mga_scene1);
+    s["mga_scene2"] = scene_json(d.screen_layout.mga_scene2);
+    s["mgla_scene1"] = scene_json(d.screen_layout.mgla_scene1);
+    s["mgla_scene2"] = scene_json(d.screen_layout.mgla_scene2);
 
     // Results, history and working values
-    s["mg_result"] = d.mg_result;
-    s["mg_is_solved"] = d.mg_is_solved;
-    s["mg_history"] = d.mg_history;
-    s["mg_ishistory"] = d.mg_ishistory;
+    s["mg_result"] = d.results.mg_result;
+    s["mg_is_solved"] = d.results.mg_is_solved;
+    s["mg_history"] = d.results.mg_history;
+    s["mg_ishistory"] = d.results.mg_ishistory;
     QJsonArray hist;
-    for (const history_entry& h : d.ma_mg_history) hist.append(history_json(h));
+    for (const history_entry& h : d.results.ma_mg_history) hist.append(history_json(h));
     s["ma_mg_history"] = hist;
-    s["mg_history_max"] = d.mg_history_max;
-    s["mg_history_count"] = d.mg_history_count;
-    s["mg_h_postion"] = d.mg_h_postion;
-    s["mg_undo"] = history_json(d.mg_undo);
-    QJsonArray fr;
-    for (const fraction& f : d.ma_Fractions) fr.append(fraction_json(f));
-    s["ma_Fractions"] = fr;
-    s["mla_operators"] = QJsonArray::fromStringList(d.mla_operators);
-    s["m_rnd_result"] = d.m_rnd_result;
-    s["m_rnd_result2"] = d.m_rnd_result2;
-    s["m_minus"] = d.m_minus;
-    s["m_header"] = d.m_header;
-    s["m_header1"] = d.m_header1;
-    s["m_footter1"] = d.m_footter1;
+    s["mg_history_max"] = d.results.mg_history_max;
+    s["mg_history_count"] = d.results.mg_history_count;
+    s["mg_h_postion"] = d.results.mg_h_postion;
+    s["mg_undo"] = history_json(d.results.mg_undo);
+    s["m_rnd_result"] = d.results.m_rnd_result;
+    s["m_rnd_result2"] = d.results.m_rnd_result2;
+    s["m_minus"] = d.results.m_minus;
+    s["m_header"] = d.results.m_header;
+    s["m_header1"] = d.results.m_header1;
+    s["m_footter1"] = d.results.m_footter1;
 
     // Settings and numeric precision
-    s["mg_language"] = d.mg_language;
+    s["mg_language"] = d.settings.mg_language;
     s["mg_language_number"] = quotivo::mg_language_number;
-    s["mg_DP_max"] = d.mg_DP_max;
-    s["m_DP_max"] = d.m_DP_max;
-    s["mg_RF_max"] = d.mg_RF_max;
-    s["mg_RF_round"] = d.mg_RF_round;
+    s["mg_DP_max"] = d.settings.mg_DP_max;
+    s["m_DP_max"] = d.settings.m_DP_max;
+    s["mg_RF_max"] = d.settings.mg_RF_max;
+    s["mg_RF_round"] = d.settings.mg_RF_round;
     s["mg_decimal_max"] = quotivo::mg_decimal_max;
-    s["mg_round"] = d.mg_round;
-    s["mg_DP_round"] = d.mg_DP_round;
+    s["mg_DP_round"] = d.settings.mg_DP_round;
     s["mg_max_round"] = quotivo::mg_max_round;
     s["mg_nMax"] = quotivo::mg_nMax;
-    s["mg_resFormat"] = d.mg_resFormat;
-    s["mg_bgcolor"] = d.mg_bgcolor;
-    s["mg_textcolor"] = d.mg_textcolor;
+    s["mg_resFormat"] = d.settings.mg_resFormat;
+    s["mg_bgcolor"] = d.settings.mg_bgcolor;
+    s["mg_textcolor"] = d.settings.mg_textcolor;
     s["mg_enable_color"] = QString::fromUtf8(quotivo::mg_enable_color);
     s["mg_bg_color"] = QString::fromUtf8(quotivo::mg_bg_color);
     s["mg_line_color"] = QString::fromUtf8(quotivo::mg_line_color);
     s["mg_over_color"] = QString::fromUtf8(quotivo::mg_over_color);
-    s["mg_app_url"] = d.mg_app_url;
 
     // Lifecycle registration
-    s["m_deactivate_attached"] = d.m_deactivate_attached;
-    s["m_exit_attached"] = d.m_exit_attached;
-    s["m_activate_attached"] = d.m_activate_attached;
-    s["m_resize_registered"] = d.m_resize_registered;
+    s["m_deactivate_attached"] = d.lifecycle.m_deactivate_attached;
+    s["m_exit_attached"] = d.lifecycle.m_exit_attached;
+    s["m_activate_attached"] = d.lifecycle.m_activate_attached;
+    s["m_resize_registered"] = d.lifecycle.m_resize_registered;
 
-    s["m_last_page"] = d.m_last_page;
+    s["m_last_page"] = d.results.m_last_page;
     return s;
 }
 
@@ -522,8 +517,9 @@ struct driver::impl {
         t.start();
         while (t.elapsed() < 10000) {
             settle();
-            if (doc->size() == QSize(w, h) && !doc->mg_resizing &&
-                (doc->m_screen == screen_kind::none || doc->m_built_size == QSize(w, h)))
+            if (doc->size() == QSize(w, h) && !doc->state().display.mg_resizing &&
+                (doc->state().display.m_screen == screen_kind::none ||
+                 doc->state().display.m_built_size == QSize(w, h)))
                 return true;
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         }
@@ -531,7 +527,7 @@ struct driver::impl {
     }
 
     bool shot(const QString& file, QString* error) {
-        platform::html_view* view = doc->result_webview;
+        platform::html_view* view = doc->state().calculator.result_webview;
         QWidget* web = view && view->attached() ? view->widget() : nullptr;
         if (web) {
             QElapsedTimer t;
@@ -606,7 +602,7 @@ QJsonObject driver::dump() const {
             if (w->objectName().isEmpty() || !w->isVisible() || kind_of(w).isEmpty()) continue;
             elements.append(element_json(w, d->doc));
         }
-        out["state"] = state_json(*d->doc);
+        out["state"] = state_json(d->doc->state());
     } else {
         out["state"] = QJsonObject();
     }
@@ -726,7 +722,7 @@ bool driver::step(const QString& line, QString* out, QString* error) {
     }
     if (cmd == QLatin1String("page")) {
         if (!need(0)) return false;
-        emit_out(doc->m_last_page);
+        emit_out(doc->state().results.m_last_page);
         return true;
     }
     if (cmd == QLatin1String("shot")) {
@@ -755,19 +751,19 @@ bool driver::step(const QString& line, QString* out, QString* error) {
     }
     if (cmd == QLatin1String("deactivate")) {
         if (!need(0)) return false;
-        if (doc->m_deactivate_attached) doc->onAppDeactivate();
+        if (doc->state().lifecycle.m_deactivate_attached) doc->onAppDeactivate();
         settle();
         return true;
     }
     if (cmd == QLatin1String("activate")) {
         if (!need(0)) return false;
-        if (doc->m_activate_attached) doc->onAppActivate();
+        if (doc->state().lifecycle.m_activate_attached) doc->onAppActivate();
         settle();
         return true;
     }
     if (cmd == QLatin1String("exit")) {
         if (!need(0)) return false;
-        if (doc->m_exit_attached) doc->onAppExit();
+        if (doc->state().lifecycle.m_exit_attached) doc->onAppExit();
         d->stop();
         d->exited = true;
         return true;
