@@ -44,16 +44,15 @@ inline void settle() {
 
 // Events until the view reports the page it was given last, or the time is up.
 inline bool wait_for_page(quotivo::document_class& d, int timeout_ms) {
+    const quotivo::document_state& st = d.state();
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < timeout_ms) {
-        if (d.state().calculator.result_webview &&
-            d.state().calculator.result_webview->load_finished())
+        if (st.calculator.result_webview && st.calculator.result_webview->load_finished())
             return true;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
-    return d.state().calculator.result_webview &&
-           d.state().calculator.result_webview->load_finished();
+    return st.calculator.result_webview && st.calculator.result_webview->load_finished();
 }
 
 // The key whose caption is `label`, pressed and released as a touch would.

@@ -74,54 +74,54 @@ QString join_row(const QVector<QString>& row) {
 
 // A few words for each part of the state a script can change.
 std::string probe(const document_class& d, const std::string& key) {
+    const quotivo::document_state& st = d.state();
     auto b = [](bool v) { return std::string(v ? "1" : "0"); };
     auto on = [](const auto& btn) { return btn && btn->isEnabled(); };
     if (key == "fields") {
         QStringList rows;
-        for (int k = 0; k < d.state().operands.mg_fractions_num; ++k) {
+        for (int k = 0; k < st.operands.mg_fractions_num; ++k) {
             QVector<QString> row;
-            for (int f = 0; f < 3; ++f) row << d.state().calculator.ma_textFields[k][f]->plain();
+            for (int f = 0; f < 3; ++f) row << st.calculator.ma_textFields[k][f]->plain();
             rows << join_row(row);
         }
         return rows.join('|').toStdString();
     }
     if (key == "store") {
         QStringList rows;
-        for (const auto& r : d.state().operands.ma_mg_Coefficients)
+        for (const auto& r : st.operands.ma_mg_Coefficients)
             rows << QStringList{r[0], r[1], r[2]}.join(',');
         return rows.join('|').toStdString();
     }
     if (key == "ops") {
         QStringList l;
-        for (int k = 0; k < d.state().operands.mg_fractions_num - 1; ++k)
-            l << QString::number(d.state().calculator.ma_Operators[k]->selected());
+        for (int k = 0; k < st.operands.mg_fractions_num - 1; ++k)
+            l << QString::number(st.calculator.ma_Operators[k]->selected());
         return l.join(',').toStdString();
     }
     if (key == "count")
-        return std::to_string(d.state().operands.mg_fractions_num) + "/" +
-               std::to_string(d.state().operands.mg_fractions_l_num);
-    if (key == "entries") return std::to_string(d.state().results.ma_mg_history.size());
-    if (key == "pos") return std::to_string(d.state().results.mg_h_postion);
-    if (key == "solved") return b(d.state().results.mg_is_solved);
-    if (key == "keypad") return b(d.state().screen_layout.mg_keyboard);
-    if (key == "ishistory") return b(d.state().results.mg_ishistory);
-    if (key == "undo") return std::to_string(d.state().results.mg_undo.fractions_number);
-    if (key == "rotate") return b(d.state().display.mg_need_rotate);
-    if (key == "lastkey") return std::to_string(d.state().operands.mg_LastKey);
+        return std::to_string(st.operands.mg_fractions_num) + "/" +
+               std::to_string(st.operands.mg_fractions_l_num);
+    if (key == "entries") return std::to_string(st.results.ma_mg_history.size());
+    if (key == "pos") return std::to_string(st.results.mg_h_postion);
+    if (key == "solved") return b(st.results.mg_is_solved);
+    if (key == "keypad") return b(st.screen_layout.mg_keyboard);
+    if (key == "ishistory") return b(st.results.mg_ishistory);
+    if (key == "undo") return std::to_string(st.results.mg_undo.fractions_number);
+    if (key == "rotate") return b(st.display.mg_need_rotate);
+    if (key == "lastkey") return std::to_string(st.operands.mg_LastKey);
     if (key == "selected")
-        return std::to_string(d.state().operands.mg_selected_index1) + "," +
-               std::to_string(d.state().operands.mg_selected_index2);
+        return std::to_string(st.operands.mg_selected_index1) + "," +
+               std::to_string(st.operands.mg_selected_index2);
     // history, back, forward, undo buttons
     if (key == "toolbar")
-        return b(on(d.state().calculator.btn_history)) + b(on(d.state().calculator.btn_back)) +
-               b(on(d.state().calculator.btn_forward)) + b(on(d.state().calculator.btn_undo));
+        return b(on(st.calculator.btn_history)) + b(on(st.calculator.btn_back)) +
+               b(on(st.calculator.btn_forward)) + b(on(st.calculator.btn_undo));
     if (key == "result") {
-        if (d.state().results.mg_result.isEmpty()) return "empty";
-        if (d.state().results.mg_result.toStdString() ==
-            quotivo::message(d.state().settings.mg_language, 1))
+        if (st.results.mg_result.isEmpty()) return "empty";
+        if (st.results.mg_result.toStdString() == quotivo::message(st.settings.mg_language, 1))
             return "incorrect";
-        if (d.state().results.mg_result == kRotate) return "rotate";
-        if (d.state().results.mg_result == QLatin1String("0")) return "bare zero";
+        if (st.results.mg_result == kRotate) return "rotate";
+        if (st.results.mg_result == QLatin1String("0")) return "bare zero";
         return "solution";
     }
     if (key == "notice") {  // the one-line notice over the screen, if one is shown
@@ -130,15 +130,13 @@ std::string probe(const document_class& d, const std::string& key) {
         return "none";
     }
     if (key == "page") {  // what the HTML view was last given
-        const std::string page = d.state().calculator.result_webview
-                                     ? d.state().calculator.result_webview->document().toStdString()
+        const std::string page = st.calculator.result_webview
+                                     ? st.calculator.result_webview->document().toStdString()
                                      : "";
         if (page.empty()) return "none";
-        if (!d.state().results.mg_result.isEmpty() &&
-            page == page_of(d, d.state().results.mg_result))
+        if (!st.results.mg_result.isEmpty() && page == page_of(d, st.results.mg_result))
             return "result";
-        if (!d.state().results.mg_history.isEmpty() &&
-            page == page_of(d, d.state().results.mg_history))
+        if (!st.results.mg_history.isEmpty() && page == page_of(d, st.results.mg_history))
             return "history";
         return "other";
     }
@@ -148,20 +146,20 @@ std::string probe(const document_class& d, const std::string& key) {
 // What holds after every script: list, page and count agree; the lower half shows
 // either the keypad or the result view, never both.
 void check_invariants(const document_class& d) {
-    EXPECT_EQ(d.state().results.mg_history_count, d.state().results.ma_mg_history.size());
-    const int lines = d.state().results.mg_history.isEmpty()
+    const quotivo::document_state& st = d.state();
+    EXPECT_EQ(st.results.mg_history_count, st.results.ma_mg_history.size());
+    const int lines = st.results.mg_history.isEmpty()
                           ? 0
-                          : d.state().results.mg_history.count(QStringLiteral("<br><br>")) + 1;
-    EXPECT_EQ(lines, d.state().results.ma_mg_history.size());
-    for (const auto& key : d.state().calculator.ma_btns) {
+                          : st.results.mg_history.count(QStringLiteral("<br><br>")) + 1;
+    EXPECT_EQ(lines, st.results.ma_mg_history.size());
+    for (const auto& key : st.calculator.ma_btns) {
         if (key && !key->text().isEmpty()) {
-            EXPECT_EQ(key->isVisible(), d.state().screen_layout.mg_keyboard)
+            EXPECT_EQ(key->isVisible(), st.screen_layout.mg_keyboard)
                 << key->objectName().toStdString();
         }
     }
-    if (d.state().calculator.result_webview) {
-        EXPECT_EQ(d.state().calculator.result_webview->attached(),
-                  !d.state().screen_layout.mg_keyboard);
+    if (st.calculator.result_webview) {
+        EXPECT_EQ(st.calculator.result_webview->attached(), !st.screen_layout.mg_keyboard);
     }
 }
 
@@ -444,16 +442,17 @@ TEST(history, the_26th_calculation_drops_the_oldest_line_and_entry) {
               << "key ←" << QStringLiteral("key %1").arg(i % 10) << "key =";
     s.run(steps);
     const document_class& d = s.doc();
-    ASSERT_EQ(d.state().results.ma_mg_history.size(), 25);
-    EXPECT_EQ(d.state().results.mg_history_count, 25);
-    EXPECT_EQ(d.state().results.mg_h_postion, 25);
+    const quotivo::document_state& st = d.state();
+    ASSERT_EQ(st.results.ma_mg_history.size(), 25);
+    EXPECT_EQ(st.results.mg_history_count, 25);
+    EXPECT_EQ(st.results.mg_h_postion, 25);
     // the first calculation (whole part "0") is gone, the second ("1") is the oldest
-    EXPECT_EQ(d.state().results.ma_mg_history.front().ma_fields[2][0], "1");
-    EXPECT_EQ(d.state().results.ma_mg_history.back().ma_fields[2][0], "5");
-    const QStringList lines = d.state().results.mg_history.split(QStringLiteral("<br><br>"));
+    EXPECT_EQ(st.results.ma_mg_history.front().ma_fields[2][0], "1");
+    EXPECT_EQ(st.results.ma_mg_history.back().ma_fields[2][0], "5");
+    const QStringList lines = st.results.mg_history.split(QStringLiteral("<br><br>"));
     ASSERT_EQ(lines.size(), 25);
     for (int i = 0; i < lines.size(); ++i)
-        EXPECT_EQ(lines[i].toStdString(), line_of(d, d.state().results.ma_mg_history[24 - i]))
+        EXPECT_EQ(lines[i].toStdString(), line_of(d, st.results.ma_mg_history[24 - i]))
             << "line " << i;
     check_invariants(d);
 }

@@ -114,16 +114,15 @@ TEST(ScreenReader, NamesSayWhatAControlIsAndHoldsNow) {
 TEST(ScreenReader, NamesAreInTheInterfaceLanguageWhereItHasTheWord) {
     running_app app(1024, 768, "cs_CZ");
     document_class& d = app.doc();
-    ASSERT_EQ(d.state().settings.mg_language, 0);
+    const quotivo::document_state& st = d.state();
+    ASSERT_EQ(st.settings.mg_language, 0);
     auto word = [&](int n) {
-        return QString::fromStdString(quotivo::message(d.state().settings.mg_language, n))
-            .trimmed();
+        return QString::fromStdString(quotivo::message(st.settings.mg_language, n)).trimmed();
     };
     EXPECT_EQ(name_of(d, "btn_info"), word(7));
     EXPECT_EQ(name_of(d, "btn_number2"), word(18) + QStringLiteral(": 2"));
     auto said = [&](quotivo::word w) {
-        return QString::fromUtf8(
-            quotivo::accessible_word(d.state().settings.mg_language, w).data());
+        return QString::fromUtf8(quotivo::accessible_word(st.settings.mg_language, w).data());
     };
     EXPECT_EQ(name_of(d, "15"), said(quotivo::word::equals));
     EXPECT_NE(name_of(d, "15"), QStringLiteral("equals"));
@@ -134,9 +133,9 @@ TEST(ScreenReader, NamesAreInTheInterfaceLanguageWhereItHasTheWord) {
                                             QStringLiteral(" 2: ") + said(quotivo::word::minus));
     EXPECT_EQ(name_of(d, "btn_undo"), said(quotivo::word::undo));
     // The key list in the settings button's tooltip speaks the language too.
-    ASSERT_NE(d.state().calculator.btn_info, nullptr);
-    EXPECT_TRUE(d.state().calculator.btn_info->toolTip().contains(said(quotivo::word::next_field)))
-        << d.state().calculator.btn_info->toolTip().toStdString();
+    ASSERT_NE(st.calculator.btn_info, nullptr);
+    EXPECT_TRUE(st.calculator.btn_info->toolTip().contains(said(quotivo::word::next_field)))
+        << st.calculator.btn_info->toolTip().toStdString();
     app.run({"tap btn_info", "tap btn_settings"});
     EXPECT_EQ(name_of(d, "btn_about"), word(12));
     // A list says what it holds.

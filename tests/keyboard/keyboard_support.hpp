@@ -70,10 +70,11 @@ std::string case_name(const ::testing::TestParamInfo<Case>& info) {
 
 // A few words for each part of the state that keys can change, read from the widgets.
 inline std::string probe(const document_class& d, const std::string& what) {
+    const quotivo::document_state& st = d.state();
     auto flag = [](bool v) { return std::string(v ? "1" : "0"); };
     if (what == "fields") {
         QStringList rows;
-        for (const auto& row : d.state().calculator.ma_textFields) {
+        for (const auto& row : st.calculator.ma_textFields) {
             QStringList r;
             for (const auto& f : row) r << (f ? f->plain() : QStringLiteral("?"));
             rows << r.join(',');
@@ -82,32 +83,30 @@ inline std::string probe(const document_class& d, const std::string& what) {
     }
     if (what == "ops") {
         QStringList l;
-        for (const auto& o : d.state().calculator.ma_Operators)
+        for (const auto& o : st.calculator.ma_Operators)
             l << (o ? QString::number(o->selected()) : QStringLiteral("?"));
         return l.join(',').toStdString();
     }
     if (what == "selected")
-        return std::to_string(d.state().operands.mg_selected_index1) + "," +
-               std::to_string(d.state().operands.mg_selected_index2);
-    if (what == "count") return std::to_string(d.state().operands.mg_fractions_num);
-    if (what == "solved") return flag(d.state().results.mg_is_solved);
-    if (what == "keypad") return flag(d.state().screen_layout.mg_keyboard);
-    if (what == "ishistory") return flag(d.state().results.mg_ishistory);
-    if (what == "entries") return std::to_string(d.state().results.ma_mg_history.size());
-    if (what == "pos") return std::to_string(d.state().results.mg_h_postion);
-    if (what == "undo") return std::to_string(d.state().results.mg_undo.fractions_number);
+        return std::to_string(st.operands.mg_selected_index1) + "," +
+               std::to_string(st.operands.mg_selected_index2);
+    if (what == "count") return std::to_string(st.operands.mg_fractions_num);
+    if (what == "solved") return flag(st.results.mg_is_solved);
+    if (what == "keypad") return flag(st.screen_layout.mg_keyboard);
+    if (what == "ishistory") return flag(st.results.mg_ishistory);
+    if (what == "entries") return std::to_string(st.results.ma_mg_history.size());
+    if (what == "pos") return std::to_string(st.results.mg_h_postion);
+    if (what == "undo") return std::to_string(st.results.mg_undo.fractions_number);
     if (what == "screen")
-        return d.state().display.m_screen == quotivo::screen_kind::settings     ? "settings"
-               : d.state().display.m_screen == quotivo::screen_kind::calculator ? "calculator"
-                                                                                : "none";
-    if (what == "page") return d.state().results.m_last_page.toStdString();
+        return st.display.m_screen == quotivo::screen_kind::settings     ? "settings"
+               : st.display.m_screen == quotivo::screen_kind::calculator ? "calculator"
+                                                                         : "none";
+    if (what == "page") return st.results.m_last_page.toStdString();
     if (what == "toolbar") {
         auto on = [](const auto& b) { return b && b->isVisible() && b->isEnabled(); };
-        return flag(on(d.state().calculator.btn_history)) +
-               flag(on(d.state().calculator.btn_back)) +
-               flag(on(d.state().calculator.btn_forward)) +
-               flag(on(d.state().calculator.btn_undo)) + flag(on(d.state().calculator.btn_email)) +
-               flag(on(d.state().calculator.btn_clearhistory));
+        return flag(on(st.calculator.btn_history)) + flag(on(st.calculator.btn_back)) +
+               flag(on(st.calculator.btn_forward)) + flag(on(st.calculator.btn_undo)) +
+               flag(on(st.calculator.btn_email)) + flag(on(st.calculator.btn_clearhistory));
     }
     if (what == "notice") {  // the one-line notice over the screen, if one is shown
         for (const auto* l : d.findChildren<QLabel*>(QStringLiteral("notice")))

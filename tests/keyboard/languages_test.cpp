@@ -121,6 +121,7 @@ QString accessible(QWidget* w, QAccessible::Text t) {
 // What one language's app says and shows, labelled by where it comes from.
 QList<std::pair<QString, QString>> texts_of(running_app& app) {
     document_class& d = app.doc();
+    const quotivo::document_state& st = d.state();
     QList<std::pair<QString, QString>> out;
     auto add = [&out](const QString& where, const QString& text) {
         if (!text.isEmpty()) out << std::pair{where, text};
@@ -137,7 +138,7 @@ QList<std::pair<QString, QString>> texts_of(running_app& app) {
     };
     controls(QStringLiteral("calculator"));
     // The window's context menu.
-    quotivo::desktop::add_window_actions(d, [&d] { return d.state().settings.mg_language; });
+    quotivo::desktop::add_window_actions(d, [&st] { return st.settings.mg_language; });
     for (QAction* a : d.actions()) add(QStringLiteral("menu ") + a->objectName(), a->text());
     // The notice when no mail program takes the solution.
     app.run({"key ="});
@@ -153,7 +154,7 @@ QList<std::pair<QString, QString>> texts_of(running_app& app) {
     EXPECT_FALSE(mailed.isEmpty());
     if (!mailed.isEmpty()) add(QStringLiteral("e-mail signature"), mailed.last());
     // Every refused paste: the notice says the reason in the language, whole.
-    const int lang = d.state().settings.mg_language;
+    const int lang = st.settings.mg_language;
     const QString not_pasted =
         QString::fromUtf8(quotivo::accessible_word(lang, quotivo::word::not_pasted)) +
         QStringLiteral(": ");
@@ -185,10 +186,10 @@ QList<std::pair<QString, QString>> texts_of(running_app& app) {
     // The settings page: colour names, the rounding list's "-" as said, OK's key.
     app.run({"tap btn_info", "tap btn_settings"});
     controls(QStringLiteral("settings"));
-    if (d.state().settings_screen.btn_RoundFraction) {
-        d.state().settings_screen.btn_RoundFraction->setCurrentIndex(0);
+    if (st.settings_screen.btn_RoundFraction) {
+        st.settings_screen.btn_RoundFraction->setCurrentIndex(0);
         add(QStringLiteral("rounding off"),
-            accessible(d.state().settings_screen.btn_RoundFraction, QAccessible::Value));
+            accessible(st.settings_screen.btn_RoundFraction, QAccessible::Value));
     }
     return out;
 }

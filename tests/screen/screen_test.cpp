@@ -334,13 +334,12 @@ TEST(CalculatorScreen, ResultViewAndBottomBarTakeTheKeypadsPlace) {
         s.steps(c.steps);
         const std::string where = std::to_string(c.width) + " " + c.steps.join(';').toStdString();
         document_class& d = s.doc();
-        ASSERT_FALSE(d.state().screen_layout.mg_keyboard) << where;
+        const quotivo::document_state& st = d.state();
+        ASSERT_FALSE(st.screen_layout.mg_keyboard) << where;
         EXPECT_EQ(rect_text(d.result_view_rect()), rect_text(c.view)) << where;
-        ASSERT_TRUE(d.state().calculator.result_webview &&
-                    d.state().calculator.result_webview->attached())
+        ASSERT_TRUE(st.calculator.result_webview && st.calculator.result_webview->attached())
             << where;
-        EXPECT_EQ(rect_text(d.state().calculator.result_webview->widget()->geometry()),
-                  rect_text(c.view))
+        EXPECT_EQ(rect_text(st.calculator.result_webview->widget()->geometry()), rect_text(c.view))
             << where;
         EXPECT_EQ(rect_text(s.find("email")->geometry()), rect_text(c.email)) << where;
         EXPECT_EQ(rect_text(s.find("show_hide")->geometry()), rect_text(c.show_hide)) << where;
@@ -356,9 +355,9 @@ TEST(CalculatorScreen, ResultViewAndBottomBarTakeTheKeypadsPlace) {
 
         // The bar brings the keypad back and leaves the history page.
         s.step(QStringLiteral("tap show_hide"));
-        EXPECT_TRUE(d.state().screen_layout.mg_keyboard) << where;
-        EXPECT_FALSE(d.state().results.mg_ishistory) << where;
-        EXPECT_FALSE(d.state().calculator.result_webview->attached()) << where;
+        EXPECT_TRUE(st.screen_layout.mg_keyboard) << where;
+        EXPECT_FALSE(st.results.mg_ishistory) << where;
+        EXPECT_FALSE(st.calculator.result_webview->attached()) << where;
         for (const char* name : {"show_hide", "email", "btn_clearhistory", "r_line"})
             EXPECT_FALSE(s.find(QLatin1String(name))->isVisible()) << where << name;
         EXPECT_TRUE(s.find("0")->isVisible()) << where;
@@ -722,27 +721,28 @@ TEST(Rotation, PortraitShowsAtMostFourOperandsAndLandscapeGivesThemBack) {
         s.steps(c.steps);
         const std::string where = std::to_string(c.count) + " " + c.steps.join(';').toStdString();
         document_class& d = s.doc();
-        EXPECT_EQ(d.state().results.mg_is_solved, c.solved) << where;
+        const quotivo::document_state& st = d.state();
+        EXPECT_EQ(st.results.mg_is_solved, c.solved) << where;
         QStringList typed;
         for (int i = 0; i < c.count; ++i)
-            for (int j = 0; j < 3; ++j) typed << d.state().calculator.ma_textFields[i][j]->plain();
+            for (int j = 0; j < 3; ++j) typed << st.calculator.ma_textFields[i][j]->plain();
 
         s.step(QStringLiteral("size 768 1024"));
-        EXPECT_EQ(d.state().operands.mg_fractions_num, 4) << where;
-        EXPECT_EQ(d.state().operands.mg_fractions_l_num, c.count) << where;
-        EXPECT_FALSE(d.state().results.mg_is_solved) << where;
-        EXPECT_EQ(d.state().operands.mg_selected_index1, c.sel1) << where;
-        EXPECT_EQ(d.state().operands.mg_selected_index2, c.sel2) << where;
-        EXPECT_EQ(d.state().calculator.ma_textFields.size(), 4) << where;
+        EXPECT_EQ(st.operands.mg_fractions_num, 4) << where;
+        EXPECT_EQ(st.operands.mg_fractions_l_num, c.count) << where;
+        EXPECT_FALSE(st.results.mg_is_solved) << where;
+        EXPECT_EQ(st.operands.mg_selected_index1, c.sel1) << where;
+        EXPECT_EQ(st.operands.mg_selected_index2, c.sel2) << where;
+        EXPECT_EQ(st.calculator.ma_textFields.size(), 4) << where;
         EXPECT_EQ(s.find("fraction_4_0"), nullptr) << where;
         EXPECT_EQ(s.find("btn_number5"), nullptr) << where;
         EXPECT_FALSE(s.find("btn_number4")->isEnabled()) << where << ": four are shown";
 
         s.step(QStringLiteral("size 1024 768"));
-        EXPECT_EQ(d.state().operands.mg_fractions_num, c.count) << where;
+        EXPECT_EQ(st.operands.mg_fractions_num, c.count) << where;
         QStringList back;
         for (int i = 0; i < c.count; ++i)
-            for (int j = 0; j < 3; ++j) back << d.state().calculator.ma_textFields[i][j]->plain();
+            for (int j = 0; j < 3; ++j) back << st.calculator.ma_textFields[i][j]->plain();
         EXPECT_EQ(back, typed) << where;
         EXPECT_FALSE(s.find(QStringLiteral("btn_number%1").arg(c.count))->isEnabled()) << where;
     }
@@ -823,6 +823,7 @@ TEST(Themes, ElementsTakeTheColoursOfTheThemeInForce) {
 TEST(ResizeServing, SameSizeBuildsNothingAndANewSizeRebuilds) {
     session s(QSize(768, 1024));
     document_class& d = s.doc();
+    const quotivo::document_state& st = d.state();
     QPointer<QWidget> field = s.find("fraction_0_0");
     d.handleResize();
     settle();
@@ -831,20 +832,21 @@ TEST(ResizeServing, SameSizeBuildsNothingAndANewSizeRebuilds) {
     d.resize(1024, 768);
     QElapsedTimer t;
     t.start();
-    while (d.state().display.m_built_size != QSize(1024, 768) && t.elapsed() < 5000) settle();
+    while (st.display.m_built_size != QSize(1024, 768) && t.elapsed() < 5000) settle();
     // The old field left the display at once and is gone once the event loop has run.
     EXPECT_TRUE(!field || (field->isHidden() && field->objectName().isEmpty()));
     settle();
     EXPECT_TRUE(field.isNull());
-    EXPECT_EQ(d.state().display.mg_orientation, 1);
-    EXPECT_EQ(d.state().display.mga_stack.size(), 0);
-    EXPECT_FALSE(d.state().display.mg_resizing);
+    EXPECT_EQ(st.display.mg_orientation, 1);
+    EXPECT_EQ(st.display.mga_stack.size(), 0);
+    EXPECT_FALSE(st.display.mg_resizing);
     EXPECT_TRUE(d.resize_registered());
 }
 
 TEST(ResizeServing, ResizeArrivingDuringARebuildIsServedAfterIt) {
     session s(QSize(1024, 768));
     document_class& d = s.doc();
+    const quotivo::document_state& st = d.state();
 
     // While the portrait rebuild creates its elements, the window turns back.
     struct turner : QObject {
@@ -866,16 +868,16 @@ TEST(ResizeServing, ResizeArrivingDuringARebuildIsServedAfterIt) {
     d.resize(768, 1024);
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 3000 && !(filter.done && !d.state().display.mg_resizing &&
-                                   d.state().display.m_built_size == QSize(1024, 768)))
+    while (t.elapsed() < 3000 &&
+           !(filter.done && !st.display.mg_resizing && st.display.m_built_size == QSize(1024, 768)))
         settle();
     d.removeEventFilter(&filter);
 
     ASSERT_TRUE(filter.done);
     ASSERT_EQ(filter.seen, QSize(1024, 768)) << "the turn back did not arrive during the rebuild";
-    EXPECT_EQ(d.state().display.m_built_size, QSize(1024, 768));
-    EXPECT_EQ(d.state().display.mg_screen_width, 1024);
-    EXPECT_EQ(d.state().display.mg_orientation, 1);
+    EXPECT_EQ(st.display.m_built_size, QSize(1024, 768));
+    EXPECT_EQ(st.display.mg_screen_width, 1024);
+    EXPECT_EQ(st.display.mg_orientation, 1);
     EXPECT_EQ(rect_text(s.find("12")->geometry()), rect_text(QRect(0, 668, 510, 100)));
     EXPECT_EQ(s.doc().findChildren<text_field*>(QStringLiteral("fraction_0_0")).size(), 1);
 }
@@ -904,23 +906,24 @@ TEST(ResizeServing, StartSequenceResetsAndDerivesScales) {
     file.dp_max = 5;
     session s(QSize(1024, 768), file);
     const document_class& d = s.doc();
-    EXPECT_EQ(d.state().settings.mg_DP_round, 100000);
+    const quotivo::document_state& st = d.state();
+    EXPECT_EQ(st.settings.mg_DP_round, 100000);
     EXPECT_EQ(quotivo::power_of_ten(quotivo::mg_decimal_max), 10000000);  // the engine's scale
-    EXPECT_EQ(d.state().settings.m_DP_max, 5);
-    EXPECT_EQ(d.state().results.m_minus, "&#8209;");
-    EXPECT_EQ(d.state().operands.m_fractions_max, 6);
-    EXPECT_EQ(d.state().screen_layout.mg_btn0_height, 100);
-    EXPECT_EQ(d.state().settings.mg_resFormat, 2);
-    EXPECT_TRUE(d.state().screen_layout.mg_keyboard);
-    EXPECT_EQ(d.state().operands.mg_selected_index1, 0);
-    EXPECT_EQ(d.state().operands.mg_selected_index2, 0);
+    EXPECT_EQ(st.settings.m_DP_max, 5);
+    EXPECT_EQ(st.results.m_minus, "&#8209;");
+    EXPECT_EQ(st.operands.m_fractions_max, 6);
+    EXPECT_EQ(st.screen_layout.mg_btn0_height, 100);
+    EXPECT_EQ(st.settings.mg_resFormat, 2);
+    EXPECT_TRUE(st.screen_layout.mg_keyboard);
+    EXPECT_EQ(st.operands.mg_selected_index1, 0);
+    EXPECT_EQ(st.operands.mg_selected_index2, 0);
     // The example expression -1 4/5 + 3/4 - 1/2.
     QStringList shown;
-    for (const auto& row : d.state().calculator.ma_textFields)
+    for (const auto& row : st.calculator.ma_textFields)
         for (const auto& f : row) shown << f->plain();
     EXPECT_EQ(shown.join(','), "-1,4,5,,3,4,,1,2");
-    EXPECT_EQ(d.state().calculator.ma_Operators[0]->currentText(), " + ");
-    EXPECT_EQ(d.state().calculator.ma_Operators[1]->currentText(), " - ");
+    EXPECT_EQ(st.calculator.ma_Operators[0]->currentText(), " + ");
+    EXPECT_EQ(st.calculator.ma_Operators[1]->currentText(), " - ");
 }
 
 TEST(Startup, DeviceClassAndLanguageFromTheSystem) {

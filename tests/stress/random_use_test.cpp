@@ -118,17 +118,15 @@ private:
 
     void one_step() {
         document_class& d = doc();
+        const quotivo::document_state& st = d.state();
         const operands before = effective_operands(d);
-        const int sel1 = d.state().operands.mg_selected_index1,
-                  sel2 = d.state().operands.mg_selected_index2;
-        const QString result = d.state().results.mg_result,
-                      history_text = d.state().results.mg_history;
-        const bool keyboard = d.state().screen_layout.mg_keyboard,
-                   need_rotate = d.state().display.mg_need_rotate;
-        const int l_num = d.state().operands.mg_fractions_l_num;
-        const int theme = d.state().settings.mg_bgcolor, language = d.state().settings.mg_language,
-                  places = d.state().settings.mg_DP_max, rounding = d.state().settings.mg_RF_max;
-        const screen_kind screen_before = d.state().display.m_screen;
+        const int sel1 = st.operands.mg_selected_index1, sel2 = st.operands.mg_selected_index2;
+        const QString result = st.results.mg_result, history_text = st.results.mg_history;
+        const bool keyboard = st.screen_layout.mg_keyboard, need_rotate = st.display.mg_need_rotate;
+        const int l_num = st.operands.mg_fractions_l_num;
+        const int theme = st.settings.mg_bgcolor, language = st.settings.mg_language,
+                  places = st.settings.mg_DP_max, rounding = st.settings.mg_RF_max;
+        const screen_kind screen_before = st.display.m_screen;
         enum { other, rotation, deactivation, activation, restart } kind = other;
 
         if (!active_) {
@@ -145,7 +143,7 @@ private:
                 active_ = true;
                 kind = activation;
             }
-        } else if (d.state().display.m_screen == screen_kind::settings) {
+        } else if (st.display.m_screen == screen_kind::settings) {
             const int r = pick(100);
             if (r < 22) {
                 const auto lists = names([](const QString& n) {
@@ -230,7 +228,7 @@ private:
                     fields.empty() ? QStringLiteral("tap fraction_0_0") : "tap " + pick_of(fields);
                 carry_out({s}, s);
             } else if (r < 650) {
-                const int gaps = std::max(1, int(d.state().calculator.ma_Operators.size()));
+                const int gaps = std::max(1, int(st.calculator.ma_Operators.size()));
                 const QString s = QStringLiteral("op %1 %2").arg(pick(gaps)).arg(pick(4));
                 carry_out({s}, s);
             } else if (r < 700) {
@@ -347,53 +345,48 @@ private:
     }
 
     void check_always(document_class& d, const std::string& at) {
+        const quotivo::document_state& st = d.state();
         expect_file_in_range(read_settings_file(driver_->storage_dir()), at);
         expect_history_in_step(d, at);
-        EXPECT_TRUE(d.state().display.mga_stack.isEmpty())
-            << at << ": resize requests left waiting";
-        EXPECT_FALSE(d.state().display.mg_resizing) << at;
-        ASSERT_NE(d.state().display.m_screen, screen_kind::none) << at;
+        EXPECT_TRUE(st.display.mga_stack.isEmpty()) << at << ": resize requests left waiting";
+        EXPECT_FALSE(st.display.mg_resizing) << at;
+        ASSERT_NE(st.display.m_screen, screen_kind::none) << at;
         if (!active_) return;  // a window resized in the background is served on return
 
         const QSize window = d.size();
-        EXPECT_EQ(d.state().display.m_built_size, window)
+        EXPECT_EQ(st.display.m_built_size, window)
             << at << ": the screen shown was built for another size";
-        EXPECT_EQ(QSize(d.state().display.mg_screen_width, d.state().display.mg_screen_height),
-                  window)
-            << at;
-        EXPECT_EQ(d.state().display.mg_orientation, window.width() > window.height() ? 1 : 0) << at;
+        EXPECT_EQ(QSize(st.display.mg_screen_width, st.display.mg_screen_height), window) << at;
+        EXPECT_EQ(st.display.mg_orientation, window.width() > window.height() ? 1 : 0) << at;
         EXPECT_TRUE(d.resize_registered()) << at;
         expect_sound_layout(d, at);
-        if (d.state().display.m_screen != screen_kind::calculator) return;
+        if (st.display.m_screen != screen_kind::calculator) return;
 
         // The operand row: as many operands as chosen, at most four in portrait.
-        const int cap = d.state().display.mg_orientation == 0 ? 4 : 6;
-        EXPECT_EQ(d.state().operands.mg_fractions_num,
-                  std::min(d.state().operands.mg_fractions_l_num, cap))
+        const int cap = st.display.mg_orientation == 0 ? 4 : 6;
+        EXPECT_EQ(st.operands.mg_fractions_num, std::min(st.operands.mg_fractions_l_num, cap))
             << at;
-        ASSERT_EQ(d.state().calculator.ma_textFields.size(), d.state().operands.mg_fractions_num)
-            << at;
-        EXPECT_EQ(d.state().calculator.ma_Operators.size(), d.state().operands.mg_fractions_num - 1)
-            << at;
-        EXPECT_LT(d.state().operands.mg_selected_index1, d.state().operands.mg_fractions_num) << at;
-        EXPECT_LT(d.state().operands.mg_selected_index2, 3) << at;
+        ASSERT_EQ(st.calculator.ma_textFields.size(), st.operands.mg_fractions_num) << at;
+        EXPECT_EQ(st.calculator.ma_Operators.size(), st.operands.mg_fractions_num - 1) << at;
+        EXPECT_LT(st.operands.mg_selected_index1, st.operands.mg_fractions_num) << at;
+        EXPECT_LT(st.operands.mg_selected_index2, 3) << at;
 
         // A row built since the last step shows exactly what the store holds.
-        platform::text_field* first = d.state().calculator.ma_textFields.isEmpty() ||
-                                              d.state().calculator.ma_textFields[0].isEmpty()
-                                          ? nullptr
-                                          : d.state().calculator.ma_textFields[0][0].data();
+        platform::text_field* first =
+            st.calculator.ma_textFields.isEmpty() || st.calculator.ma_textFields[0].isEmpty()
+                ? nullptr
+                : st.calculator.ma_textFields[0][0].data();
         ASSERT_NE(first, nullptr) << at;
         if (!first->property("stress_seen").toBool()) {
-            for (int k = 0; k < d.state().operands.mg_fractions_num; ++k) {
+            for (int k = 0; k < st.operands.mg_fractions_num; ++k) {
                 for (int f = 0; f < 3; ++f) {
-                    EXPECT_EQ(d.state().calculator.ma_textFields[k][f]->plain(),
-                              d.state().operands.ma_mg_Coefficients[k][f])
+                    EXPECT_EQ(st.calculator.ma_textFields[k][f]->plain(),
+                              st.operands.ma_mg_Coefficients[k][f])
                         << at << ": rebuilt field " << k << "," << f << " differs from the store";
                 }
-                if (k < d.state().operands.mg_fractions_num - 1) {
-                    EXPECT_EQ(d.state().calculator.ma_Operators[k]->selected(),
-                              d.state().operands.mg_selected_operator[k])
+                if (k < st.operands.mg_fractions_num - 1) {
+                    EXPECT_EQ(st.calculator.ma_Operators[k]->selected(),
+                              st.operands.mg_selected_operator[k])
                         << at << ": rebuilt operator " << k << " differs from the store";
                 }
             }

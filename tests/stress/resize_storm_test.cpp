@@ -26,27 +26,28 @@ struct picture {
 };
 
 picture take(const document_class& d) {
+    const document_state& s = d.state();
     picture p;
     p.ops = effective_operands(d);
-    p.sel1 = d.state().operands.mg_selected_index1;
-    p.sel2 = d.state().operands.mg_selected_index2;
-    p.result = d.state().results.mg_result;
-    p.history_text = d.state().results.mg_history;
-    p.page = d.state().results.m_last_page;
-    p.keyboard = d.state().screen_layout.mg_keyboard;
-    p.ishistory = d.state().results.mg_ishistory;
-    p.settings_page = d.state().display.mg_settings;
-    p.theme = d.state().settings.mg_bgcolor;
-    p.language = d.state().settings.mg_language;
-    p.places = d.state().settings.mg_DP_max;
-    p.rounding = d.state().settings.mg_RF_max;
-    p.count = d.state().operands.mg_fractions_l_num;
+    p.sel1 = s.operands.mg_selected_index1;
+    p.sel2 = s.operands.mg_selected_index2;
+    p.result = s.results.mg_result;
+    p.history_text = s.results.mg_history;
+    p.page = s.results.m_last_page;
+    p.keyboard = s.screen_layout.mg_keyboard;
+    p.ishistory = s.results.mg_ishistory;
+    p.settings_page = s.display.mg_settings;
+    p.theme = s.settings.mg_bgcolor;
+    p.language = s.settings.mg_language;
+    p.places = s.settings.mg_DP_max;
+    p.rounding = s.settings.mg_RF_max;
+    p.count = s.operands.mg_fractions_l_num;
     for (const shown_control& c : shown_controls(d)) p.layout.emplace_back(c.name, c.rect);
     std::sort(p.layout.begin(), p.layout.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
-    if (d.state().calculator.result_webview) {
-        p.view_shown = d.state().calculator.result_webview->attached();
-        p.view_document = d.state().calculator.result_webview->document();
+    if (s.calculator.result_webview) {
+        p.view_shown = s.calculator.result_webview->attached();
+        p.view_document = s.calculator.result_webview->document();
     }
     return p;
 }
@@ -97,13 +98,14 @@ struct rebuild_hook : QObject {
 
 // Until the screen is built for the window's size (which a rebuild hook may change), or s if given.
 bool wait_until_built(document_class& d, QSize s = {}, int ms = 20000) {
+    const quotivo::document_state& st = d.state();
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < ms) {
         settle();
         const QSize want = s.isValid() ? s : d.size();
-        if (d.size() == want && d.state().display.m_built_size == want &&
-            !d.state().display.mg_resizing && d.state().display.mga_stack.isEmpty())
+        if (d.size() == want && st.display.m_built_size == want && !st.display.mg_resizing &&
+            st.display.mga_stack.isEmpty())
             return true;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
@@ -202,11 +204,12 @@ TEST_P(resize_storm, ends_built_for_the_last_size_with_everything_kept) {
     a.run(GetParam().setup);
     if (HasFatalFailure()) return;
     document_class& d = a.doc();
+    const quotivo::document_state& st = d.state();
     ASSERT_TRUE(wait_until_built(d, last));
     const picture before = take(d);
-    if (d.state().display.m_screen == screen_kind::calculator) {
-        ASSERT_EQ(d.state().operands.mg_fractions_num, 6);
-        ASSERT_EQ(d.state().results.ma_mg_history.size(), 3);
+    if (st.display.m_screen == screen_kind::calculator) {
+        ASSERT_EQ(st.operands.mg_fractions_num, 6);
+        ASSERT_EQ(st.results.ma_mg_history.size(), 3);
     }
 
     rebuild_hook hook(&d);
@@ -219,10 +222,9 @@ TEST_P(resize_storm, ends_built_for_the_last_size_with_everything_kept) {
             ASSERT_TRUE(wait_until_built(d))
                 << "resize " << i << " to " << s.width() << "x" << s.height()
                 << " left the window at " << d.width() << "x" << d.height() << ", built for "
-                << d.state().display.m_built_size.width() << "x"
-                << d.state().display.m_built_size.height() << ", serving "
-                << d.state().display.mg_resizing << ", waiting "
-                << d.state().display.mga_stack.size() << ", listening " << d.resize_registered();
+                << st.display.m_built_size.width() << "x" << st.display.m_built_size.height()
+                << ", serving " << st.display.mg_resizing << ", waiting "
+                << st.display.mga_stack.size() << ", listening " << d.resize_registered();
             ++served_now;
             break;
         case 1:  // the next one arrives on top of it
@@ -240,17 +242,17 @@ TEST_P(resize_storm, ends_built_for_the_last_size_with_everything_kept) {
     hook.armed = false;
     d.resize(last);
     ASSERT_TRUE(wait_until_built(d, last))
-        << "the storm left the screen at " << d.state().display.m_built_size.width() << "x"
-        << d.state().display.m_built_size.height();
+        << "the storm left the screen at " << st.display.m_built_size.width() << "x"
+        << st.display.m_built_size.height();
     settle();
     std::cout << GetParam().name << ": " << resizes << " resizes, " << served_now << " waited for, "
               << hook.fired << " made during a rebuild" << std::endl;
     EXPECT_GT(hook.fired, resizes / 20)
         << "too few resizes arrived during a rebuild to tell anything";
 
-    EXPECT_EQ(d.state().display.mg_screen_width, last.width());
-    EXPECT_EQ(d.state().display.mg_screen_height, last.height());
-    EXPECT_EQ(d.state().display.mg_orientation, 1);
+    EXPECT_EQ(st.display.mg_screen_width, last.width());
+    EXPECT_EQ(st.display.mg_screen_height, last.height());
+    EXPECT_EQ(st.display.mg_orientation, 1);
     EXPECT_TRUE(d.resize_registered());
     expect_sound_layout(d, "after the storm");
     expect_history_in_step(d, "after the storm");
@@ -284,6 +286,7 @@ TEST_P(background_resize, is_served_on_coming_back) {
     a.run(GetParam().setup);
     if (HasFatalFailure()) return;
     document_class& d = a.doc();
+    const quotivo::document_state& st = d.state();
 
     // The same screen turned in the foreground, for comparison.
     a.run({"size 768 1024"});
@@ -292,9 +295,9 @@ TEST_P(background_resize, is_served_on_coming_back) {
     const picture upright = take(d);
 
     // Coming back at the same size builds nothing.
-    QPointer<QWidget> shown = d.state().display.m_screen == screen_kind::calculator
-                                  ? static_cast<QWidget*>(d.state().calculator.btn_bg.data())
-                                  : static_cast<QWidget*>(d.state().settings_screen.btn_ok.data());
+    QPointer<QWidget> shown = st.display.m_screen == screen_kind::calculator
+                                  ? static_cast<QWidget*>(st.calculator.btn_bg.data())
+                                  : static_cast<QWidget*>(st.settings_screen.btn_ok.data());
     ASSERT_TRUE(shown);
     a.run({"deactivate", "activate"});
     EXPECT_TRUE(shown) << "coming back at the same size rebuilt the screen";
@@ -302,11 +305,10 @@ TEST_P(background_resize, is_served_on_coming_back) {
     a.run({"deactivate"});
     d.resize(768, 1024);
     settle();
-    EXPECT_EQ(d.state().display.m_built_size, QSize(1024, 768))
-        << "a resize was served in the background";
+    EXPECT_EQ(st.display.m_built_size, QSize(1024, 768)) << "a resize was served in the background";
     a.run({"activate"});
     ASSERT_TRUE(wait_until_built(d, QSize(768, 1024)));
-    EXPECT_EQ(d.state().display.mg_orientation, 0);
+    EXPECT_EQ(st.display.mg_orientation, 0);
     expect_same(turned, take(d), "back from the background");
 
     // And a size that changed twice while away ends at the last one.

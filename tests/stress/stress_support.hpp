@@ -221,16 +221,16 @@ struct operands {
 };
 
 inline operands effective_operands(const document_class& d) {
+    const quotivo::document_state& st = d.state();
     operands o;
-    o.texts = d.state().operands.ma_mg_Coefficients;
-    o.ops = d.state().operands.mg_selected_operator;
-    for (int k = 0; k < d.state().calculator.ma_textFields.size() && k < 6; ++k)
-        for (int f = 0; f < d.state().calculator.ma_textFields[k].size() && f < 3; ++f)
-            if (d.state().calculator.ma_textFields[k][f])
-                o.texts[k][f] = d.state().calculator.ma_textFields[k][f]->plain();
-    for (int k = 0; k < d.state().calculator.ma_Operators.size() && k < 5; ++k)
-        if (d.state().calculator.ma_Operators[k])
-            o.ops[k] = d.state().calculator.ma_Operators[k]->selected();
+    o.texts = st.operands.ma_mg_Coefficients;
+    o.ops = st.operands.mg_selected_operator;
+    for (int k = 0; k < st.calculator.ma_textFields.size() && k < 6; ++k)
+        for (int f = 0; f < st.calculator.ma_textFields[k].size() && f < 3; ++f)
+            if (st.calculator.ma_textFields[k][f])
+                o.texts[k][f] = st.calculator.ma_textFields[k][f]->plain();
+    for (int k = 0; k < st.calculator.ma_Operators.size() && k < 5; ++k)
+        if (st.calculator.ma_Operators[k]) o.ops[k] = st.calculator.ma_Operators[k]->selected();
     return o;
 }
 
@@ -319,17 +319,18 @@ inline void expect_sound_layout(const document_class& d, const std::string& wher
 }
 
 inline void expect_history_in_step(const document_class& d, const std::string& where) {
-    EXPECT_EQ(d.state().results.mg_history_count, d.state().results.ma_mg_history.size()) << where;
-    EXPECT_LE(d.state().results.ma_mg_history.size(), 25) << where;
-    EXPECT_EQ(history_lines(d.state().results.mg_history), d.state().results.ma_mg_history.size())
+    const quotivo::document_state& st = d.state();
+    EXPECT_EQ(st.results.mg_history_count, st.results.ma_mg_history.size()) << where;
+    EXPECT_LE(st.results.ma_mg_history.size(), 25) << where;
+    EXPECT_EQ(history_lines(st.results.mg_history), st.results.ma_mg_history.size())
         << where << ": history page lines";
-    EXPECT_TRUE(d.state().results.mg_h_postion >= -1 &&
-                d.state().results.mg_h_postion <= d.state().results.mg_history_count)
-        << where << ": history position " << d.state().results.mg_h_postion << " of "
-        << d.state().results.mg_history_count;
-    if (d.state().results.mg_ishistory && !d.state().screen_layout.mg_keyboard &&
-        d.state().display.m_screen == screen_kind::calculator) {
-        EXPECT_EQ(page_lines(d.state().results.m_last_page), d.state().results.ma_mg_history.size())
+    EXPECT_TRUE(st.results.mg_h_postion >= -1 &&
+                st.results.mg_h_postion <= st.results.mg_history_count)
+        << where << ": history position " << st.results.mg_h_postion << " of "
+        << st.results.mg_history_count;
+    if (st.results.mg_ishistory && !st.screen_layout.mg_keyboard &&
+        st.display.m_screen == screen_kind::calculator) {
+        EXPECT_EQ(page_lines(st.results.m_last_page), st.results.ma_mg_history.size())
             << where << ": lines of the page shown";
     }
 }
