@@ -5,6 +5,7 @@
 // QUOTIVO_STORM_RESIZES=N sets the length of a storm (default 300).
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QVariant>
 #include <algorithm>
 #include <iostream>
 
@@ -16,10 +17,7 @@ namespace {
 // Everything a rebuild must keep, and the screen as built.
 struct picture {
     operands ops;
-    int sel1 = 0, sel2 = 0;
-    QString result, history_text, page;
-    bool keyboard = true, ishistory = false, settings_page = false;
-    int theme = 0, language = 0, places = 0, rounding = 0, count = 0;
+    std::vector<std::pair<const char*, QVariant>> kept;  // by the state's names
     std::vector<std::pair<QString, QRect>> layout;
     QString view_document;
     bool view_shown = false;
@@ -29,19 +27,19 @@ picture take(const document_class& d) {
     const document_state& s = d.state();
     picture p;
     p.ops = effective_operands(d);
-    p.sel1 = s.operands.mg_selected_index1;
-    p.sel2 = s.operands.mg_selected_index2;
-    p.result = s.results.mg_result;
-    p.history_text = s.results.mg_history;
-    p.page = s.results.m_last_page;
-    p.keyboard = s.screen_layout.mg_keyboard;
-    p.ishistory = s.results.mg_ishistory;
-    p.settings_page = s.display.mg_settings;
-    p.theme = s.settings.mg_bgcolor;
-    p.language = s.settings.mg_language;
-    p.places = s.settings.mg_DP_max;
-    p.rounding = s.settings.mg_RF_max;
-    p.count = s.operands.mg_fractions_l_num;
+    p.kept = {{"mg_selected_index1", s.operands.mg_selected_index1},
+              {"mg_selected_index2", s.operands.mg_selected_index2},
+              {"mg_result", s.results.mg_result},
+              {"mg_history", s.results.mg_history},
+              {"m_last_page (the page in the view)", s.results.m_last_page},
+              {"mg_keyboard", s.screen_layout.mg_keyboard},
+              {"mg_ishistory", s.results.mg_ishistory},
+              {"mg_settings", s.display.mg_settings},
+              {"mg_bgcolor", s.settings.mg_bgcolor},
+              {"mg_language", s.settings.mg_language},
+              {"mg_DP_max", s.settings.mg_DP_max},
+              {"mg_RF_max", s.settings.mg_RF_max},
+              {"mg_fractions_l_num", s.operands.mg_fractions_l_num}};
     for (const shown_control& c : shown_controls(d)) p.layout.emplace_back(c.name, c.rect);
     std::sort(p.layout.begin(), p.layout.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -55,19 +53,12 @@ picture take(const document_class& d) {
 void expect_same(const picture& want, const picture& got, const std::string& what) {
     EXPECT_EQ(got.ops, want.ops) << what << ": operands\n  want " << describe(want.ops)
                                  << "\n  got  " << describe(got.ops);
-    EXPECT_EQ(got.sel1, want.sel1) << what;
-    EXPECT_EQ(got.sel2, want.sel2) << what;
-    EXPECT_EQ(got.result, want.result) << what;
-    EXPECT_EQ(got.history_text, want.history_text) << what;
-    EXPECT_EQ(got.page, want.page) << what << ": the page in the view";
-    EXPECT_EQ(got.keyboard, want.keyboard) << what;
-    EXPECT_EQ(got.ishistory, want.ishistory) << what;
-    EXPECT_EQ(got.settings_page, want.settings_page) << what;
-    EXPECT_EQ(got.theme, want.theme) << what;
-    EXPECT_EQ(got.language, want.language) << what;
-    EXPECT_EQ(got.places, want.places) << what;
-    EXPECT_EQ(got.rounding, want.rounding) << what;
-    EXPECT_EQ(got.count, want.count) << what;
+    ASSERT_EQ(got.kept.size(), want.kept.size());
+    for (std::size_t i = 0; i < want.kept.size(); ++i)
+        EXPECT_EQ(got.kept[i].second, want.kept[i].second)
+            << what << ": " << want.kept[i].first << " was "
+            << want.kept[i].second.toString().toStdString() << ", is "
+            << got.kept[i].second.toString().toStdString();
     EXPECT_EQ(got.view_shown, want.view_shown) << what;
     EXPECT_EQ(got.view_document, want.view_document) << what;
     ASSERT_EQ(got.layout.size(), want.layout.size()) << what << ": number of controls shown";
