@@ -354,14 +354,16 @@ void document_class::update_accessibility() {
         a && !dynamic_cast<document_interface*>(a))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(a));
 
-    auto text = [this](int n) { return QString::fromStdString(message(mg_language, n)).trimmed(); };
+    auto text = [this](int n) {
+        return QString::fromStdString(message(settings.mg_language, n)).trimmed();
+    };
 
-    const int lang = mg_language;
+    const int lang = settings.mg_language;
     const QString separator = utf8(list_separator(lang));
     // ---- calculator screen --------------------------------------------------
-    const auto& keys = mg_buttons_data[std::size_t(mg_orientation)];
-    for (int k = 0; k < ma_btns.size(); ++k) {
-        platform::skinned_button* b = ma_btns[k];
+    const auto& keys = screen_layout.mg_buttons_data[std::size_t(display.mg_orientation)];
+    for (int k = 0; k < calculator.ma_btns.size(); ++k) {
+        platform::skinned_button* b = calculator.ma_btns[k];
         if (!b) continue;
         const std::optional<command_press> p =
             k < int(keys.size()) ? keys[std::size_t(k)].sends : std::nullopt;
@@ -371,31 +373,36 @@ void document_class::update_accessibility() {
         }
         name(b, key_name(lang, *p), key_hint(lang, p->what, p->value));
     }
-    set_silent(btn_bg);
-    name(btn_info, text(msg::settings), key_hint(lang, command::settings));
+    set_silent(calculator.btn_bg);
+    name(calculator.btn_info, text(msg::settings), key_hint(lang, command::settings));
     // The key list, where a desktop user looks for it; F1 shows it too.
-    if (btn_info && btn_info->toolTip() != keyboard_help()) btn_info->setToolTip(keyboard_help());
-    name(btn_history, said(lang, word::history), key_hint(lang, command::history_page));
-    name(btn_back, said(lang, word::previous_calculation), key_hint(lang, command::back));
-    name(btn_forward, said(lang, word::next_calculation), key_hint(lang, command::forward));
-    name(btn_undo, said(lang, word::undo), key_hint(lang, command::undo));
-    name(btn_email, said(lang, word::email),
+    if (calculator.btn_info && calculator.btn_info->toolTip() != keyboard_help())
+        calculator.btn_info->setToolTip(keyboard_help());
+    name(calculator.btn_history, said(lang, word::history), key_hint(lang, command::history_page));
+    name(calculator.btn_back, said(lang, word::previous_calculation),
+         key_hint(lang, command::back));
+    name(calculator.btn_forward, said(lang, word::next_calculation),
+         key_hint(lang, command::forward));
+    name(calculator.btn_undo, said(lang, word::undo), key_hint(lang, command::undo));
+    name(calculator.btn_email, said(lang, word::email),
          keys_text(lang, key_action::email) + separator + keys_text(lang, key_action::copy) +
              QLatin1Char(' ') + said(lang, word::copy_page));
-    name(btn_clearhistory, said(lang, word::clear_history), key_hint(lang, command::clear_history));
-    name(btn_show_hide, said(lang, word::show_keypad));
-    if (result_webview) name(result_webview->widget(), said(lang, word::result));
+    name(calculator.btn_clearhistory, said(lang, word::clear_history),
+         key_hint(lang, command::clear_history));
+    name(calculator.btn_show_hide, said(lang, word::show_keypad));
+    if (calculator.result_webview)
+        name(calculator.result_webview->widget(), said(lang, word::result));
 
-    for (int i = 0; i < ma_buttons.size(); ++i)
-        if (platform::skinned_button* b = ma_buttons[i]) {
+    for (int i = 0; i < calculator.ma_buttons.size(); ++i)
+        if (platform::skinned_button* b = calculator.ma_buttons[i]) {
             // The count shown is the disabled button: said as the one selected.
             const QString hint = key_hint(lang, command::count, i + 2);
             name(b, QStringLiteral("%1: %2").arg(text(msg::fractions_number)).arg(i + 2),
                  b->isEnabled() ? hint : said(lang, word::selected) + separator + hint);
         }
-    for (int i = 0; i < ma_textFields.size(); ++i)
-        for (int j = 0; j < ma_textFields[i].size() && j < 3; ++j)
-            if (platform::text_field* f = ma_textFields[i][j])
+    for (int i = 0; i < calculator.ma_textFields.size(); ++i)
+        for (int j = 0; j < calculator.ma_textFields[i].size() && j < 3; ++j)
+            if (platform::text_field* f = calculator.ma_textFields[i][j])
                 name(f, QStringLiteral("%1 %2, %3, %4")
                             .arg(said(lang, word::operand))
                             .arg(i + 1)
@@ -403,8 +410,8 @@ void document_class::update_accessibility() {
     QStringList operator_keys;
     for (const key_binding& b : calculator_keys())
         if (b.action == key_action::choose_operator) operator_keys << QString(b.chars[0]);
-    for (int k = 0; k < ma_Operators.size(); ++k) {
-        platform::drop_list* l = ma_Operators[k];
+    for (int k = 0; k < calculator.ma_Operators.size(); ++k) {
+        platform::drop_list* l = calculator.ma_Operators[k];
         if (!l) continue;
         own_interface(l);
         name(l,
@@ -423,11 +430,15 @@ void document_class::update_accessibility() {
     }
 
     // ---- settings screen ------------------------------------------------------
-    name(btn_about, text(msg::about), mg_settings ? QString() : said(lang, word::page_shown));
-    name(btn_settings, text(msg::settings), mg_settings ? said(lang, word::page_shown) : QString());
-    if (m_legal) name(m_legal, plain_of_html(m_legal->text()));
+    name(settings_screen.btn_about, text(msg::about),
+         display.mg_settings ? QString() : said(lang, word::page_shown));
+    name(settings_screen.btn_settings, text(msg::settings),
+         display.mg_settings ? said(lang, word::page_shown) : QString());
+    if (settings_screen.m_legal)
+        name(settings_screen.m_legal, plain_of_html(settings_screen.m_legal->text()));
     for (platform::drop_list* l :
-         {btn_language.data(), btn_DecimalPlaces.data(), btn_RoundFraction.data()}) {
+         {settings_screen.btn_language.data(), settings_screen.btn_DecimalPlaces.data(),
+          settings_screen.btn_RoundFraction.data()}) {
         own_interface(l);
         // Entries are said without the blanks some labels carry.
         for (int i = 0; l && i < l->count(); ++i)
@@ -435,22 +446,26 @@ void document_class::update_accessibility() {
                 l->setItemData(i, l->itemText(i).trimmed(), Qt::AccessibleTextRole);
     }
     // The rounding list's "-" says what it does.
-    if (btn_RoundFraction && btn_RoundFraction->count() > 0 &&
-        btn_RoundFraction->itemData(0, Qt::AccessibleTextRole).toString() !=
+    if (settings_screen.btn_RoundFraction && settings_screen.btn_RoundFraction->count() > 0 &&
+        settings_screen.btn_RoundFraction->itemData(0, Qt::AccessibleTextRole).toString() !=
             utf8(no_rounding(lang)))
-        btn_RoundFraction->setItemData(0, utf8(no_rounding(lang)), Qt::AccessibleTextRole);
+        settings_screen.btn_RoundFraction->setItemData(0, utf8(no_rounding(lang)),
+                                                       Qt::AccessibleTextRole);
     // Its fractions are said as fractions, in the opened list too.
-    for (int i = 1; btn_RoundFraction && i < btn_RoundFraction->count(); ++i) {
-        const QStringList said =
-            spoken_lines_of(lang, btn_RoundFraction->itemText(i).trimmed().toHtmlEscaped());
+    for (int i = 1;
+         settings_screen.btn_RoundFraction && i < settings_screen.btn_RoundFraction->count(); ++i) {
+        const QStringList said = spoken_lines_of(
+            lang, settings_screen.btn_RoundFraction->itemText(i).trimmed().toHtmlEscaped());
         const QString own = said.join(QLatin1Char(' '));
-        if (!own.isEmpty() && btn_RoundFraction->itemData(i, Qt::AccessibleTextRole) != own)
-            btn_RoundFraction->setItemData(i, own, Qt::AccessibleTextRole);
+        if (!own.isEmpty() &&
+            settings_screen.btn_RoundFraction->itemData(i, Qt::AccessibleTextRole) != own)
+            settings_screen.btn_RoundFraction->setItemData(i, own, Qt::AccessibleTextRole);
     }
     // A list says what it is and what it holds; arrowed to a new choice, the choice is said.
-    const std::pair<platform::drop_list*, int> lists[] = {{btn_language, msg::language},
-                                                          {btn_DecimalPlaces, msg::decimal_places},
-                                                          {btn_RoundFraction, msg::round_fraction}};
+    const std::pair<platform::drop_list*, int> lists[] = {
+        {settings_screen.btn_language, msg::language},
+        {settings_screen.btn_DecimalPlaces, msg::decimal_places},
+        {settings_screen.btn_RoundFraction, msg::round_fraction}};
     for (const auto& [l, n] : lists) {
         if (!l) continue;
         name(l, QStringLiteral("%1: %2").arg(text(n), spoken_choice(lang, l)));
@@ -460,28 +475,28 @@ void document_class::update_accessibility() {
             l->setProperty("quotivo_says_choice", true);
             connect(l, &QComboBox::currentIndexChanged, l, [this, l] {
                 if (l->hasFocus() && !l->is_open())
-                    platform::announce(l, spoken_choice(mg_language, l));
+                    platform::announce(l, spoken_choice(settings.mg_language, l));
             });
         }
     }
-    name(m_Triangle21, text(msg::language), said(lang, word::opens_list));
-    name(m_Triangle31, text(msg::decimal_places), said(lang, word::opens_list));
-    name(m_Triangle41, text(msg::round_fraction), said(lang, word::opens_list));
-    if (m_app_version) {
-        const QString version = plain_of_html(m_app_version->text());
-        name(m_app_version, version);
-        name(mb_app_version, version);
+    name(settings_screen.m_Triangle21, text(msg::language), said(lang, word::opens_list));
+    name(settings_screen.m_Triangle31, text(msg::decimal_places), said(lang, word::opens_list));
+    name(settings_screen.m_Triangle41, text(msg::round_fraction), said(lang, word::opens_list));
+    if (settings_screen.m_app_version) {
+        const QString version = plain_of_html(settings_screen.m_app_version->text());
+        name(settings_screen.m_app_version, version);
+        name(settings_screen.mb_app_version, version);
     }
-    name(btn_terms, text(msg::terms));
-    name(btn_ok, QStringLiteral("OK"), utf8(keycap_name(lang, keycap::esc)));
-    name(m_HelpBtn, text(msg::help));
-    name(m_OtherBtn, text(msg::other_apps));
-    for (int t = 0; t < ma_btn_colors.size(); ++t) {
-        platform::skinned_button* b = ma_btn_colors[t];
+    name(settings_screen.btn_terms, text(msg::terms));
+    name(settings_screen.btn_ok, QStringLiteral("OK"), utf8(keycap_name(lang, keycap::esc)));
+    name(settings_screen.m_HelpBtn, text(msg::help));
+    name(settings_screen.m_OtherBtn, text(msg::other_apps));
+    for (int t = 0; t < settings_screen.ma_btn_colors.size(); ++t) {
+        platform::skinned_button* b = settings_screen.ma_btn_colors[t];
         const QString hue = utf8(colour_name(lang, t));
         if (!b || hue.isEmpty()) continue;
         name(b, QStringLiteral("%1: %2").arg(text(msg::appearance), hue),
-             t == mg_bgcolor ? said(lang, word::in_use) : QString());
+             t == settings.mg_bgcolor ? said(lang, word::in_use) : QString());
     }
 
     // Backdrops and drawn frames say nothing; a text says itself without its blanks.
@@ -501,8 +516,8 @@ void document_class::update_accessibility() {
 }
 
 void document_class::update_result_reader() {
-    const bool calculator = m_screen == screen_kind::calculator;
-    const QString& body = mg_ishistory ? mg_history : mg_result;
+    const bool calculator = display.m_screen == screen_kind::calculator;
+    const QString& body = results.mg_ishistory ? results.mg_history : results.mg_result;
     if (!calculator || body.isEmpty()) {
         if (m_result_reader) {
             const bool had_focus = m_result_reader->hasFocus();
@@ -512,8 +527,9 @@ void document_class::update_result_reader() {
         return;
     }
     // One line per line of the page, said in words; the history page by its name.
-    const QStringList lines = spoken_lines_of(mg_language, body);
-    const QString title = said(mg_language, mg_ishistory ? word::history : word::result);
+    const QStringList lines = spoken_lines_of(settings.mg_language, body);
+    const QString title =
+        said(settings.mg_language, results.mg_ishistory ? word::history : word::result);
     auto* reader = qobject_cast<platform::reading_text*>(m_result_reader.data());
     const bool changed = !reader || reader->lines() != lines || reader->accessibleName() != title;
     bool take_focus = false;
@@ -552,22 +568,22 @@ void document_class::announce_result() {
 }
 
 void document_class::announce_recalled() {
-    if (!mg_result.isEmpty()) {
+    if (!results.mg_result.isEmpty()) {
         announce_result();  // the request to turn the device
         return;
     }
-    if (mg_h_postion < 0 || mg_h_postion >= mg_history_count) return;
+    if (results.mg_h_postion < 0 || results.mg_h_postion >= results.mg_history_count) return;
     // Line i of the page, from the top, belongs to entry count - 1 - i.
-    const QStringList page = mg_history.split(QStringLiteral("<br><br>"));
-    const int line = mg_history_count - 1 - mg_h_postion;
+    const QStringList page = results.mg_history.split(QStringLiteral("<br><br>"));
+    const int line = results.mg_history_count - 1 - results.mg_h_postion;
     if (line < 0 || line >= page.size()) return;
-    const QStringList entry = spoken_lines_of(mg_language, page[line]);
+    const QStringList entry = spoken_lines_of(settings.mg_language, page[line]);
     if (entry.isEmpty()) return;
     platform::announce(this, entry.join(QLatin1Char(' ')));
 }
 
 void document_class::announce_field(bool refused) {
-    if (m_screen != screen_kind::calculator || !platform::reader_listening()) return;
+    if (display.m_screen != screen_kind::calculator || !platform::reader_listening()) return;
     // Said once the key has done all it does, and only the last of a burst: a key that
     // moves on to another field ("/", "+") is said by the focus moving there.
     const int request = property("quotivo_field_said").toInt() + 1;
@@ -581,10 +597,11 @@ void document_class::announce_field(bool refused) {
                 return;
             const platform::text_field* f = field_at(s.i, s.j);
             if (!f) return;
-            QString text = spoken_field(mg_language, f->plain());
+            QString text = spoken_field(settings.mg_language, f->plain());
             if (refused) {
-                QString why = QString::fromUtf8(spoken_word(mg_language, spoken::field_full));
-                why.replace(QStringLiteral("{n}"), QString::number(mg_maxChars));
+                QString why =
+                    QString::fromUtf8(spoken_word(settings.mg_language, spoken::field_full));
+                why.replace(QStringLiteral("{n}"), QString::number(operands.mg_maxChars));
                 text = why + QStringLiteral(": ") + text;
             }
             platform::announce(this, text);
@@ -595,8 +612,9 @@ void document_class::announce_field(bool refused) {
 void document_class::announce_sign_refused() {
     // The sign is the whole part's: elsewhere its key is disabled, and a finger feels that
     // the key does nothing, a reader's user hears why.
-    if (m_screen != screen_kind::calculator || selected_field().j == 0) return;
-    platform::announce(this, QString::fromUtf8(spoken_word(mg_language, spoken::sign_refused)));
+    if (display.m_screen != screen_kind::calculator || selected_field().j == 0) return;
+    platform::announce(this,
+                       QString::fromUtf8(spoken_word(settings.mg_language, spoken::sign_refused)));
 }
 
 void document_class::toggle_key_list() {
@@ -605,11 +623,11 @@ void document_class::toggle_key_list() {
         return;
     }
     const QStringList lines = keyboard_help().split(QLatin1Char('\n'));
-    m_key_list = new key_list_panel(this, said(mg_language, word::these_keys), lines);
+    m_key_list = new key_list_panel(this, said(settings.mg_language, word::these_keys), lines);
 }
 
 void document_class::focus_selection(bool force) {
-    if (m_screen != screen_kind::calculator) return;
+    if (display.m_screen != screen_kind::calculator) return;
     QWidget* f = QApplication::focusWidget();
     if (!force && f && f == m_result_reader && m_result_reader->isVisible())
         return;  // the solution is being read

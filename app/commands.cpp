@@ -74,34 +74,34 @@ void document_class::process_button(const QString& name, const QString& label) {
     }
     // A press that sends nothing (the empty key slot) still clamps the selection.
     const field_cell selected = selected_field();
-    mg_selected_index1 = selected.i;
-    mg_selected_index2 = selected.j;
+    operands.mg_selected_index1 = selected.i;
+    operands.mg_selected_index2 = selected.j;
 }
 
 void document_class::process_command(const command_press& press) {
     const field_cell selected = selected_field();
-    mg_selected_index1 = selected.i;
-    mg_selected_index2 = selected.j;
+    operands.mg_selected_index1 = selected.i;
+    operands.mg_selected_index2 = selected.j;
 
     const int sel1 = selected.i, sel2 = selected.j;
     const QString T = shown_text(*this, sel1, sel2);
     const command c = press.what;
 
-    if (c != command::equals && c != command::history_page) mg_is_solved = false;
+    if (c != command::equals && c != command::history_page) results.mg_is_solved = false;
 
     // A full field takes no more digits and no sign change; everything else still works.
-    if (T.size() >= mg_maxChars && (c == command::digit || c == command::change_sign)) {
+    if (T.size() >= operands.mg_maxChars && (c == command::digit || c == command::change_sign)) {
         announce_field(true);  // refused, and a screen reader says why
         return;
     }
 
-    if (mg_is_solved && c == command::equals) {
-        show_results(mg_result, result_mode::solution);
+    if (results.mg_is_solved && c == command::equals) {
+        show_results(results.mg_result, result_mode::solution);
         announce_result();
         return;
     }
 
-    if (c != command::undo && c != command::clear) mg_undo = empty_entry();
+    if (c != command::undo && c != command::clear) results.mg_undo = empty_entry();
 
     auto changed = [this](platform::text_field* t, int f) {
         if (t) field_changed(t, f);
@@ -110,13 +110,13 @@ void document_class::process_command(const command_press& press) {
 
     switch (c) {
     case command::settings:
-        if (!mg_keyboard) button_show();
+        if (!screen_layout.mg_keyboard) button_show();
         btn_infoClick();
         return;
     case command::history_page:
         show_history_page();
         // The page is said; leaving it, the keypad is back and typing goes on.
-        if (mg_ishistory) announce_result();
+        if (results.mg_ishistory) announce_result();
         else focus_selection(true);
         return;
     case command::back:
@@ -126,31 +126,31 @@ void document_class::process_command(const command_press& press) {
         history_forward();
         break;
     case command::undo:
-        if (!mg_keyboard) button_show();
+        if (!screen_layout.mg_keyboard) button_show();
         undo();
-        mg_undo = empty_entry();
+        results.mg_undo = empty_entry();
         break;
     case command::clear_history:
         clear_history();
         break;
     case command::count: {
         const int requested = press.value;
-        const int most = m_fractions_max > 0 ? m_fractions_max : mg_fractions_max;
-        if (requested == mg_fractions_num || requested < 2 || requested > most) return;
-        if (!mg_keyboard) button_show();
+        const int most = operands.m_fractions_max > 0 ? operands.m_fractions_max : mg_fractions_max;
+        if (requested == operands.mg_fractions_num || requested < 2 || requested > most) return;
+        if (!screen_layout.mg_keyboard) button_show();
         update_data_in();
         clear_fields();
-        mg_result.clear();
-        mg_ishistory = false;
-        mg_fractions_num = mg_fractions_l_num = requested;
-        if (mg_selected_index1 > requested - 1) mg_selected_index1 = 0;
+        results.mg_result.clear();
+        results.mg_ishistory = false;
+        operands.mg_fractions_num = operands.mg_fractions_l_num = requested;
+        if (operands.mg_selected_index1 > requested - 1) operands.mg_selected_index1 = 0;
         update_fields(true);
         return;
     }
     case command::equals:
-        mg_ishistory = false;
-        mg_result.clear();
-        mg_is_solved = true;
+        results.mg_ishistory = false;
+        results.mg_result.clear();
+        results.mg_is_solved = true;
         clear_data_in();
         update_data_in();
         calculate();
@@ -167,7 +167,7 @@ void document_class::process_command(const command_press& press) {
         }
         break;
     case command::clear:
-        mg_h_postion = mg_history_count;
+        results.mg_h_postion = results.mg_history_count;
         capture_undo_C();
         clear_text();
         break;
@@ -179,14 +179,14 @@ void document_class::process_command(const command_press& press) {
             }
             field->set_plain(QString());
         }
-        mg_LastKey = 0;
-        mg_result.clear();
+        operands.mg_LastKey = 0;
+        results.mg_result.clear();
         break;
     case command::backspace:
         if (field) {
             QString s = field->plain();
             if (!s.isEmpty()) s.chop(1);
-            mg_LastKey = s.isEmpty() ? 0 : 1;
+            operands.mg_LastKey = s.isEmpty() ? 0 : 1;
             field->set_plain(s);
             changed(field, sel2);
         }
@@ -197,7 +197,7 @@ void document_class::process_command(const command_press& press) {
             changed(field, sel2);
         }
         update_data_in();
-        mg_LastKey = 1;
+        operands.mg_LastKey = 1;
         break;
     }
 
@@ -210,32 +210,32 @@ void document_class::process_command(const command_press& press) {
 }
 
 void document_class::clear_data_in() {
-    for (auto& row : ma_mg_Coefficients) row.fill(QString());
-    mg_selected_operator.fill(0);
+    for (auto& row : operands.ma_mg_Coefficients) row.fill(QString());
+    operands.mg_selected_operator.fill(0);
 }
 
 void document_class::update_data_in() {
-    const int n = std::min(mg_fractions_num, mg_fractions_max);
+    const int n = std::min(operands.mg_fractions_num, mg_fractions_max);
     for (int k = 0; k < n; ++k)
         for (int f = 0; f < mg_num; ++f)
-            if (auto* t = field_at(k, f)) ma_mg_Coefficients[k][f] = t->plain();
+            if (auto* t = field_at(k, f)) operands.ma_mg_Coefficients[k][f] = t->plain();
     for (int k = 0; k < n - 1; ++k)
-        if (operator_at(*this, k)) mg_selected_operator[k] = shown_operator(*this, k);
+        if (operator_at(*this, k)) operands.mg_selected_operator[k] = shown_operator(*this, k);
 }
 
 void document_class::clear_text() {
-    mg_result.clear();
-    mg_ishistory = false;
-    mg_is_solved = false;
+    results.mg_result.clear();
+    results.mg_ishistory = false;
+    results.mg_is_solved = false;
     just_clear();
     clear_data_in();
 }
 
 void document_class::just_clear() {
-    for (int k = 0; k < mg_fractions_num; ++k) {
+    for (int k = 0; k < operands.mg_fractions_num; ++k) {
         for (int f = 0; f < mg_num; ++f)
             if (auto* t = field_at(k, f)) t->set_plain(QString());
-        if (k < mg_fractions_num - 1)
+        if (k < operands.mg_fractions_num - 1)
             if (auto* o = operator_at(*this, k)) o->set_selected(0);
     }
 }
@@ -243,7 +243,7 @@ void document_class::just_clear() {
 void document_class::btn_operatorChange() { position_reset(); }
 
 void document_class::operator_select() {
-    if (!mg_keyboard) button_show();
+    if (!screen_layout.mg_keyboard) button_show();
 }
 
 void document_class::btn_infoClick() {
@@ -255,26 +255,27 @@ void document_class::btn_infoClick() {
 
 void document_class::calculate() {
     solve_input in;
-    in.rows = std::clamp(mg_fractions_num, 2, int(mg_fractions_max));
+    in.rows = std::clamp(operands.mg_fractions_num, 2, int(mg_fractions_max));
     for (int k = 0; k < in.rows; ++k)
         for (int f = 0; f < mg_num; ++f) in.fields[k][f] = shown_text(*this, k, f).toStdString();
     for (int k = 0; k < in.rows - 1; ++k) in.operators[k] = shown_operator(*this, k);
 
-    solve_settings s = solve_settings_for(mg_language, mg_DP_max, mg_RF_round, mg_resFormat);
-    s.minus = m_minus.toStdString();
+    solve_settings s = solve_settings_for(settings.mg_language, settings.mg_DP_max,
+                                          settings.mg_RF_round, settings.mg_resFormat);
+    s.minus = results.m_minus.toStdString();
 
     const solve_result r = quotivo::calculate(in, s);
-    mg_result = QString::fromStdString(r.mg_result);
-    m_rnd_result = QString::fromStdString(r.m_rnd_result);
-    m_rnd_result2 = QString::fromStdString(r.m_rnd_result2);
-    m_DP_max = r.m_DP_max;
+    results.mg_result = QString::fromStdString(r.mg_result);
+    results.m_rnd_result = QString::fromStdString(r.m_rnd_result);
+    results.m_rnd_result2 = QString::fromStdString(r.m_rnd_result2);
+    settings.m_DP_max = r.m_DP_max;
 
     switch (r.outcome) {
     case solve_outcome::solved: {
         history_entry e;
         e.fractions_number = in.rows;
         e.m_result = r.result;
-        e.m_DP_max = mg_DP_max;
+        e.m_DP_max = settings.mg_DP_max;
         for (int k = 0; k < in.rows; ++k) {
             QVector<QString> row;
             for (int f = 0; f < mg_num; ++f) row.push_back(QString::fromStdString(in.fields[k][f]));
@@ -282,16 +283,16 @@ void document_class::calculate() {
         }
         for (int k = 0; k < in.rows - 1; ++k) e.ma_operators.push_back(in.operators[k]);
         append_history(QString::fromStdString(r.history_line), e);
-        show_results(mg_result, result_mode::solution);
+        show_results(results.mg_result, result_mode::solution);
         break;
     }
     case solve_outcome::refused:
-        show_results(mg_result, result_mode::load_only);
+        show_results(results.mg_result, result_mode::load_only);
         // The page waits behind the keypad for the next "="; the error is told at once.
-        platform::show_notice(this, one_line(mg_result));
+        platform::show_notice(this, one_line(results.mg_result));
         break;
     case solve_outcome::bare_zero:
-        show_results(mg_result, result_mode::load_only);
+        show_results(results.mg_result, result_mode::load_only);
         break;
     case solve_outcome::nothing:
         break;

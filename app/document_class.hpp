@@ -222,7 +222,7 @@ public:
     // One request raised and served, a rebuilt screen painted, then a settle of settle_ms;
     // the last answer. The bench times the serving without the paint and the settle.
     int serve_request(int settle_ms = 10, bool paint_rebuilt = true);
-    bool resize_registered() const { return m_resize_registered; }
+    bool resize_registered() const { return lifecycle.m_resize_registered; }
 
     // ---- calculator screen (app/calculator_screen.cpp) --------------------
     void update_screen();
@@ -377,135 +377,12 @@ public:
 
 private:
     // Text formats (init_app)
-    platform::text_format style0_Format, style1_Format, style2_Format, style3_Format;
-    platform::text_format btns_hFormat, btns_h_dFormat, btns_back_forward_Format,
-        btns_back_forward_d_Format, btns_undo_Format, btns_undo_d_Format, btns_eFormat,
-        btns_clearhistoryFormat, btns_shFormat, btns_fdFormat;
-
-    // The handlers' own names for the fields of the state.
-    decltype(display_state::mg_device)& mg_device = display.mg_device;
-    decltype(display_state::mg_orientation)& mg_orientation = display.mg_orientation;
-    decltype(display_state::mg_screen_width)& mg_screen_width = display.mg_screen_width;
-    decltype(display_state::mg_screen_height)& mg_screen_height = display.mg_screen_height;
-    decltype(display_state::mg_x)& mg_x = display.mg_x;
-    decltype(display_state::mg_y)& mg_y = display.mg_y;
-    decltype(display_state::mg_done)& mg_done = display.mg_done;
-    decltype(display_state::mg_resizing)& mg_resizing = display.mg_resizing;
-    decltype(display_state::mga_stack)& mga_stack = display.mga_stack;
-    decltype(display_state::m_start_time)& m_start_time = display.m_start_time;
-    decltype(display_state::m_returned)& m_returned = display.m_returned;
-    decltype(display_state::mg_need_rotate)& mg_need_rotate = display.mg_need_rotate;
-    decltype(display_state::mg_settings)& mg_settings = display.mg_settings;
-    decltype(display_state::m_screen)& m_screen = display.m_screen;
-    decltype(display_state::m_built_size)& m_built_size = display.m_built_size;
-    decltype(operand_state::mg_fractions_num)& mg_fractions_num = operands.mg_fractions_num;
-    decltype(operand_state::mg_fractions_l_num)& mg_fractions_l_num = operands.mg_fractions_l_num;
-    decltype(operand_state::mg_fractions_max2)& mg_fractions_max2 = operands.mg_fractions_max2;
-    decltype(operand_state::m_fractions_max)& m_fractions_max = operands.m_fractions_max;
-    decltype(operand_state::ma_mg_Coefficients)& ma_mg_Coefficients = operands.ma_mg_Coefficients;
-    decltype(operand_state::mg_selected_operator)& mg_selected_operator =
-        operands.mg_selected_operator;
-    decltype(operand_state::mg_selected_index1)& mg_selected_index1 = operands.mg_selected_index1;
-    decltype(operand_state::mg_selected_index2)& mg_selected_index2 = operands.mg_selected_index2;
-    decltype(operand_state::mg_maxChars)& mg_maxChars = operands.mg_maxChars;
-    decltype(operand_state::mg_LastKey)& mg_LastKey = operands.mg_LastKey;
-    decltype(layout_state::mg_keyboard)& mg_keyboard = screen_layout.mg_keyboard;
-    decltype(layout_state::m_row)& m_row = screen_layout.m_row;
-    decltype(layout_state::m_col)& m_col = screen_layout.m_col;
-    decltype(layout_state::mg_btn0_height)& mg_btn0_height = screen_layout.mg_btn0_height;
-    decltype(layout_state::mgl_style1_size)& mgl_style1_size = screen_layout.mgl_style1_size;
-    decltype(layout_state::mga_buttons_number)& mga_buttons_number =
-        screen_layout.mga_buttons_number;
-    decltype(layout_state::mg_buttons_data)& mg_buttons_data = screen_layout.mg_buttons_data;
-    decltype(layout_state::mga_scene1)& mga_scene1 = screen_layout.mga_scene1;
-    decltype(layout_state::mgla_scene1)& mgla_scene1 = screen_layout.mgla_scene1;
-    decltype(layout_state::mga_scene2)& mga_scene2 = screen_layout.mga_scene2;
-    decltype(layout_state::mgla_scene2)& mgla_scene2 = screen_layout.mgla_scene2;
-    decltype(result_state::mg_result)& mg_result = results.mg_result;
-    decltype(result_state::mg_is_solved)& mg_is_solved = results.mg_is_solved;
-    decltype(result_state::mg_history)& mg_history = results.mg_history;
-    decltype(result_state::mg_ishistory)& mg_ishistory = results.mg_ishistory;
-    decltype(result_state::ma_mg_history)& ma_mg_history = results.ma_mg_history;
-    decltype(result_state::mg_history_max)& mg_history_max = results.mg_history_max;
-    decltype(result_state::mg_history_count)& mg_history_count = results.mg_history_count;
-    decltype(result_state::mg_h_postion)& mg_h_postion = results.mg_h_postion;
-    decltype(result_state::mg_undo)& mg_undo = results.mg_undo;
-    decltype(result_state::m_rnd_result)& m_rnd_result = results.m_rnd_result;
-    decltype(result_state::m_rnd_result2)& m_rnd_result2 = results.m_rnd_result2;
-    decltype(result_state::m_minus)& m_minus = results.m_minus;
-    decltype(result_state::m_header)& m_header = results.m_header;
-    decltype(result_state::m_header1)& m_header1 = results.m_header1;
-    decltype(result_state::m_footter1)& m_footter1 = results.m_footter1;
-    decltype(result_state::m_last_page)& m_last_page = results.m_last_page;
-    decltype(settings_state::mg_language)& mg_language = settings.mg_language;
-    decltype(settings_state::mg_DP_max)& mg_DP_max = settings.mg_DP_max;
-    decltype(settings_state::m_DP_max)& m_DP_max = settings.m_DP_max;
-    decltype(settings_state::mg_RF_max)& mg_RF_max = settings.mg_RF_max;
-    decltype(settings_state::mg_RF_round)& mg_RF_round = settings.mg_RF_round;
-    decltype(settings_state::mg_DP_round)& mg_DP_round = settings.mg_DP_round;
-    decltype(settings_state::mg_resFormat)& mg_resFormat = settings.mg_resFormat;
-    decltype(settings_state::mg_bgcolor)& mg_bgcolor = settings.mg_bgcolor;
-    decltype(settings_state::mg_textcolor)& mg_textcolor = settings.mg_textcolor;
-    decltype(lifecycle_state::m_deactivate_attached)& m_deactivate_attached =
-        lifecycle.m_deactivate_attached;
-    decltype(lifecycle_state::m_exit_attached)& m_exit_attached = lifecycle.m_exit_attached;
-    decltype(lifecycle_state::m_activate_attached)& m_activate_attached =
-        lifecycle.m_activate_attached;
-    decltype(lifecycle_state::m_resize_registered)& m_resize_registered =
-        lifecycle.m_resize_registered;
-    decltype(calculator_elements::btn_bg)& btn_bg = calculator.btn_bg;
-    decltype(calculator_elements::r_black)& r_black = calculator.r_black;
-    decltype(calculator_elements::r_white)& r_white = calculator.r_white;
-    decltype(calculator_elements::r_line)& r_line = calculator.r_line;
-    decltype(calculator_elements::r_light_grey)& r_light_grey = calculator.r_light_grey;
-    decltype(calculator_elements::btn_info)& btn_info = calculator.btn_info;
-    decltype(calculator_elements::btn_info_label)& btn_info_label = calculator.btn_info_label;
-    decltype(calculator_elements::btn_history)& btn_history = calculator.btn_history;
-    decltype(calculator_elements::btn_back)& btn_back = calculator.btn_back;
-    decltype(calculator_elements::btn_forward)& btn_forward = calculator.btn_forward;
-    decltype(calculator_elements::btn_undo)& btn_undo = calculator.btn_undo;
-    decltype(calculator_elements::btn_email)& btn_email = calculator.btn_email;
-    decltype(calculator_elements::btn_clearhistory)& btn_clearhistory = calculator.btn_clearhistory;
-    decltype(calculator_elements::btn_show_hide)& btn_show_hide = calculator.btn_show_hide;
-    decltype(calculator_elements::result_webview)& result_webview = calculator.result_webview;
-    decltype(calculator_elements::m_number_txt)& m_number_txt = calculator.m_number_txt;
-    decltype(calculator_elements::ma_buttons)& ma_buttons = calculator.ma_buttons;
-    decltype(calculator_elements::ma_textFields)& ma_textFields = calculator.ma_textFields;
-    decltype(calculator_elements::ma_Rect)& ma_Rect = calculator.ma_Rect;
-    decltype(calculator_elements::ma_line)& ma_line = calculator.ma_line;
-    decltype(calculator_elements::ma_Operators)& ma_Operators = calculator.ma_Operators;
-    decltype(calculator_elements::ma_btns)& ma_btns = calculator.ma_btns;
-    decltype(calculator_elements::m_save_action)& m_save_action = calculator.m_save_action;
-    decltype(calculator_elements::m_print_action)& m_print_action = calculator.m_print_action;
-    decltype(settings_elements::r_main_bg)& r_main_bg = settings_screen.r_main_bg;
-    decltype(settings_elements::r_bg2)& r_bg2 = settings_screen.r_bg2;
-    decltype(settings_elements::r_toolbar)& r_toolbar = settings_screen.r_toolbar;
-    decltype(settings_elements::r_orange)& r_orange = settings_screen.r_orange;
-    decltype(settings_elements::btn_about)& btn_about = settings_screen.btn_about;
-    decltype(settings_elements::btn_settings)& btn_settings = settings_screen.btn_settings;
-    decltype(settings_elements::m_legal)& m_legal = settings_screen.m_legal;
-    decltype(settings_elements::m_LanguageTxt)& m_LanguageTxt = settings_screen.m_LanguageTxt;
-    decltype(settings_elements::m_DecimalPlaces)& m_DecimalPlaces = settings_screen.m_DecimalPlaces;
-    decltype(settings_elements::m_RoundFraction)& m_RoundFraction = settings_screen.m_RoundFraction;
-    decltype(settings_elements::btn_language)& btn_language = settings_screen.btn_language;
-    decltype(settings_elements::btn_DecimalPlaces)& btn_DecimalPlaces =
-        settings_screen.btn_DecimalPlaces;
-    decltype(settings_elements::btn_RoundFraction)& btn_RoundFraction =
-        settings_screen.btn_RoundFraction;
-    decltype(settings_elements::m_Triangle21)& m_Triangle21 = settings_screen.m_Triangle21;
-    decltype(settings_elements::m_Triangle22)& m_Triangle22 = settings_screen.m_Triangle22;
-    decltype(settings_elements::m_Triangle31)& m_Triangle31 = settings_screen.m_Triangle31;
-    decltype(settings_elements::m_Triangle32)& m_Triangle32 = settings_screen.m_Triangle32;
-    decltype(settings_elements::m_Triangle41)& m_Triangle41 = settings_screen.m_Triangle41;
-    decltype(settings_elements::m_Triangle42)& m_Triangle42 = settings_screen.m_Triangle42;
-    decltype(settings_elements::m_colors)& m_colors = settings_screen.m_colors;
-    decltype(settings_elements::m_app_version)& m_app_version = settings_screen.m_app_version;
-    decltype(settings_elements::mb_app_version)& mb_app_version = settings_screen.mb_app_version;
-    decltype(settings_elements::btn_terms)& btn_terms = settings_screen.btn_terms;
-    decltype(settings_elements::btn_ok)& btn_ok = settings_screen.btn_ok;
-    decltype(settings_elements::m_HelpBtn)& m_HelpBtn = settings_screen.m_HelpBtn;
-    decltype(settings_elements::m_OtherBtn)& m_OtherBtn = settings_screen.m_OtherBtn;
-    decltype(settings_elements::ma_btn_colors)& ma_btn_colors = settings_screen.ma_btn_colors;
+    struct text_formats {
+        platform::text_format style0_Format, style1_Format, style2_Format, style3_Format;
+        platform::text_format btns_hFormat, btns_h_dFormat, btns_back_forward_Format,
+            btns_back_forward_d_Format, btns_undo_Format, btns_undo_d_Format, btns_eFormat,
+            btns_clearhistoryFormat, btns_shFormat, btns_fdFormat;
+    } formats;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;

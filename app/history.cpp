@@ -38,21 +38,25 @@ void set_glyph_state(platform::skinned_button* b, bool on, const platform::text_
 // The shown operand row as an entry: every shown field's text and every gap's choice.
 history_entry document_class::shown_entry() const {
     history_entry e;
-    e.fractions_number = mg_fractions_num;
-    for (int k = 0; k < mg_fractions_num; ++k) {
+    e.fractions_number = operands.mg_fractions_num;
+    for (int k = 0; k < operands.mg_fractions_num; ++k) {
         QVector<QString> row;
         for (int f = 0; f < mg_num; ++f) {
             QString t;
-            if (k < ma_textFields.size() && f < ma_textFields[k].size() && ma_textFields[k][f])
-                t = ma_textFields[k][f]->plain();
-            else if (k < int(ma_mg_Coefficients.size())) t = ma_mg_Coefficients[k][f];
+            if (k < calculator.ma_textFields.size() && f < calculator.ma_textFields[k].size() &&
+                calculator.ma_textFields[k][f])
+                t = calculator.ma_textFields[k][f]->plain();
+            else if (k < int(operands.ma_mg_Coefficients.size()))
+                t = operands.ma_mg_Coefficients[k][f];
             row.push_back(t);
         }
         e.ma_fields.push_back(row);
     }
-    for (int k = 0; k < mg_fractions_num - 1; ++k) {
-        int v = k < int(mg_selected_operator.size()) ? mg_selected_operator[k] : 0;
-        if (k < ma_Operators.size() && ma_Operators[k]) v = ma_Operators[k]->selected();
+    for (int k = 0; k < operands.mg_fractions_num - 1; ++k) {
+        int v =
+            k < int(operands.mg_selected_operator.size()) ? operands.mg_selected_operator[k] : 0;
+        if (k < calculator.ma_Operators.size() && calculator.ma_Operators[k])
+            v = calculator.ma_Operators[k]->selected();
         e.ma_operators.push_back(std::max(v, 0));
     }
     return e;
@@ -61,75 +65,80 @@ history_entry document_class::shown_entry() const {
 // Writes an entry into the operand store for the operands shown; what the entry
 // does not hold becomes empty.
 void document_class::load_store(const history_entry& e) {
-    for (int k = 0; k < mg_fractions_num && k < int(ma_mg_Coefficients.size()); ++k)
+    for (int k = 0; k < operands.mg_fractions_num && k < int(operands.ma_mg_Coefficients.size());
+         ++k)
         for (int f = 0; f < mg_num; ++f)
-            ma_mg_Coefficients[k][f] = (k < e.ma_fields.size() && f < e.ma_fields[k].size())
-                                           ? e.ma_fields[k][f]
-                                           : QString();
-    for (int k = 0; k < mg_fractions_num - 1 && k < int(mg_selected_operator.size()); ++k)
-        mg_selected_operator[k] = k < e.ma_operators.size() ? e.ma_operators[k] : 0;
+            operands.ma_mg_Coefficients[k][f] =
+                (k < e.ma_fields.size() && f < e.ma_fields[k].size()) ? e.ma_fields[k][f]
+                                                                      : QString();
+    for (int k = 0;
+         k < operands.mg_fractions_num - 1 && k < int(operands.mg_selected_operator.size()); ++k)
+        operands.mg_selected_operator[k] = k < e.ma_operators.size() ? e.ma_operators[k] : 0;
 }
 
 void document_class::append_history(const QString& line, const history_entry& entry) {
-    mg_history = mg_history.isEmpty() ? line : line + kSeparator + mg_history;
-    ma_mg_history.push_back(entry);
-    mg_history_count = ma_mg_history.size();
-    while (mg_history_count > mg_history_max && !ma_mg_history.isEmpty()) {
-        const int cut = mg_history.lastIndexOf(kSeparator);
-        mg_history = cut >= 0 ? mg_history.left(cut) : QString();
-        ma_mg_history.removeFirst();
-        mg_history_count = ma_mg_history.size();
+    results.mg_history =
+        results.mg_history.isEmpty() ? line : line + kSeparator + results.mg_history;
+    results.ma_mg_history.push_back(entry);
+    results.mg_history_count = results.ma_mg_history.size();
+    while (results.mg_history_count > results.mg_history_max && !results.ma_mg_history.isEmpty()) {
+        const int cut = results.mg_history.lastIndexOf(kSeparator);
+        results.mg_history = cut >= 0 ? results.mg_history.left(cut) : QString();
+        results.ma_mg_history.removeFirst();
+        results.mg_history_count = results.ma_mg_history.size();
     }
-    mg_h_postion = mg_history_count;
+    results.mg_h_postion = results.mg_history_count;
 }
 
 void document_class::show_history_page() {
-    if (mg_ishistory) {
-        mg_ishistory = false;
-        if (!mg_keyboard) button_show();
+    if (results.mg_ishistory) {
+        results.mg_ishistory = false;
+        if (!screen_layout.mg_keyboard) button_show();
         return;
     }
-    if (!mg_keyboard) button_show();
-    mg_ishistory = true;
-    show_results(mg_history, result_mode::history);
+    if (!screen_layout.mg_keyboard) button_show();
+    results.mg_ishistory = true;
+    show_results(results.mg_history, result_mode::history);
 }
 
 void document_class::history_back() {
-    if (!mg_keyboard) button_show();
-    mg_h_postion = mg_h_postion > 0 ? mg_h_postion - 1 : 0;
+    if (!screen_layout.mg_keyboard) button_show();
+    results.mg_h_postion = results.mg_h_postion > 0 ? results.mg_h_postion - 1 : 0;
     show_instance();
-    show_results(mg_result, result_mode::solution);
+    show_results(results.mg_result, result_mode::solution);
 }
 
 void document_class::history_forward() {
-    if (!mg_keyboard) button_show();
-    const int last = mg_history_count - 1;
-    mg_h_postion = mg_h_postion >= last ? last : mg_h_postion + 1;
+    if (!screen_layout.mg_keyboard) button_show();
+    const int last = results.mg_history_count - 1;
+    results.mg_h_postion = results.mg_h_postion >= last ? last : results.mg_h_postion + 1;
     show_instance();
-    show_results(mg_result, result_mode::solution);
+    show_results(results.mg_result, result_mode::solution);
 }
 
 void document_class::show_instance() {
     // An empty history leaves the position at -1 after "forward": nothing to load.
-    if (mg_h_postion < 0 || mg_h_postion >= ma_mg_history.size()) return;
+    if (results.mg_h_postion < 0 || results.mg_h_postion >= results.ma_mg_history.size()) return;
 
-    mg_ishistory = false;
+    results.mg_ishistory = false;
     clear_data_in();
     clear_fields();
-    mg_result.clear();
+    results.mg_result.clear();
 
-    const history_entry& e = ma_mg_history[mg_h_postion];
+    const history_entry& e = results.ma_mg_history[results.mg_h_postion];
     const int count = std::clamp(e.fractions_number, 2, int(mg_fractions_max));
-    if (count != mg_fractions_num) mg_fractions_num = mg_fractions_l_num = count;
+    if (count != operands.mg_fractions_num)
+        operands.mg_fractions_num = operands.mg_fractions_l_num = count;
 
     load_store(e);
 
-    if (mg_orientation == 0 && mg_fractions_num > mg_fractions_max2) {
-        mg_fractions_num = mg_fractions_max2;
-        mg_need_rotate = true;
-        mg_result = rotate_request_text();
+    if (display.mg_orientation == 0 && operands.mg_fractions_num > operands.mg_fractions_max2) {
+        operands.mg_fractions_num = operands.mg_fractions_max2;
+        display.mg_need_rotate = true;
+        results.mg_result = rotate_request_text();
     }
-    if (mg_selected_index1 > mg_fractions_l_num - 1) mg_selected_index1 = 0;
+    if (operands.mg_selected_index1 > operands.mg_fractions_l_num - 1)
+        operands.mg_selected_index1 = 0;
 
     update_fields(true);
 }
@@ -137,67 +146,74 @@ void document_class::show_instance() {
 void document_class::capture_undo_C() {
     const history_entry now = shown_entry();
     if (!any_text(now)) return;  // a second "C" keeps what the first one cleared
-    mg_undo.fractions_number = now.fractions_number;
-    mg_undo.ma_fields = now.ma_fields;
-    mg_undo.ma_operators = now.ma_operators;
+    results.mg_undo.fractions_number = now.fractions_number;
+    results.mg_undo.ma_fields = now.ma_fields;
+    results.mg_undo.ma_operators = now.ma_operators;
 }
 
 void document_class::capture_undo_CE() {
-    const int k = mg_selected_index1, f = mg_selected_index2;
-    if (k >= ma_textFields.size() || f >= ma_textFields[k].size() || !ma_textFields[k][f]) return;
-    if (ma_textFields[k][f]->plain().isEmpty()) return;
-    mg_undo = shown_entry();
+    const int k = operands.mg_selected_index1, f = operands.mg_selected_index2;
+    if (k >= calculator.ma_textFields.size() || f >= calculator.ma_textFields[k].size() ||
+        !calculator.ma_textFields[k][f])
+        return;
+    if (calculator.ma_textFields[k][f]->plain().isEmpty()) return;
+    results.mg_undo = shown_entry();
 }
 
 void document_class::undo() {
-    if (mg_undo.fractions_number <= 0) return;
+    if (results.mg_undo.fractions_number <= 0) return;
     clear_fields();
-    mg_ishistory = false;
-    const int count = std::clamp(mg_undo.fractions_number, 2, int(mg_fractions_max));
-    if (count != mg_fractions_num && mg_orientation == 1)
-        mg_fractions_num = mg_fractions_l_num = count;
+    results.mg_ishistory = false;
+    const int count = std::clamp(results.mg_undo.fractions_number, 2, int(mg_fractions_max));
+    if (count != operands.mg_fractions_num && display.mg_orientation == 1)
+        operands.mg_fractions_num = operands.mg_fractions_l_num = count;
     // Fewer operands than before: the selection must stay on one that is shown.
-    if (mg_selected_index1 > mg_fractions_num - 1) mg_selected_index1 = 0;
-    load_store(mg_undo);
+    if (operands.mg_selected_index1 > operands.mg_fractions_num - 1)
+        operands.mg_selected_index1 = 0;
+    load_store(results.mg_undo);
     update_fields(true);
 }
 
 void document_class::clear_history() {
-    mg_history.clear();
-    mg_h_postion = 0;
-    mg_history_count = 0;
-    ma_mg_history.clear();
-    if (!mg_keyboard) button_show();
-    mg_ishistory = false;
+    results.mg_history.clear();
+    results.mg_h_postion = 0;
+    results.mg_history_count = 0;
+    results.ma_mg_history.clear();
+    if (!screen_layout.mg_keyboard) button_show();
+    results.mg_ishistory = false;
     save_history();  // the file forgets at once, whatever happens next
 }
 
 void document_class::set_history_for_test(const QVector<history_entry>& entries) {
-    ma_mg_history = entries;
-    mg_history_count = int(entries.size());
-    mg_h_postion = mg_history_count;
+    results.ma_mg_history = entries;
+    results.mg_history_count = int(entries.size());
+    results.mg_h_postion = results.mg_history_count;
 }
 
 void document_class::position_reset() {
-    mg_result.clear();
-    mg_is_solved = false;
-    if (mg_history_count == 1) {
-        mg_h_postion = 1;
+    results.mg_result.clear();
+    results.mg_is_solved = false;
+    if (results.mg_history_count == 1) {
+        results.mg_h_postion = 1;
         update_toolbar();
     }
 }
 
 void document_class::update_toolbar() {
-    const int c = mg_history_count, p = mg_h_postion;
-    const bool has_history = !mg_history.isEmpty();
+    const int c = results.mg_history_count, p = results.mg_h_postion;
+    const bool has_history = !results.mg_history.isEmpty();
 
-    const bool back = (p == 1 && c == 1) ? mg_result.isEmpty() : (has_history && p > 0);
+    const bool back = (p == 1 && c == 1) ? results.mg_result.isEmpty() : (has_history && p > 0);
     const bool forward = has_history && p < c - 1 && p >= 0;
 
-    set_glyph_state(btn_history, has_history, btns_hFormat, btns_h_dFormat);
-    set_glyph_state(btn_back, back, btns_back_forward_Format, btns_back_forward_d_Format);
-    set_glyph_state(btn_forward, forward, btns_back_forward_Format, btns_back_forward_d_Format);
-    set_glyph_state(btn_undo, mg_undo.fractions_number > 0, btns_undo_Format, btns_undo_d_Format);
+    set_glyph_state(calculator.btn_history, has_history, formats.btns_hFormat,
+                    formats.btns_h_dFormat);
+    set_glyph_state(calculator.btn_back, back, formats.btns_back_forward_Format,
+                    formats.btns_back_forward_d_Format);
+    set_glyph_state(calculator.btn_forward, forward, formats.btns_back_forward_Format,
+                    formats.btns_back_forward_d_Format);
+    set_glyph_state(calculator.btn_undo, results.mg_undo.fractions_number > 0,
+                    formats.btns_undo_Format, formats.btns_undo_d_Format);
     update_page_actions();
     update_accessibility();  // every press and rebuild ends here: names follow the texts
 }

@@ -32,11 +32,12 @@ QString document_class::history_path() const {
 void document_class::save_history() {
     // Nothing solved yet and nothing stored: no file to make.
     struct stat st {};
-    if (ma_mg_history.isEmpty() && ::lstat(QFile::encodeName(history_path()).constData(), &st) != 0)
+    if (results.ma_mg_history.isEmpty() &&
+        ::lstat(QFile::encodeName(history_path()).constData(), &st) != 0)
         return;
     stored_history h;
-    h.position = mg_h_postion;
-    for (const history_entry& e : ma_mg_history) {
+    h.position = results.mg_h_postion;
+    for (const history_entry& e : results.ma_mg_history) {
         stored_entry s;
         s.places = e.m_DP_max;
         s.rows = e.fractions_number;
@@ -75,7 +76,7 @@ void document_class::load_history() {
         break;
     }
     const history_read r = read_history_text(
-        std::string_view(bytes.constData(), std::size_t(bytes.size())), mg_history_max);
+        std::string_view(bytes.constData(), std::size_t(bytes.size())), results.mg_history_max);
     if (!r.history) {
         say_not_loaded(path, r.error);
         return;
@@ -91,8 +92,9 @@ void document_class::load_history() {
         in.rows = s.rows;
         in.fields = s.fields;
         in.operators = s.operators;
-        solve_settings set = solve_settings_for(mg_language, s.places, mg_RF_round, mg_resFormat);
-        set.minus = m_minus.toStdString();
+        solve_settings set = solve_settings_for(settings.mg_language, s.places,
+                                                settings.mg_RF_round, settings.mg_resFormat);
+        set.minus = results.m_minus.toStdString();
         const solve_result res = quotivo::calculate(in, set);
         if (res.outcome != solve_outcome::solved || res.result.numerator != s.numerator ||
             res.result.denominator != s.denominator) {
@@ -115,10 +117,10 @@ void document_class::load_history() {
         const QString line = QString::fromStdString(res.history_line);
         page = page.isEmpty() ? line : line + QStringLiteral("<br><br>") + page;
     }
-    ma_mg_history = entries;
-    mg_history = page;
-    mg_history_count = int(entries.size());
-    mg_h_postion = r.history->position;
+    results.ma_mg_history = entries;
+    results.mg_history = page;
+    results.mg_history_count = int(entries.size());
+    results.mg_h_postion = r.history->position;
 }
 
 }  // namespace quotivo

@@ -388,16 +388,20 @@ void document_class::attach_keyboard() {
         filter->watch_focus(this);
     }
     filter->watch_window();
-    if (m_screen != screen_kind::settings) return;
+    if (display.m_screen != screen_kind::settings) return;
 
     // Lists take the focus too, so that arrows choose in them; the order is the
     // order of reading, whichever page is shown (hidden controls are passed over).
-    for (drop_list* l : {btn_language.data(), btn_DecimalPlaces.data(), btn_RoundFraction.data()})
+    for (drop_list* l :
+         {settings_screen.btn_language.data(), settings_screen.btn_DecimalPlaces.data(),
+          settings_screen.btn_RoundFraction.data()})
         if (l) l->setFocusPolicy(Qt::StrongFocus);
-    QList<QWidget*> order{btn_about, btn_settings, btn_terms,         m_OtherBtn,
-                          m_HelpBtn, btn_language, btn_DecimalPlaces, btn_RoundFraction};
-    for (const auto& b : ma_btn_colors) order.push_back(b);
-    order.push_back(btn_ok);
+    QList<QWidget*> order{settings_screen.btn_about,         settings_screen.btn_settings,
+                          settings_screen.btn_terms,         settings_screen.m_OtherBtn,
+                          settings_screen.m_HelpBtn,         settings_screen.btn_language,
+                          settings_screen.btn_DecimalPlaces, settings_screen.btn_RoundFraction};
+    for (const auto& b : settings_screen.ma_btn_colors) order.push_back(b);
+    order.push_back(settings_screen.btn_ok);
     order.removeAll(nullptr);
     for (int k = 1; k < order.size(); ++k) QWidget::setTabOrder(order[k - 1], order[k]);
     for (QWidget* w : order) filter->watch_focus(w);
@@ -411,8 +415,9 @@ bool document_class::keyboard_press(QKeyEvent* e) {
         explicit by_key(bool& f) : flag(f), was(f) { flag = true; }
         ~by_key() { flag = was; }
     } during(m_by_key);
-    if (m_screen == screen_kind::calculator && mg_done) return calculator_key(*this, e);
-    if (m_screen == screen_kind::settings) {
+    if (display.m_screen == screen_kind::calculator && display.mg_done)
+        return calculator_key(*this, e);
+    if (display.m_screen == screen_kind::settings) {
         const std::optional<key_match> m = match_key(*e);
         if (m && m->binding->action == key_action::quit) {
             close();
@@ -426,11 +431,11 @@ bool document_class::keyboard_press(QKeyEvent* e) {
 void document_class::paste_expression() {
     const QString text = QGuiApplication::clipboard()->text();
     const parsed_expression p = parse_pasted_text(text.toStdString());
-    const std::string_view not_pasted = accessible_word(mg_language, word::not_pasted);
+    const std::string_view not_pasted = accessible_word(settings.mg_language, word::not_pasted);
     const QString refused_prefix = QString::fromUtf8(not_pasted) + QStringLiteral(": ");
     auto refuse = [&](const expression_refusal& why, const std::string& error_text = {}) {
         platform::show_notice(this, refused_prefix + QString::fromStdString(paste_reason_text(
-                                                         mg_language, why, error_text)));
+                                                         settings.mg_language, why, error_text)));
     };
     if (!p.input) {
         refuse(p.refusal);
@@ -450,7 +455,8 @@ void document_class::paste_expression() {
         if (f[0].empty() && f[1].empty() && f[2].empty()) continue;
         if (!check_fraction(f[0], f[1], f[2])) {
             const std::string why =
-                QString::fromStdString(email_text(message(mg_language, msg::error), nullptr))
+                QString::fromStdString(
+                    email_text(message(settings.mg_language, msg::error), nullptr))
                     .trimmed()
                     .toStdString();
             refuse(
@@ -460,7 +466,7 @@ void document_class::paste_expression() {
             return;
         }
     }
-    const int most = m_fractions_max > 0 ? m_fractions_max : mg_fractions_max;
+    const int most = operands.m_fractions_max > 0 ? operands.m_fractions_max : mg_fractions_max;
     if (in.rows > most) {
         refuse(expression_refusal{refusal_kind::no_room, {}, {}, 0, -1, most});
         return;
@@ -468,43 +474,43 @@ void document_class::paste_expression() {
 
     // The whole row at once, built again from the store: never half filled. Like a
     // clearing, it can be undone.
-    if (!mg_keyboard) button_show();
-    mg_h_postion = mg_history_count;
-    mg_undo = empty_entry();
+    if (!screen_layout.mg_keyboard) button_show();
+    results.mg_h_postion = results.mg_history_count;
+    results.mg_undo = empty_entry();
     capture_undo_C();
     clear_fields();
-    mg_result.clear();
-    mg_ishistory = false;
-    mg_is_solved = false;
+    results.mg_result.clear();
+    results.mg_ishistory = false;
+    results.mg_is_solved = false;
     clear_data_in();
     for (int k = 0; k < in.rows; ++k)
         for (int f = 0; f < mg_num; ++f)
-            ma_mg_Coefficients[std::size_t(k)][std::size_t(f)] =
+            operands.ma_mg_Coefficients[std::size_t(k)][std::size_t(f)] =
                 QString::fromStdString(in.fields[std::size_t(k)][std::size_t(f)]);
     for (int k = 0; k < in.rows - 1; ++k)
-        mg_selected_operator[std::size_t(k)] = in.operators[std::size_t(k)];
-    mg_fractions_num = mg_fractions_l_num = in.rows;
-    mg_selected_index1 = mg_selected_index2 = 0;
+        operands.mg_selected_operator[std::size_t(k)] = in.operators[std::size_t(k)];
+    operands.mg_fractions_num = operands.mg_fractions_l_num = in.rows;
+    operands.mg_selected_index1 = operands.mg_selected_index2 = 0;
     update_fields(true);
     focus_selection(true);
     if (p.solve) {
         // The paste is one step, its "=" included: undo still brings back the row it replaced.
-        const history_entry replaced = mg_undo;
+        const history_entry replaced = results.mg_undo;
         press_key(*this, command::equals);
-        mg_undo = replaced;
+        results.mg_undo = replaced;
         update_toolbar();
     }
 }
 
 void document_class::copy_result() {
     // Only what is shown: the e-mail button stands beside the result view.
-    if (!usable(btn_email)) return;
-    const QString& body = mg_ishistory ? mg_history : mg_result;
+    if (!usable(calculator.btn_email)) return;
+    const QString& body = results.mg_ishistory ? results.mg_history : results.mg_result;
     if (body.isEmpty()) return;
     QGuiApplication::clipboard()->setText(
         QString::fromStdString(email_text(body.toStdString(), nullptr)));
 }
 
-QString document_class::keyboard_help() const { return key_help(mg_language); }
+QString document_class::keyboard_help() const { return key_help(settings.mg_language); }
 
 }  // namespace quotivo

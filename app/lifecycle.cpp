@@ -32,13 +32,13 @@ QString document_class::settings_path() const {
 
 void document_class::save_dat() {
     stored_settings s;
-    s.bgcolor = mg_bgcolor;
-    s.textcolor = mg_textcolor;
-    s.language = mg_language;
-    s.dp_max = mg_DP_max;
+    s.bgcolor = settings.mg_bgcolor;
+    s.textcolor = settings.mg_textcolor;
+    s.language = settings.mg_language;
+    s.dp_max = settings.mg_DP_max;
     // The count the user chose: in portrait fewer may be shown, and the next start in
     // landscape shows the chosen number again.
-    s.fractions_num = mg_fractions_l_num;
+    s.fractions_num = operands.mg_fractions_l_num;
     const std::string text = settings_text(s);
     // A failed write leaves the old file whole; the user is told once, and the caller goes on.
     const QString failed = platform::write_stored_file(
@@ -58,9 +58,9 @@ void document_class::storage_problem(const QString& why) {
 void document_class::show_storage_notice() {
     // Said over the built screen, in the language in force then: at the start it waits for
     // the first build.
-    if (!m_storage_notice_due || !mg_done || m_screen == screen_kind::none) return;
+    if (!m_storage_notice_due || !display.mg_done || display.m_screen == screen_kind::none) return;
     // The reason stays on standard error: the system words it in its own language.
-    const std::string_view said = notice_text(mg_language, notice::settings_not_kept);
+    const std::string_view said = notice_text(settings.mg_language, notice::settings_not_kept);
     platform::show_notice(this, QString::fromUtf8(said.data(), qsizetype(said.size())));
     m_storage_notice_due = false;
 }
@@ -78,23 +78,23 @@ void document_class::load_dat() {
     // A link is not followed: whatever it points at is no settings file of ours.
     if (got == platform::stored_read::absent) return;
     if (got == platform::stored_read::unreadable) {
-        mg_bgcolor = 0;
+        settings.mg_bgcolor = 0;
         return;
     }
 
     stored_settings s;
-    s.bgcolor = mg_bgcolor;
-    s.textcolor = mg_textcolor;
-    s.language = mg_language;
-    s.dp_max = mg_DP_max;
+    s.bgcolor = settings.mg_bgcolor;
+    s.textcolor = settings.mg_textcolor;
+    s.language = settings.mg_language;
+    s.dp_max = settings.mg_DP_max;
     s.fractions_num = 0;  // out of range: tells a record that set nothing
     const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     read_settings_text(text, s);
 
     // Values from a damaged file that no screen could show are not taken.
-    if (in_range(s.bgcolor, 0, mg_theme_number - 1)) mg_bgcolor = s.bgcolor;
-    if (in_range(s.language, 0, mg_language_number - 1)) mg_language = s.language;
-    if (in_range(s.dp_max, 0, 8)) mg_DP_max = s.dp_max;
+    if (in_range(s.bgcolor, 0, mg_theme_number - 1)) settings.mg_bgcolor = s.bgcolor;
+    if (in_range(s.language, 0, mg_language_number - 1)) settings.mg_language = s.language;
+    if (in_range(s.dp_max, 0, 8)) settings.mg_DP_max = s.dp_max;
     int count = s.fractions_num;
     if (!in_range(count, 2, 6)) {
         // A count record that is there but out of range gives 3; no record, no change.
@@ -102,23 +102,23 @@ void document_class::load_dat() {
         if (key == std::string_view::npos || text.find(';', key) == std::string_view::npos) return;
         count = 3;
     }
-    mg_fractions_num = count;
-    mg_fractions_l_num = count;
+    operands.mg_fractions_num = count;
+    operands.mg_fractions_l_num = count;
 }
 
 void document_class::onAppDeactivate() {
     if (resize_registered()) register_resize(false);
     save_dat();
     save_history();
-    m_activate_attached = true;
+    lifecycle.m_activate_attached = true;
 }
 
 void document_class::onAppActivate() {
     if (!resize_registered()) register_resize(true);
     // No resize is listened to in the background, yet a desktop window can change
     // size while it is not active: a screen left at its old size is served now.
-    if (m_screen != screen_kind::none && mg_done && !mg_resizing && m_built_size.isValid() &&
-        measure_screen() != m_built_size)
+    if (display.m_screen != screen_kind::none && display.mg_done && !display.mg_resizing &&
+        display.m_built_size.isValid() && measure_screen() != display.m_built_size)
         handleResize();
 }
 
@@ -129,8 +129,8 @@ void document_class::onAppExit() {
 }
 
 void document_class::attach_lifecycle_handlers() {
-    if (!m_deactivate_attached) {
-        m_deactivate_attached = true;
+    if (!lifecycle.m_deactivate_attached) {
+        lifecycle.m_deactivate_attached = true;
         // One signal carries both directions, and a trip to the background passes
         // through several states (inactive, then hidden or suspended): only leaving
         // and re-entering the active state count. The screen is built in front.
@@ -142,12 +142,12 @@ void document_class::attach_lifecycle_handlers() {
                         if (active == in_front) return;
                         in_front = active;
                         if (!active) onAppDeactivate();
-                        else if (m_activate_attached) onAppActivate();
+                        else if (lifecycle.m_activate_attached) onAppActivate();
                     });
         }
     }
-    if (!m_exit_attached) {
-        m_exit_attached = true;
+    if (!lifecycle.m_exit_attached) {
+        lifecycle.m_exit_attached = true;
         if (auto* app = QCoreApplication::instance())
             connect(app, &QCoreApplication::aboutToQuit, this, [this] { onAppExit(); });
     }

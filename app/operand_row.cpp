@@ -66,8 +66,8 @@ const QString& default_face() {
 }  // namespace
 
 document_class::field_cell document_class::selected_field() const {
-    field_cell s{mg_selected_index1, mg_selected_index2};
-    if (s.i >= mg_fractions_num || s.i < 0) s.i = 0;
+    field_cell s{operands.mg_selected_index1, operands.mg_selected_index2};
+    if (s.i >= operands.mg_fractions_num || s.i < 0) s.i = 0;
     if (s.j >= mg_num || s.j < 0) s.j = 0;
     return s;
 }
@@ -75,38 +75,41 @@ document_class::field_cell document_class::selected_field() const {
 std::optional<document_class::field_cell> document_class::cell_of(
     const platform::text_field* field) const {
     if (!field) return std::nullopt;
-    for (int i = 0; i < ma_textFields.size(); ++i)
-        for (int j = 0; j < ma_textFields[i].size(); ++j)
-            if (ma_textFields[i][j] == field) return field_cell{i, j};
+    for (int i = 0; i < calculator.ma_textFields.size(); ++i)
+        for (int j = 0; j < calculator.ma_textFields[i].size(); ++j)
+            if (calculator.ma_textFields[i][j] == field) return field_cell{i, j};
     return std::nullopt;
 }
 
 platform::text_field* document_class::field_at(int i, int j) const {
-    if (i < 0 || i >= ma_textFields.size() || j < 0 || j >= ma_textFields[i].size()) return nullptr;
-    return ma_textFields[i][j].data();
+    if (i < 0 || i >= calculator.ma_textFields.size() || j < 0 ||
+        j >= calculator.ma_textFields[i].size())
+        return nullptr;
+    return calculator.ma_textFields[i][j].data();
 }
 
 void document_class::update_fields(bool refresh) {
-    const int o = mg_orientation;
-    const auto& e = mgla_scene1[o];
+    const int o = display.mg_orientation;
+    const auto& e = screen_layout.mgla_scene1[o];
     const scene_record& label_r = e[scene1::count_label];
     const scene_record& count_r = e[scene1::count_buttons];
-    const int W = mg_screen_width;
-    const int n = mg_fractions_num;
+    const int W = display.mg_screen_width;
+    const int n = operands.mg_fractions_num;
     const color_theme& t = theme();
     auto R = [this](int v, int axis) { return recalculate(v, axis, true); };
 
     // Operand-count selector: the buttons end 10 pixels before the right edge.
-    const int S = W - (count_r.width + 10) * (m_fractions_max - 1);
+    const int S = W - (count_r.width + 10) * (operands.m_fractions_max - 1);
 
-    m_number_txt = new platform::text_field(this);
-    m_number_txt->setObjectName(QStringLiteral("m_number_txt"));
+    calculator.m_number_txt = new platform::text_field(this);
+    calculator.m_number_txt->setObjectName(QStringLiteral("m_number_txt"));
     platform::text_format label;
     label.family = platform::fonts::sans();
     label.size = label_r.font;
     label.color = QString::fromUtf8(t.textcolor);
     label.align = Qt::AlignRight | Qt::AlignTop;
-    const QString count_text = QString::fromStdString(message(mg_language, msg::fractions_number));
+    const QString count_text =
+        QString::fromStdString(message(settings.mg_language, msg::fractions_number));
     // The label ends R(20) before the first button. A text longer than the label
     // (long languages, narrow phones) takes the free band to its left rather than
     // being cut; only where even that is too short does its type get smaller, down to
@@ -114,26 +117,28 @@ void document_class::update_fields(bool refresh) {
     const int right = S - R(20, 1);
     int left = right - label_r.width;
     const int needed = QFontMetrics(label.font()).horizontalAdvance(count_text);
-    const int floor = font_floor(W, mg_screen_height);
+    const int floor = font_floor(W, display.mg_screen_height);
     if (needed > right - left) {
-        left = std::max(mg_x, right - needed);
+        left = std::max(display.mg_x, right - needed);
         while (label.size > floor &&
                QFontMetrics(label.font()).horizontalAdvance(count_text) > right - left)
             --label.size;
     }
-    m_number_txt->set_format(label);
-    m_number_txt->setFont(platform::condensed(label.font(), count_text, right - left));
-    m_number_txt->setTextInteractionFlags(Qt::NoTextInteraction);
-    m_number_txt->set_plain(count_text);
+    calculator.m_number_txt->set_format(label);
+    calculator.m_number_txt->setFont(platform::condensed(label.font(), count_text, right - left));
+    calculator.m_number_txt->setTextInteractionFlags(Qt::NoTextInteraction);
+    calculator.m_number_txt->set_plain(count_text);
     // On the band, its ink centred as the count buttons' digits beside it, in every script.
-    m_number_txt->setGeometry(left, count_r.y, right - left, label_r.height);
-    m_number_txt->setContentsMargins(
-        0, platform::centred_ink_margin(m_number_txt->font(), count_text, label_r.height), 0, 0);
-    m_number_txt->raise();
-    m_number_txt->show();
+    calculator.m_number_txt->setGeometry(left, count_r.y, right - left, label_r.height);
+    calculator.m_number_txt->setContentsMargins(
+        0,
+        platform::centred_ink_margin(calculator.m_number_txt->font(), count_text, label_r.height),
+        0, 0);
+    calculator.m_number_txt->raise();
+    calculator.m_number_txt->show();
 
-    ma_buttons.clear();
-    for (int count = 2; count <= m_fractions_max; ++count) {
+    calculator.ma_buttons.clear();
+    for (int count = 2; count <= operands.m_fractions_max; ++count) {
         auto* b = new platform::skinned_button(this);
         b->setObjectName(QStringLiteral("btn_number%1").arg(count));
         b->setFocusPolicy(Qt::NoFocus);
@@ -162,7 +167,7 @@ void document_class::update_fields(bool refresh) {
         connect(b, &QAbstractButton::pressed, this, [this, b, count] {
             btn_Click(b, {command::count, count});
         });
-        ma_buttons.push_back(b);
+        calculator.ma_buttons.push_back(b);
     }
 
     // Operand geometry: the first operand's fields, then a pitch to the next.
@@ -184,7 +189,7 @@ void document_class::update_fields(bool refresh) {
             a.q = R(60, 1);
             break;
         default:
-            a.x[0] = 5 + mg_x;
+            a.x[0] = 5 + display.mg_x;
             a.w[0] = g.width;
             a.q = R(55, 1);
             break;
@@ -232,10 +237,10 @@ void document_class::update_fields(bool refresh) {
                   frame_line = QString::fromUtf8(t.btnovercolor);
     const QString field_colour = QString::fromUtf8(t.textcolor3);
 
-    ma_textFields.clear();
-    ma_Rect.clear();
-    ma_line.clear();
-    ma_Operators.clear();
+    calculator.ma_textFields.clear();
+    calculator.ma_Rect.clear();
+    calculator.ma_line.clear();
+    calculator.ma_Operators.clear();
     // The fields of the first operand; the others are a pitch apart.
     std::array<QRect, 3> first;
     for (int j = 0; j < 3; ++j)
@@ -267,13 +272,14 @@ void document_class::update_fields(bool refresh) {
                              int(std::trunc(a.w[1] + 2 * R(2, 1))), bar_h));
         line->raise();
         line->show();
-        ma_line.push_back(line);
+        calculator.ma_line.push_back(line);
 
         QVector<QPointer<platform::text_field>> fields;
         QVector<QPointer<platform::shape>> frames;
         for (int j = 0; j < 3; ++j) {
             const QRect r = first[j].translated(int(a.pitch) * i, 0);
-            const bool selected = i == mg_selected_index1 && j == mg_selected_index2;
+            const bool selected =
+                i == operands.mg_selected_index1 && j == operands.mg_selected_index2;
 
             auto* frame = new platform::shape(this);
             frame->setObjectName(QStringLiteral("rectangle_%1_%2").arg(i).arg(j));
@@ -288,11 +294,12 @@ void document_class::update_fields(bool refresh) {
             field->setObjectName(QStringLiteral("fraction_%1_%2").arg(i).arg(j));
             field->setFocusPolicy(Qt::NoFocus);
             field->setTextInteractionFlags(Qt::NoTextInteraction);
-            field->set_max_chars(mg_maxChars);
+            field->set_max_chars(operands.mg_maxChars);
             field->set_allowed(j == 0 ? QStringLiteral("0123456789-")
                                       : QStringLiteral("0123456789"));
-            const QString text =
-                i < int(ma_mg_Coefficients.size()) ? ma_mg_Coefficients[i][j] : QString();
+            const QString text = i < int(operands.ma_mg_Coefficients.size())
+                                     ? operands.ma_mg_Coefficients[i][j]
+                                     : QString();
             platform::text_format f;
             f.family = platform::fonts::sans();
             f.color = field_colour;
@@ -318,8 +325,8 @@ void document_class::update_fields(bool refresh) {
             fields.push_back(field);
         }
         fit_operand({fields[0], fields[1], fields[2]}, floor);
-        ma_textFields.push_back(fields);
-        ma_Rect.push_back(frames);
+        calculator.ma_textFields.push_back(fields);
+        calculator.ma_Rect.push_back(frames);
 
         if (i == n - 1) break;
 
@@ -352,7 +359,8 @@ void document_class::update_fields(bool refresh) {
             entries.push_back({QString::fromUtf8(op.label), QString::fromUtf8(op.value)});
         list->set_entries(entries);
         list->set_visible_rows(int(entries.size()));
-        const int choice = i < int(mg_selected_operator.size()) ? mg_selected_operator[i] : 0;
+        const int choice =
+            i < int(operands.mg_selected_operator.size()) ? operands.mg_selected_operator[i] : 0;
         list->set_selected(choice >= 0 && choice < int(entries.size()) ? choice : 0);
         const QRect denominator = fields[2]->geometry();
         list->setGeometry(denominator.x() + denominator.width() + (n > 3 ? R(8, 1) : R(15, 1)),
@@ -361,40 +369,43 @@ void document_class::update_fields(bool refresh) {
         list->show();
         connect(list, &platform::drop_list::changed, this, &document_class::btn_operatorChange);
         connect(list, &platform::drop_list::pressed, this, &document_class::operator_select);
-        ma_Operators.push_back(list);
+        calculator.ma_Operators.push_back(list);
     }
 
     if (refresh) {
-        show_results(mg_ishistory ? mg_history : mg_result, result_mode::load_only);
+        show_results(results.mg_ishistory ? results.mg_history : results.mg_result,
+                     result_mode::load_only);
         update_toolbar();
     }
 }
 
 void document_class::clear_fields() {
     // The operand-count label.
-    retire(m_number_txt);
-    m_number_txt = nullptr;
+    retire(calculator.m_number_txt);
+    calculator.m_number_txt = nullptr;
 
     // The count buttons.
-    for (auto& b : ma_buttons) {
+    for (auto& b : calculator.ma_buttons) {
         if (b) disconnect(b, nullptr, this, nullptr);
         retire(b);
     }
-    ma_buttons.clear();
+    calculator.ma_buttons.clear();
 
     // Fields with their frames, and the fraction lines.
-    for (int i = 0; i < ma_textFields.size(); ++i) {
-        for (int j = 0; j < ma_textFields[i].size(); ++j) {
-            if (auto* f = ma_textFields[i][j].data()) disconnect(f, nullptr, this, nullptr);
-            retire(ma_textFields[i][j]);
-            if (i < ma_Rect.size() && j < ma_Rect[i].size()) retire(ma_Rect[i][j]);
+    for (int i = 0; i < calculator.ma_textFields.size(); ++i) {
+        for (int j = 0; j < calculator.ma_textFields[i].size(); ++j) {
+            if (auto* f = calculator.ma_textFields[i][j].data())
+                disconnect(f, nullptr, this, nullptr);
+            retire(calculator.ma_textFields[i][j]);
+            if (i < calculator.ma_Rect.size() && j < calculator.ma_Rect[i].size())
+                retire(calculator.ma_Rect[i][j]);
         }
-        if (i < ma_line.size()) retire(ma_line[i]);
+        if (i < calculator.ma_line.size()) retire(calculator.ma_line[i]);
     }
-    ma_line.clear();
+    calculator.ma_line.clear();
 
     // The operator lists tell nothing more while they go.
-    for (auto& l : ma_Operators)
+    for (auto& l : calculator.ma_Operators)
         if (l) disconnect(l, nullptr, this, nullptr);
 
     // No focus is left on a widget about to go.
@@ -403,7 +414,7 @@ void document_class::clear_fields() {
     // An opened list is closed; Qt closes it at once, so the pause that lets a
     // list close is only needed when one was open.
     bool was_open = false;
-    for (auto& l : ma_Operators) {
+    for (auto& l : calculator.ma_Operators) {
         if (l && l->is_open()) {
             l->close_list();
             was_open = true;
@@ -412,19 +423,19 @@ void document_class::clear_fields() {
     if (was_open) sleep(50);
 
     // Then the lists themselves.
-    for (auto& l : ma_Operators) retire(l);
-    ma_Operators.clear();
-    ma_textFields.clear();
-    ma_Rect.clear();
+    for (auto& l : calculator.ma_Operators) retire(l);
+    calculator.ma_Operators.clear();
+    calculator.ma_textFields.clear();
+    calculator.ma_Rect.clear();
 }
 
 void document_class::field_select(platform::text_field* field) {
     // Choosing a field brings the keypad back.
-    if (!mg_keyboard) button_show();
+    if (!screen_layout.mg_keyboard) button_show();
 
     if (const std::optional<field_cell> c = cell_of(field)) {
-        mg_selected_index1 = c->i;
-        mg_selected_index2 = c->j;
+        operands.mg_selected_index1 = c->i;
+        operands.mg_selected_index2 = c->j;
         update_frames();
     }
 
@@ -437,14 +448,16 @@ void document_class::update_frames() {
     const color_theme& t = theme();
     const QString frame_fill = QString::fromUtf8(t.btncolor),
                   frame_line = QString::fromUtf8(t.btnovercolor);
-    for (int i = 0; i < ma_Rect.size(); ++i) {
-        for (int j = 0; j < ma_Rect[i].size(); ++j) {
-            platform::shape* frame = ma_Rect[i][j];
+    for (int i = 0; i < calculator.ma_Rect.size(); ++i) {
+        for (int j = 0; j < calculator.ma_Rect[i].size(); ++j) {
+            platform::shape* frame = calculator.ma_Rect[i][j];
             if (!frame) continue;
             QRect r = frame->geometry().adjusted(1, 1, -1, -1);
-            if (i < ma_textFields.size() && j < ma_textFields[i].size() && ma_textFields[i][j])
-                r = ma_textFields[i][j]->geometry();
-            const bool selected = i == mg_selected_index1 && j == mg_selected_index2;
+            if (i < calculator.ma_textFields.size() && j < calculator.ma_textFields[i].size() &&
+                calculator.ma_textFields[i][j])
+                r = calculator.ma_textFields[i][j]->geometry();
+            const bool selected =
+                i == operands.mg_selected_index1 && j == operands.mg_selected_index2;
             frame->set_fill(frame_fill);
             frame->set_outline(frame_line, selected ? 3 : 1);
             frame->set_rect(r.adjusted(-1, -1, 1, 1));
@@ -461,20 +474,20 @@ int fraction_part_size(int B, int length, int n);
 }  // namespace
 
 int document_class::update_field0_font(int length) const {
-    const auto& e = mgla_scene1[mg_orientation];
-    const int n = mg_fractions_num;
+    const auto& e = screen_layout.mgla_scene1[display.mg_orientation];
+    const int n = operands.mg_fractions_num;
     const int B = (n == 3 ? e[scene1::whole_field_many] : e[scene1::whole_field_few]).font +
                   recalculate(6, 2, false);
-    return std::max(whole_part_size(B, length, n, mg_orientation == 0),
-                    font_floor(mg_screen_width, mg_screen_height));
+    return std::max(whole_part_size(B, length, n, display.mg_orientation == 0),
+                    font_floor(display.mg_screen_width, display.mg_screen_height));
 }
 
 int document_class::update_field1_font(int length) const {
-    const auto& e = mgla_scene1[mg_orientation];
-    const int n = mg_fractions_num;
+    const auto& e = screen_layout.mgla_scene1[display.mg_orientation];
+    const int n = operands.mg_fractions_num;
     const int B = (n == 3 ? e[scene1::whole_field_many] : e[scene1::whole_field_few]).font;
     return std::max(fraction_part_size(B, length, n),
-                    font_floor(mg_screen_width, mg_screen_height));
+                    font_floor(display.mg_screen_width, display.mg_screen_height));
 }
 
 namespace {
@@ -512,14 +525,15 @@ int fraction_part_size(int B, int length, int n) {
 
 void document_class::refit_operand_of(platform::text_field* field) {
     const std::optional<field_cell> c = cell_of(field);
-    if (!c || ma_textFields[c->i].size() != 3) return;
-    const auto& row = ma_textFields[c->i];
-    fit_operand({row[0], row[1], row[2]}, font_floor(mg_screen_width, mg_screen_height));
+    if (!c || calculator.ma_textFields[c->i].size() != 3) return;
+    const auto& row = calculator.ma_textFields[c->i];
+    fit_operand({row[0], row[1], row[2]},
+                font_floor(display.mg_screen_width, display.mg_screen_height));
 }
 
 void document_class::field_changed(platform::text_field* field, int part) {
-    mg_result.clear();
-    mg_is_solved = false;
+    results.mg_result.clear();
+    results.mg_is_solved = false;
     show_results(QString(), result_mode::load_only);
     position_reset();
     if (!field) return;

@@ -38,20 +38,21 @@ QString operand_name(const std::array<QString, 3>& f) {
 }  // namespace
 
 QString document_class::page_markup() const {
-    if (m_screen != screen_kind::calculator) return {};
-    return mg_ishistory ? mg_history : mg_result;
+    if (display.m_screen != screen_kind::calculator) return {};
+    return results.mg_ishistory ? results.mg_history : results.mg_result;
 }
 
 QString document_class::page_file_name() const {
-    if (mg_ishistory) return QStringLiteral("Quotivo history");
+    if (results.mg_ishistory) return QStringLiteral("Quotivo history");
     static const char* const ops[] = {" + ", " - ", " x ", " ÷ "};
     QString s = QStringLiteral("Quotivo ");
     bool first = true;
-    for (int k = 0; k < mg_fractions_num && k < int(ma_mg_Coefficients.size()); ++k) {
-        const QString o = operand_name(ma_mg_Coefficients[std::size_t(k)]);
+    for (int k = 0; k < operands.mg_fractions_num && k < int(operands.ma_mg_Coefficients.size());
+         ++k) {
+        const QString o = operand_name(operands.ma_mg_Coefficients[std::size_t(k)]);
         if (o.isEmpty()) continue;
         if (!first) {
-            const int op = std::clamp(mg_selected_operator[std::size_t(k - 1)], 0, 3);
+            const int op = std::clamp(operands.mg_selected_operator[std::size_t(k - 1)], 0, 3);
             s += QString::fromUtf8(ops[op]);
         }
         s += o;
@@ -62,11 +63,12 @@ QString document_class::page_file_name() const {
 
 platform::page_options document_class::page_export_options() const {
     platform::page_options o;
-    const double zoom = result_webview ? result_webview->zoom() : 1.0;
+    const double zoom = calculator.result_webview ? calculator.result_webview->zoom() : 1.0;
     o.title = page_file_name();
     // The width the result view lays the page out in, in CSS px.
     const QRect r = result_view_rect();
-    if (result_webview && r.width() > 0) o.layout_width = std::max(1, int(r.width() / zoom));
+    if (calculator.result_webview && r.width() > 0)
+        o.layout_width = std::max(1, int(r.width() / zoom));
     // The screen's resolution, twice: as sharp as the screen shows it, and sharper.
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     o.png_scale = 2 * zoom * (s ? s->devicePixelRatio() : 1.0);
@@ -94,7 +96,7 @@ void document_class::save_page_dialog() {
                   png = QStringLiteral("PNG (*.png)");
     QString filter = pdf;
     QString path = QFileDialog::getSaveFileName(
-        this, text_of(mg_language, page_word::save_as),
+        this, text_of(settings.mg_language, page_word::save_as),
         folder + QLatin1Char('/') + page_file_name() + QStringLiteral(".pdf"),
         pdf + QStringLiteral(";;") + svg + QStringLiteral(";;") + png, &filter);
     if (path.isEmpty()) return;
@@ -104,8 +106,8 @@ void document_class::save_page_dialog() {
                               : (filter == png ? QStringLiteral(".png") : QStringLiteral(".pdf"));
     QString error;
     if (!save_page_as(path, &error))
-        platform::show_notice(
-            this, text_of(mg_language, page_word::not_saved) + QStringLiteral(": ") + error);
+        platform::show_notice(this, text_of(settings.mg_language, page_word::not_saved) +
+                                        QStringLiteral(": ") + error);
 }
 
 void document_class::print_page_to(QPrinter& printer) {
@@ -122,41 +124,43 @@ void document_class::print_page_dialog() {
     if (page_markup().isEmpty()) return;
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(text_of(mg_language, page_word::print));
+    dialog.setWindowTitle(text_of(settings.mg_language, page_word::print));
     if (dialog.exec() == QDialog::Accepted) print_page_to(printer);
 }
 
 void document_class::update_page_actions() {
-    if (!m_save_action) {
+    if (!calculator.m_save_action) {
         // In the window's context menu (its actions) and on their keys while it has the focus.
-        m_save_action = new QAction(this);
-        m_save_action->setObjectName(QStringLiteral("save_as"));
-        m_save_action->setShortcut(window_save_key);
-        m_save_action->setShortcutVisibleInContextMenu(false);
-        m_save_action->setShortcutContext(Qt::WindowShortcut);
-        connect(m_save_action, &QAction::triggered, this, &document_class::save_page_dialog);
-        addAction(m_save_action);
-        m_print_action = new QAction(this);
-        m_print_action->setObjectName(QStringLiteral("print"));
-        m_print_action->setShortcut(window_print_key);
-        m_print_action->setShortcutVisibleInContextMenu(false);
-        m_print_action->setShortcutContext(Qt::WindowShortcut);
-        connect(m_print_action, &QAction::triggered, this, &document_class::print_page_dialog);
-        addAction(m_print_action);
+        calculator.m_save_action = new QAction(this);
+        calculator.m_save_action->setObjectName(QStringLiteral("save_as"));
+        calculator.m_save_action->setShortcut(window_save_key);
+        calculator.m_save_action->setShortcutVisibleInContextMenu(false);
+        calculator.m_save_action->setShortcutContext(Qt::WindowShortcut);
+        connect(calculator.m_save_action, &QAction::triggered, this,
+                &document_class::save_page_dialog);
+        addAction(calculator.m_save_action);
+        calculator.m_print_action = new QAction(this);
+        calculator.m_print_action->setObjectName(QStringLiteral("print"));
+        calculator.m_print_action->setShortcut(window_print_key);
+        calculator.m_print_action->setShortcutVisibleInContextMenu(false);
+        calculator.m_print_action->setShortcutContext(Qt::WindowShortcut);
+        connect(calculator.m_print_action, &QAction::triggered, this,
+                &document_class::print_page_dialog);
+        addAction(calculator.m_print_action);
         setContextMenuPolicy(Qt::ActionsContextMenu);
     }
     const bool any = !page_markup().isEmpty();
     // The key written into the text in the language's keycap names, as the window's other
     // entries are.
     for (auto [a, w, key] :
-         {std::tuple{m_save_action.data(), page_word::save_as, window_save_key},
-          std::tuple{m_print_action.data(), page_word::print, window_print_key}}) {
-        const QString text =
-            text_of(mg_language, w) + QLatin1Char('\t') + key_text(mg_language, key);
+         {std::tuple{calculator.m_save_action.data(), page_word::save_as, window_save_key},
+          std::tuple{calculator.m_print_action.data(), page_word::print, window_print_key}}) {
+        const QString text = text_of(settings.mg_language, w) + QLatin1Char('\t') +
+                             key_text(settings.mg_language, key);
         if (a->text() != text) a->setText(text);
     }
-    m_save_action->setEnabled(any);
-    m_print_action->setEnabled(any);
+    calculator.m_save_action->setEnabled(any);
+    calculator.m_print_action->setEnabled(any);
 }
 
 }  // namespace quotivo

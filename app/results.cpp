@@ -17,10 +17,10 @@ namespace quotivo {
 
 void document_class::update_header_font() {
     const page_head head =
-        quotivo::update_header_font(std::string(theme().btnovercolor), mg_resFormat);
-    m_header = QString::fromStdString(head.m_header);
-    m_header1 = QString::fromStdString(head.m_header1);
-    m_footter1 = QString::fromStdString(head.m_footter1);
+        quotivo::update_header_font(std::string(theme().btnovercolor), settings.mg_resFormat);
+    results.m_header = QString::fromStdString(head.m_header);
+    results.m_header1 = QString::fromStdString(head.m_header1);
+    results.m_footter1 = QString::fromStdString(head.m_footter1);
 }
 
 void document_class::show_results(const QString& text, result_mode mode) {
@@ -28,16 +28,18 @@ void document_class::show_results(const QString& text, result_mode mode) {
     if (text.isEmpty()) return;
 
     // Hiding the keypad reloads the view (load_only); the load below comes last.
-    if (mode != result_mode::load_only && m_screen == screen_kind::calculator) button_hide();
+    if (mode != result_mode::load_only && display.m_screen == screen_kind::calculator)
+        button_hide();
 
     const QString page = page_for(text);
-    if (result_webview) result_webview->load(page);
-    m_last_page = page;
+    if (calculator.result_webview) calculator.result_webview->load(page);
+    results.m_last_page = page;
 }
 
 QString document_class::page_for(const QString& text) {
     update_header_font();
-    const page_head head{m_header.toStdString(), m_header1.toStdString(), m_footter1.toStdString()};
+    const page_head head{results.m_header.toStdString(), results.m_header1.toStdString(),
+                         results.m_footter1.toStdString()};
     return QString::fromStdString(page_document(text.toStdString(), head));
 }
 
@@ -48,17 +50,18 @@ QString document_class::sample_page() {
     in.rows = 2;
     in.fields[0] = {"1", "1", "2"};
     in.fields[1] = {"", "2", "3"};
-    solve_settings s = solve_settings_for(mg_language, mg_DP_max, mg_RF_round, mg_resFormat);
-    s.minus = m_minus.toStdString();
+    solve_settings s = solve_settings_for(settings.mg_language, settings.mg_DP_max,
+                                          settings.mg_RF_round, settings.mg_resFormat);
+    s.minus = results.m_minus.toStdString();
     const solve_result r = quotivo::calculate(in, s);
     return r.outcome == solve_outcome::solved ? page_for(QString::fromStdString(r.mg_result))
                                               : QString();
 }
 
 void document_class::btn_emailClick() {
-    const QString& body = mg_ishistory ? mg_history : mg_result;
+    const QString& body = results.mg_ishistory ? results.mg_history : results.mg_result;
     const signature sig{std::string(maker::signature_site),
-                        std::string(signature_tagline(mg_language))};
+                        std::string(signature_tagline(settings.mg_language))};
     const std::string plain = email_text(body.toStdString(), &sig);
     // When no mail program takes it, the text is not lost, and the user is told where it is
     // (in the language in force then).
@@ -66,9 +69,11 @@ void document_class::btn_emailClick() {
         QString::fromStdString(mailto_url(plain)), this,
         [this, text = QString::fromStdString(plain)] {
             QGuiApplication::clipboard()->setText(text);
-            QWidget* over = result_webview ? result_webview->widget() : nullptr;
+            QWidget* over =
+                calculator.result_webview ? calculator.result_webview->widget() : nullptr;
             if (!over || !over->isVisible()) over = this;
-            const std::string_view told = notice_text(mg_language, notice::no_mail_program);
+            const std::string_view told =
+                notice_text(settings.mg_language, notice::no_mail_program);
             platform::show_notice(over, QString::fromUtf8(told.data(), qsizetype(told.size())));
         });
 }

@@ -101,29 +101,30 @@ void fit_one_line(text_field* t, QRect box, int screen_width, int floor) {
 // ---- entry and geometry ------------------------------------------------------
 
 void document_class::enter_settings_screen() {
-    m_screen = screen_kind::settings;
+    display.m_screen = screen_kind::settings;
     resize_elements2();
     init_app2();
 }
 
 void document_class::resize_elements2() {
-    const int o = mg_orientation == 1 ? 1 : 0;
-    scale_scene(mga_scene2[o], mgla_scene2[o], mg_screen_width, mg_screen_height, o);
+    const int o = display.mg_orientation == 1 ? 1 : 0;
+    scale_scene(screen_layout.mga_scene2[o], screen_layout.mgla_scene2[o], display.mg_screen_width,
+                display.mg_screen_height, o);
 }
 
 // ---- build ---------------------------------------------------------------------
 
 void document_class::init_app2() {
-    const int o = mg_orientation == 1 ? 1 : 0;
+    const int o = display.mg_orientation == 1 ? 1 : 0;
     const bool portrait = o == 0;
-    const auto& g = mgla_scene2[o];
-    const int sw = mg_screen_width, sh = mg_screen_height;
+    const auto& g = screen_layout.mgla_scene2[o];
+    const int sw = display.mg_screen_width, sh = display.mg_screen_height;
     const color_theme& th = theme();
     const QString bg = QString::fromUtf8(th.bgcolor), btn = QString::fromUtf8(th.btncolor),
                   over = QString::fromUtf8(th.btnovercolor),
                   text2 = QString::fromUtf8(th.textcolor2);
-    const bool about = !mg_settings;
-    auto text = [this](int n) { return QString::fromUtf8(message(mg_language, n)); };
+    const bool about = !display.mg_settings;
+    auto text = [this](int n) { return QString::fromUtf8(message(settings.mg_language, n)); };
 
     const int drop = recalculate(25, 0, true);
     const int tri_w = recalculate(8, 1, true), tri_apex = recalculate(4, 1, true),
@@ -207,18 +208,19 @@ void document_class::init_app2() {
     };
 
     // Background button, background, white panel, top bar.
-    make_button(btn_bg, QStringLiteral("btn_bg"));
-    btn_bg->setGeometry(0, 0, sw, sh);
-    btn_bg->set_all_looks({bg, 1.0, QString(), 0});
-    btn_bg->setFocusPolicy(Qt::NoFocus);
-    btn_bg->show();
-    make_rect(r_main_bg, QStringLiteral("r_main_bg"), QRect(0, 0, sw, sh), bg);
-    make_rect(r_bg2, QStringLiteral("r_bg2"), QRect(0, 0, sw, sh), QStringLiteral("0xffffff"));
+    make_button(calculator.btn_bg, QStringLiteral("btn_bg"));
+    calculator.btn_bg->setGeometry(0, 0, sw, sh);
+    calculator.btn_bg->set_all_looks({bg, 1.0, QString(), 0});
+    calculator.btn_bg->setFocusPolicy(Qt::NoFocus);
+    calculator.btn_bg->show();
+    make_rect(settings_screen.r_main_bg, QStringLiteral("r_main_bg"), QRect(0, 0, sw, sh), bg);
+    make_rect(settings_screen.r_bg2, QStringLiteral("r_bg2"), QRect(0, 0, sw, sh),
+              QStringLiteral("0xffffff"));
     const scene_record& tb = g[row_toolbar];
     // Tabs: the page in force is filled, the other one outlined.
     const int floor = font_floor(sw, sh);
     int tab_font = tb.font;
-    if (mg_language == greek && portrait)
+    if (settings.mg_language == greek && portrait)
         tab_font = std::max(floor, tab_font - recalculate(2, 2, false));
     // In a window much lower than a screen the bar would be lower than its captions' ink
     // at the smallest readable size; there it grows just enough.
@@ -228,7 +230,8 @@ void document_class::init_app2() {
                                         .tightBoundingRect(text(m).trimmed())
                                         .height() +
                                     2 * 2 + 2);
-    make_rect(r_toolbar, QStringLiteral("r_toolbar"), QRect(0, tb.y, sw, tab_h), bg);
+    make_rect(settings_screen.r_toolbar, QStringLiteral("r_toolbar"), QRect(0, tb.y, sw, tab_h),
+              bg);
     auto make_tab = [&](QPointer<skinned_button>& b, const QString& name, const QRect& r,
                         const QString& caption, bool current) {
         make_button(b, name);
@@ -241,26 +244,30 @@ void document_class::init_app2() {
         b->show();
     };
     const int about_w = tb.width / 2;
-    make_tab(btn_about, QStringLiteral("btn_about"), QRect(tb.x, tb.y, about_w, tab_h),
-             text(msg::about), about);
-    make_tab(btn_settings, QStringLiteral("btn_settings"),
+    make_tab(settings_screen.btn_about, QStringLiteral("btn_about"),
+             QRect(tb.x, tb.y, about_w, tab_h), text(msg::about), about);
+    make_tab(settings_screen.btn_settings, QStringLiteral("btn_settings"),
              QRect(tb.x + about_w, tb.y, sw - (tb.x + about_w), tab_h), text(msg::settings),
              !about);
-    connect(btn_about, &QAbstractButton::clicked, this, [this] { btn_aboutClick(); });
-    connect(btn_settings, &QAbstractButton::clicked, this, [this] { btn_settingsClick(); });
+    connect(settings_screen.btn_about, &QAbstractButton::clicked, this,
+            [this] { btn_aboutClick(); });
+    connect(settings_screen.btn_settings, &QAbstractButton::clicked, this,
+            [this] { btn_settingsClick(); });
 
     // Bottom band and the legal notice (HTML: the sign's reference, the line break).
     const scene_record& lg = g[row_legal];
-    make_rect(r_orange, QStringLiteral("r_orange"), QRect(0, sh - lg.height, sw, lg.height), bg);
-    r_orange->setVisible(about);
-    m_legal = new text_field(this);
-    m_legal->setObjectName(QStringLiteral("m_legal"));
+    make_rect(settings_screen.r_orange, QStringLiteral("r_orange"),
+              QRect(0, sh - lg.height, sw, lg.height), bg);
+    settings_screen.r_orange->setVisible(about);
+    settings_screen.m_legal = new text_field(this);
+    settings_screen.m_legal->setObjectName(QStringLiteral("m_legal"));
     // The landscape row reaches below the screen's edge; the notice stays within its band.
-    m_legal->setGeometry(lg.x, std::min(lg.y, sh - lg.height), lg.width, lg.height);
-    m_legal->set_format(type_of(lg.font, th.btncolor));
-    m_legal->setTextInteractionFlags(Qt::NoTextInteraction);
-    m_legal->set_html(text(msg::rights).replace(QLatin1Char('\n'), QStringLiteral("<br>")));
-    m_legal->setVisible(about);
+    settings_screen.m_legal->setGeometry(lg.x, std::min(lg.y, sh - lg.height), lg.width, lg.height);
+    settings_screen.m_legal->set_format(type_of(lg.font, th.btncolor));
+    settings_screen.m_legal->setTextInteractionFlags(Qt::NoTextInteraction);
+    settings_screen.m_legal->set_html(
+        text(msg::rights).replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+    settings_screen.m_legal->setVisible(about);
 
     // Language label, list and its triangles.
     const scene_record& lr = g[row_language];
@@ -280,34 +287,36 @@ void document_class::init_app2() {
         t->setGeometry(row.x(), top, row.width(), row.bottom() + 1 - top);
         t->setContentsMargins(0, 0, 0, std::max(0, row.bottom() + 1 - (list_top - 2)));
     };
-    make_label(m_LanguageTxt, QStringLiteral("m_LanguageTxt"), lr.rect(), label_type,
-               text(msg::language), !about);
-    make_list(btn_language, QStringLiteral("btn_language"), lr.rect().translated(0, drop),
-              entries_of(mg_lang_data()), mg_language, portrait ? 19 : 18);
-    make_triangles(m_Triangle21, QStringLiteral("m_Triangle21"), m_Triangle22,
-                   QStringLiteral("m_Triangle22"), g[row_tri_language]);
+    make_label(settings_screen.m_LanguageTxt, QStringLiteral("m_LanguageTxt"), lr.rect(),
+               label_type, text(msg::language), !about);
+    make_list(settings_screen.btn_language, QStringLiteral("btn_language"),
+              lr.rect().translated(0, drop), entries_of(mg_lang_data()), settings.mg_language,
+              portrait ? 19 : 18);
+    make_triangles(settings_screen.m_Triangle21, QStringLiteral("m_Triangle21"),
+                   settings_screen.m_Triangle22, QStringLiteral("m_Triangle22"),
+                   g[row_tri_language]);
 
     // Decimal places.
     const scene_record& dr = g[row_dp];
     const QRect dp_label =
         portrait ? QRect(50, dr.y, sw - 100, dr.height) : QRect(sw / 2, dr.y, sw / 2, dr.height);
-    make_label(m_DecimalPlaces, QStringLiteral("m_DecimalPlaces"), dp_label, label_type,
-               text(msg::decimal_places), !about);
-    make_list(btn_DecimalPlaces, QStringLiteral("btn_DecimalPlaces"),
-              QRect(dr.x, dr.y + drop, dr.width, dr.height), mg_dp_data(), mg_DP_max, 9);
-    make_triangles(m_Triangle31, QStringLiteral("m_Triangle31"), m_Triangle32,
-                   QStringLiteral("m_Triangle32"), g[row_tri_dp]);
+    make_label(settings_screen.m_DecimalPlaces, QStringLiteral("m_DecimalPlaces"), dp_label,
+               label_type, text(msg::decimal_places), !about);
+    make_list(settings_screen.btn_DecimalPlaces, QStringLiteral("btn_DecimalPlaces"),
+              QRect(dr.x, dr.y + drop, dr.width, dr.height), mg_dp_data(), settings.mg_DP_max, 9);
+    make_triangles(settings_screen.m_Triangle31, QStringLiteral("m_Triangle31"),
+                   settings_screen.m_Triangle32, QStringLiteral("m_Triangle32"), g[row_tri_dp]);
 
     // Rounding to a nearest fraction.
     const scene_record& rr = g[row_rf];
     const QRect rf_label = portrait ? QRect(0, rr.y, sw, rr.height) : rr.rect();
-    make_label(m_RoundFraction, QStringLiteral("m_RoundFraction"), rf_label, label_type,
-               text(msg::round_fraction), !about);
-    make_list(btn_RoundFraction, QStringLiteral("btn_RoundFraction"),
-              QRect(rr.x, rr.y + drop, rr.width, rr.height), entries_of(mg_rf_data()), mg_RF_max,
-              10);
-    make_triangles(m_Triangle41, QStringLiteral("m_Triangle41"), m_Triangle42,
-                   QStringLiteral("m_Triangle42"), g[row_tri_rf]);
+    make_label(settings_screen.m_RoundFraction, QStringLiteral("m_RoundFraction"), rf_label,
+               label_type, text(msg::round_fraction), !about);
+    make_list(settings_screen.btn_RoundFraction, QStringLiteral("btn_RoundFraction"),
+              QRect(rr.x, rr.y + drop, rr.width, rr.height), entries_of(mg_rf_data()),
+              settings.mg_RF_max, 10);
+    make_triangles(settings_screen.m_Triangle41, QStringLiteral("m_Triangle41"),
+                   settings_screen.m_Triangle42, QStringLiteral("m_Triangle42"), g[row_tri_rf]);
 
     // Appearance title above the colour buttons.
     const scene_record& cr = g[row_colors];
@@ -317,64 +326,74 @@ void document_class::init_app2() {
                                     .tightBoundingRect(text(msg::appearance).trimmed())
                                     .height() +
                                 2);
-    make_label(m_colors, QStringLiteral("m_colors"), QRect(0, cr.y - title_h, sw, title_h),
-               type_of(lr.font, th.bgcolor), text(msg::appearance), !about);
+    make_label(settings_screen.m_colors, QStringLiteral("m_colors"),
+               QRect(0, cr.y - title_h, sw, title_h), type_of(lr.font, th.bgcolor),
+               text(msg::appearance), !about);
 
-    for (QPointer<text_field>* t : {&m_LanguageTxt, &m_DecimalPlaces, &m_RoundFraction})
+    for (QPointer<text_field>* t :
+         {&settings_screen.m_LanguageTxt, &settings_screen.m_DecimalPlaces,
+          &settings_screen.m_RoundFraction})
         above_list(*t);
-    for (QPointer<text_field>* t : {&m_LanguageTxt, &m_DecimalPlaces, &m_RoundFraction, &m_colors})
+    for (QPointer<text_field>* t :
+         {&settings_screen.m_LanguageTxt, &settings_screen.m_DecimalPlaces,
+          &settings_screen.m_RoundFraction, &settings_screen.m_colors})
         fit_one_line(*t, (*t)->geometry(), sw, floor);
 
     // Version text inside its tap target (no look of its own in any state).
     const scene_record& vr = g[row_version];
-    make_button(mb_app_version, QStringLiteral("mb_app_version"));
-    mb_app_version->setGeometry(vr.x, vr.y, vr.width, vr.height);
-    mb_app_version->set_all_looks({QString(), 1.0, QString(), 0});
-    mb_app_version->setFocusPolicy(Qt::NoFocus);
-    m_app_version = new text_field(mb_app_version);
-    m_app_version->setObjectName(QStringLiteral("m_app_version"));
-    m_app_version->setGeometry(0, 0, vr.width, vr.height);
-    m_app_version->set_format(type_of(vr.font, th.bgcolor));
-    m_app_version->setTextInteractionFlags(Qt::NoTextInteraction);
-    m_app_version->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_app_version->set_html(QStringLiteral("Quotivo - ") + text(msg::title) +
-                            QStringLiteral("<br>Version ") + platform::system::version());
-    m_app_version->show();
-    mb_app_version->setEnabled(about);
-    mb_app_version->setVisible(about);
-    connect(mb_app_version, &QAbstractButton::clicked, this, [this] { mb_app_versionClick(); });
+    make_button(settings_screen.mb_app_version, QStringLiteral("mb_app_version"));
+    settings_screen.mb_app_version->setGeometry(vr.x, vr.y, vr.width, vr.height);
+    settings_screen.mb_app_version->set_all_looks({QString(), 1.0, QString(), 0});
+    settings_screen.mb_app_version->setFocusPolicy(Qt::NoFocus);
+    settings_screen.m_app_version = new text_field(settings_screen.mb_app_version);
+    settings_screen.m_app_version->setObjectName(QStringLiteral("m_app_version"));
+    settings_screen.m_app_version->setGeometry(0, 0, vr.width, vr.height);
+    settings_screen.m_app_version->set_format(type_of(vr.font, th.bgcolor));
+    settings_screen.m_app_version->setTextInteractionFlags(Qt::NoTextInteraction);
+    settings_screen.m_app_version->setAttribute(Qt::WA_TransparentForMouseEvents);
+    settings_screen.m_app_version->set_html(QStringLiteral("Quotivo - ") + text(msg::title) +
+                                            QStringLiteral("<br>Version ") +
+                                            platform::system::version());
+    settings_screen.m_app_version->show();
+    settings_screen.mb_app_version->setEnabled(about);
+    settings_screen.mb_app_version->setVisible(about);
+    connect(settings_screen.mb_app_version, &QAbstractButton::clicked, this,
+            [this] { mb_app_versionClick(); });
 
     // Terms of use, OK, help, other apps.
     const scene_record& tr = g[row_terms];
-    framed_button(btn_terms, QStringLiteral("btn_terms"), tr.rect(), text(msg::terms),
-                  type_of(tr.font, th.textcolor2), about);
-    connect(btn_terms, &QAbstractButton::clicked, this, [this] { btn_termsClick(); });
+    framed_button(settings_screen.btn_terms, QStringLiteral("btn_terms"), tr.rect(),
+                  text(msg::terms), type_of(tr.font, th.textcolor2), about);
+    connect(settings_screen.btn_terms, &QAbstractButton::clicked, this,
+            [this] { btn_termsClick(); });
     {
-        QPointer<skinned_button> b = btn_terms;
-        connect(btn_terms, &skinned_button::touch_end, this, [b] {
+        QPointer<skinned_button> b = settings_screen.btn_terms;
+        connect(settings_screen.btn_terms, &skinned_button::touch_end, this, [b] {
             if (b) b->pointer_leave();
         });
     }
 
     const scene_record& okr = g[row_ok];
     const int ok_gap = recalculate(about ? 60 : 10, 1, true);
-    framed_button(btn_ok, QStringLiteral("btn_ok"),
+    framed_button(settings_screen.btn_ok, QStringLiteral("btn_ok"),
                   QRect((sw - okr.width) / 2, sh - ok_gap - okr.height, okr.width, okr.height),
                   QStringLiteral("OK"), type_of(okr.font, th.textcolor2), true);
-    connect(btn_ok, &QAbstractButton::clicked, this, [this] { btn_okClick(); });
+    connect(settings_screen.btn_ok, &QAbstractButton::clicked, this, [this] { btn_okClick(); });
 
     const scene_record& hr = g[row_help];
-    framed_button(m_HelpBtn, QStringLiteral("m_HelpBtn"), hr.rect(), text(msg::help),
-                  type_of(hr.font, th.textcolor2), about);
-    connect(m_HelpBtn, &QAbstractButton::clicked, this, [this] { m_HelpBtnClick(); });
+    framed_button(settings_screen.m_HelpBtn, QStringLiteral("m_HelpBtn"), hr.rect(),
+                  text(msg::help), type_of(hr.font, th.textcolor2), about);
+    connect(settings_screen.m_HelpBtn, &QAbstractButton::clicked, this,
+            [this] { m_HelpBtnClick(); });
 
     const scene_record& orr = g[row_other];
-    framed_button(m_OtherBtn, QStringLiteral("m_OtherBtn"), orr.rect(), text(msg::other_apps),
-                  type_of(orr.font, th.textcolor2), about);
-    connect(m_OtherBtn, &QAbstractButton::clicked, this, [this] { m_OtherBtnClick(); });
+    framed_button(settings_screen.m_OtherBtn, QStringLiteral("m_OtherBtn"), orr.rect(),
+                  text(msg::other_apps), type_of(orr.font, th.textcolor2), about);
+    connect(settings_screen.m_OtherBtn, &QAbstractButton::clicked, this,
+            [this] { m_OtherBtnClick(); });
 
     // Colour buttons, spread with equal gaps; they act as soon as a touch begins.
-    ma_btn_colors.clear();
+    settings_screen.ma_btn_colors.clear();
     const int n = mg_theme_number, w = cr.width, h = cr.height;
     const fraction gap_f = summa(division(fraction{static_cast<double>(sw - n * w), 1},
                                           fraction{static_cast<double>(n + 1), 1}, true),
@@ -386,34 +405,43 @@ void document_class::init_app2() {
         b->setGeometry(gap + 4 + (w + 4 + gap) * i, cr.y, w, h);
         const QString fill = QString::fromUtf8(mga_color[static_cast<std::size_t>(i)].bgcolor);
         const QString border =
-            QString::fromLatin1(i == mg_bgcolor ? color_selected : color_unselected);
+            QString::fromLatin1(i == settings.mg_bgcolor ? color_selected : color_unselected);
         b->set_all_looks({fill, 1.0, border, 2});
         b->set_look(skinned_button::state::down,
                     {fill, 0.95, QString::fromLatin1(color_selected), 3});
         b->setEnabled(!about);
         b->setVisible(!about);
         connect(b, &QAbstractButton::pressed, this, [this, i] { process_color(i); });
-        ma_btn_colors.push_back(b);
+        settings_screen.ma_btn_colors.push_back(b);
     }
 
     // Lists and triangles.
-    connect(btn_language, &drop_list::opened, this, [this] { btn_languageActivate(); });
-    connect(btn_language, &drop_list::closed, this, [this] { btn_languageDeactivate(); });
-    connect(btn_language, &drop_list::changed, this, [this] { btn_languageClick(); });
-    connect(btn_DecimalPlaces, &drop_list::opened, this, [this] { btn_DPActivate(); });
-    connect(btn_DecimalPlaces, &drop_list::closed, this, [this] { btn_DPDeactivate(); });
-    connect(btn_DecimalPlaces, &drop_list::changed, this, [this] { btn_DPClick(); });
-    connect(btn_RoundFraction, &drop_list::opened, this, [this] { btn_RFActivate(); });
-    connect(btn_RoundFraction, &drop_list::closed, this, [this] { btn_RFDeactivate(); });
-    connect(btn_RoundFraction, &drop_list::changed, this, [this] { btn_RFClick(); });
-    connect(m_Triangle21, &shape::tapped, this, [this] {
-        if (btn_language) btn_language->open();
+    connect(settings_screen.btn_language, &drop_list::opened, this,
+            [this] { btn_languageActivate(); });
+    connect(settings_screen.btn_language, &drop_list::closed, this,
+            [this] { btn_languageDeactivate(); });
+    connect(settings_screen.btn_language, &drop_list::changed, this,
+            [this] { btn_languageClick(); });
+    connect(settings_screen.btn_DecimalPlaces, &drop_list::opened, this,
+            [this] { btn_DPActivate(); });
+    connect(settings_screen.btn_DecimalPlaces, &drop_list::closed, this,
+            [this] { btn_DPDeactivate(); });
+    connect(settings_screen.btn_DecimalPlaces, &drop_list::changed, this,
+            [this] { btn_DPClick(); });
+    connect(settings_screen.btn_RoundFraction, &drop_list::opened, this,
+            [this] { btn_RFActivate(); });
+    connect(settings_screen.btn_RoundFraction, &drop_list::closed, this,
+            [this] { btn_RFDeactivate(); });
+    connect(settings_screen.btn_RoundFraction, &drop_list::changed, this,
+            [this] { btn_RFClick(); });
+    connect(settings_screen.m_Triangle21, &shape::tapped, this, [this] {
+        if (settings_screen.btn_language) settings_screen.btn_language->open();
     });
-    connect(m_Triangle31, &shape::tapped, this, [this] {
-        if (btn_DecimalPlaces) btn_DecimalPlaces->open();
+    connect(settings_screen.m_Triangle31, &shape::tapped, this, [this] {
+        if (settings_screen.btn_DecimalPlaces) settings_screen.btn_DecimalPlaces->open();
     });
-    connect(m_Triangle41, &shape::tapped, this, [this] {
-        if (btn_RoundFraction) btn_RoundFraction->open();
+    connect(settings_screen.m_Triangle41, &shape::tapped, this, [this] {
+        if (settings_screen.btn_RoundFraction) settings_screen.btn_RoundFraction->open();
     });
     update_page_actions();  // no page here: the menu's Save as and Print are off
     update_accessibility();
@@ -422,41 +450,43 @@ void document_class::init_app2() {
 // ---- teardown --------------------------------------------------------------------
 
 void document_class::clear_screen2() {
-    for (drop_list* l : {btn_language.data(), btn_DecimalPlaces.data(), btn_RoundFraction.data()})
+    for (drop_list* l :
+         {settings_screen.btn_language.data(), settings_screen.btn_DecimalPlaces.data(),
+          settings_screen.btn_RoundFraction.data()})
         if (l && l->is_open()) l->close_list();
-    if (btn_ok) btn_ok->setFocus();
+    if (settings_screen.btn_ok) settings_screen.btn_ok->setFocus();
 
-    retire(m_legal);
-    retire(m_LanguageTxt);
-    retire(m_DecimalPlaces);
-    retire(m_RoundFraction);
-    retire(m_app_version);
-    retire(mb_app_version);
-    retire(m_colors);
-    retire(btn_language);
-    retire(btn_DecimalPlaces);
-    retire(btn_RoundFraction);
-    retire(m_Triangle21);
-    retire(m_Triangle22);
-    retire(m_Triangle31);
-    retire(m_Triangle32);
-    retire(m_Triangle41);
-    retire(m_Triangle42);
-    retire(m_OtherBtn);
-    retire(m_HelpBtn);
-    retire(btn_about);
-    retire(btn_settings);
-    retire(btn_ok);
-    while (!ma_btn_colors.isEmpty()) {
-        QPointer<skinned_button> b = ma_btn_colors.takeLast();
+    retire(settings_screen.m_legal);
+    retire(settings_screen.m_LanguageTxt);
+    retire(settings_screen.m_DecimalPlaces);
+    retire(settings_screen.m_RoundFraction);
+    retire(settings_screen.m_app_version);
+    retire(settings_screen.mb_app_version);
+    retire(settings_screen.m_colors);
+    retire(settings_screen.btn_language);
+    retire(settings_screen.btn_DecimalPlaces);
+    retire(settings_screen.btn_RoundFraction);
+    retire(settings_screen.m_Triangle21);
+    retire(settings_screen.m_Triangle22);
+    retire(settings_screen.m_Triangle31);
+    retire(settings_screen.m_Triangle32);
+    retire(settings_screen.m_Triangle41);
+    retire(settings_screen.m_Triangle42);
+    retire(settings_screen.m_OtherBtn);
+    retire(settings_screen.m_HelpBtn);
+    retire(settings_screen.btn_about);
+    retire(settings_screen.btn_settings);
+    retire(settings_screen.btn_ok);
+    while (!settings_screen.ma_btn_colors.isEmpty()) {
+        QPointer<skinned_button> b = settings_screen.ma_btn_colors.takeLast();
         retire(b);
     }
-    retire(btn_terms);
-    retire(r_toolbar);
-    retire(r_orange);
-    retire(r_bg2);
-    retire(r_main_bg);
-    retire(btn_bg);
+    retire(settings_screen.btn_terms);
+    retire(settings_screen.r_toolbar);
+    retire(settings_screen.r_orange);
+    retire(settings_screen.r_bg2);
+    retire(settings_screen.r_main_bg);
+    retire(calculator.btn_bg);
 }
 
 // ---- handlers --------------------------------------------------------------------
@@ -474,34 +504,34 @@ bool list_value(const drop_list* l, int lo, int hi, int& out) {
 }  // namespace
 
 void document_class::btn_aboutClick() {
-    mg_settings = false;
-    list_value(btn_language, 0, mg_language_number - 1, mg_language);
-    list_value(btn_DecimalPlaces, 0, 8, mg_DP_max);
+    display.mg_settings = false;
+    list_value(settings_screen.btn_language, 0, mg_language_number - 1, settings.mg_language);
+    list_value(settings_screen.btn_DecimalPlaces, 0, 8, settings.mg_DP_max);
     save_dat();
     clear_screen2();
     init_app2();
 }
 
 void document_class::btn_settingsClick() {
-    mg_settings = true;
+    display.mg_settings = true;
     save_dat();
     clear_screen2();
     init_app2();
 }
 
 void document_class::btn_okClick() {
-    list_value(btn_language, 0, mg_language_number - 1, mg_language);
-    list_value(btn_DecimalPlaces, 0, 8, mg_DP_max);
-    list_value(btn_RoundFraction, 0, 9, mg_RF_max);
+    list_value(settings_screen.btn_language, 0, mg_language_number - 1, settings.mg_language);
+    list_value(settings_screen.btn_DecimalPlaces, 0, 8, settings.mg_DP_max);
+    list_value(settings_screen.btn_RoundFraction, 0, 9, settings.mg_RF_max);
     save_dat();
     clear_screen2();
-    mg_done = false;
+    display.mg_done = false;
     enter_calculator_screen();
 }
 
 void document_class::process_color(int t) {
     if (t < 0 || t >= mg_theme_number) return;
-    mg_bgcolor = t;
+    settings.mg_bgcolor = t;
     clear_screen2();
     init_app2();
 }
@@ -569,50 +599,58 @@ void show_closed(document_class& d, shape* down, shape* up) {
 }  // namespace
 
 void document_class::btn_languageActivate() {
-    show_open(*this, btn_language, m_Triangle21, m_Triangle22);
+    show_open(*this, settings_screen.btn_language, settings_screen.m_Triangle21,
+              settings_screen.m_Triangle22);
 }
 void document_class::btn_DPActivate() {
-    show_open(*this, btn_DecimalPlaces, m_Triangle31, m_Triangle32);
+    show_open(*this, settings_screen.btn_DecimalPlaces, settings_screen.m_Triangle31,
+              settings_screen.m_Triangle32);
 }
 void document_class::btn_RFActivate() {
-    show_open(*this, btn_RoundFraction, m_Triangle41, m_Triangle42);
+    show_open(*this, settings_screen.btn_RoundFraction, settings_screen.m_Triangle41,
+              settings_screen.m_Triangle42);
 }
 
 void document_class::btn_languageDeactivate() {
-    show_closed(*this, m_Triangle21, m_Triangle22);
+    show_closed(*this, settings_screen.m_Triangle21, settings_screen.m_Triangle22);
     btn_languageClick();
 }
 void document_class::btn_DPDeactivate() {
-    show_closed(*this, m_Triangle31, m_Triangle32);
+    show_closed(*this, settings_screen.m_Triangle31, settings_screen.m_Triangle32);
     btn_DPClick();
 }
 void document_class::btn_RFDeactivate() {
-    show_closed(*this, m_Triangle41, m_Triangle42);
+    show_closed(*this, settings_screen.m_Triangle41, settings_screen.m_Triangle42);
     btn_RFClick();
 }
 
 void document_class::btn_languageClick() {
-    list_value(btn_language, 0, mg_language_number - 1, mg_language);
+    list_value(settings_screen.btn_language, 0, mg_language_number - 1, settings.mg_language);
 }
-void document_class::btn_DPClick() { list_value(btn_DecimalPlaces, 0, 8, mg_DP_max); }
-void document_class::btn_RFClick() { list_value(btn_RoundFraction, 0, 9, mg_RF_max); }
+void document_class::btn_DPClick() {
+    list_value(settings_screen.btn_DecimalPlaces, 0, 8, settings.mg_DP_max);
+}
+void document_class::btn_RFClick() {
+    list_value(settings_screen.btn_RoundFraction, 0, 9, settings.mg_RF_max);
+}
 
 void document_class::btn_termsClick() {
-    platform::system::open_url(QString::fromUtf8(message(mg_language, msg::terms_address)));
+    platform::system::open_url(
+        QString::fromUtf8(message(settings.mg_language, msg::terms_address)));
 }
 
 void document_class::m_HelpBtnClick() {
-    platform::system::open_url(QString::fromUtf8(message(mg_language, msg::maker_site)) +
+    platform::system::open_url(QString::fromUtf8(message(settings.mg_language, msg::maker_site)) +
                                QString::fromUtf8(maker::help_path));
 }
 
 void document_class::m_OtherBtnClick() {
-    platform::system::open_url(QString::fromUtf8(message(mg_language, msg::maker_site)));
+    platform::system::open_url(QString::fromUtf8(message(settings.mg_language, msg::maker_site)));
 }
 
 // The version text leads to the help pages.
 void document_class::mb_app_versionClick() { m_HelpBtnClick(); }
 
-void document_class::use_language(int language) { mg_language = language; }
+void document_class::use_language(int language) { settings.mg_language = language; }
 
 }  // namespace quotivo

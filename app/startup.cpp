@@ -76,16 +76,17 @@ document_class::document_class(QWidget* parent) : QWidget(parent) {
 
     // Operators and operand texts: the example -1 4/5 + 3/4 - 1/2.
     const solve_input example = start_example();
-    for (std::size_t k = 0; k < mg_selected_operator.size(); ++k)
-        mg_selected_operator[k] = example.operators[k];
-    for (std::size_t k = 0; k < ma_mg_Coefficients.size(); ++k)
-        for (std::size_t f = 0; f < ma_mg_Coefficients[k].size(); ++f) {
+    for (std::size_t k = 0; k < operands.mg_selected_operator.size(); ++k)
+        operands.mg_selected_operator[k] = example.operators[k];
+    for (std::size_t k = 0; k < operands.ma_mg_Coefficients.size(); ++k)
+        for (std::size_t f = 0; f < operands.ma_mg_Coefficients[k].size(); ++f) {
             const std::string& text = example.fields[k][f];
-            ma_mg_Coefficients[k][f] = text.empty() ? QString() : QString::fromStdString(text);
+            operands.ma_mg_Coefficients[k][f] =
+                text.empty() ? QString() : QString::fromStdString(text);
         }
 
-    mga_buttons_number[0] = {4, 4};
-    mga_buttons_number[1] = {4, 4};
+    screen_layout.mga_buttons_number[0] = {4, 4};
+    screen_layout.mga_buttons_number[1] = {4, 4};
 
     fill_tables();
 
@@ -93,17 +94,17 @@ document_class::document_class(QWidget* parent) : QWidget(parent) {
     (void)ma_mg_resFormat();
     (void)ma_mg_message();
 
-    mg_resFormat = 2;  // the third style of the fragment table is the one in force
+    settings.mg_resFormat = 2;  // the third style of the fragment table is the one in force
 
     // Device class, in this order of tests.
     const QString os = platform::system::os_description();
-    if (os.contains(QLatin1String("iPad"))) mg_device = 2;
-    else if (os.contains(QLatin1String("iPod"))) mg_device = 1;
-    else if (os.contains(QLatin1String("iPhone"))) mg_device = 0;
-    else mg_device = 3;
+    if (os.contains(QLatin1String("iPad"))) display.mg_device = 2;
+    else if (os.contains(QLatin1String("iPod"))) display.mg_device = 1;
+    else if (os.contains(QLatin1String("iPhone"))) display.mg_device = 0;
+    else display.mg_device = 3;
 
     // Interface language from the system's language code.
-    mg_language = language_from_code(platform::system::language_code().toStdString());
+    settings.mg_language = language_from_code(platform::system::language_code().toStdString());
 
     // What the settings file holds overrides the defaults.
     load_dat();
@@ -124,7 +125,7 @@ document_class::~document_class() {
 void document_class::fill_tables() {
     // Calculator screen: x, y, width, height, font per element; portrait then landscape.
     // Rows 1 and 8 carry values no element reads; dashes of the design are 0.
-    mga_scene1[0] = {{
+    screen_layout.mga_scene1[0] = {{
         {0, 73, 250, 50, 24},
         {250, 240, -1, 45, 22},
         {5, 0, 180, 60, 20},
@@ -138,7 +139,7 @@ void document_class::fill_tables() {
         {5, 160, 63, 45, 24},
         {0, 60, 60, 50, 26},
     }};
-    mga_scene1[1] = {{
+    screen_layout.mga_scene1[1] = {{
         {0, 73, 400, 50, 24},
         {350, 245, -1, 45, 22},
         {5, 0, 130, 60, 20},
@@ -152,10 +153,10 @@ void document_class::fill_tables() {
         {5, 160, 90, 45, 24},
         {0, 60, 60, 50, 26},
     }};
-    mgla_scene1 = mga_scene1;
+    screen_layout.mgla_scene1 = screen_layout.mga_scene1;
 
     // Settings screen; rows 12 to 14 are triangle positions only.
-    mga_scene2[0] = {{
+    screen_layout.mga_scene2[0] = {{
         {5, 974, -1, 50, 14},
         {50, 120, -1, 40, 16},
         {50, 240, -1, 40, 16},
@@ -172,7 +173,7 @@ void document_class::fill_tables() {
         {460, 220, 0, 0, 0},
         {460, 315, 0, 0, 0},
     }};
-    mga_scene2[1] = {{
+    screen_layout.mga_scene2[1] = {{
         {5, 728, -1, 50, 16},
         {387, 150, 250, 40, 16},
         {387, 250, 250, 40, 16},
@@ -189,7 +190,7 @@ void document_class::fill_tables() {
         {844, 150, 0, 0, 0},
         {844, 230, 0, 0, 0},
     }};
-    mgla_scene2 = mga_scene2;
+    screen_layout.mgla_scene2 = screen_layout.mga_scene2;
 
     // Keys in row order; both orientations hold the same keys and differ in widths.
     struct key_row {
@@ -216,7 +217,7 @@ void document_class::fill_tables() {
         {"=", key_type::equals, 1, 192, 256, 100, "btn_style0"},
     };
     for (int o = 0; o < 2; ++o) {
-        auto& table = mg_buttons_data[o];
+        auto& table = screen_layout.mg_buttons_data[o];
         table.clear();
         for (int k = 0; k < 16; ++k) {
             const key_row& r = keys[k];
@@ -236,13 +237,13 @@ void document_class::fill_tables() {
 
 markup_style document_class::current_style() const {
     markup_style s;
-    s.res_format = mg_resFormat;
-    s.minus = m_minus.toStdString();
+    s.res_format = settings.mg_resFormat;
+    s.minus = results.m_minus.toStdString();
     return s;
 }
 
 void document_class::enter_calculator_screen() {
-    m_screen = screen_kind::calculator;
+    display.m_screen = screen_kind::calculator;
 
     // Touches reach the controls as single points: Qt turns an unhandled touch
     // into mouse presses, which is what every control listens to.
@@ -250,7 +251,7 @@ void document_class::enter_calculator_screen() {
     // Wait for the display. The window is the display: it is attached once its native
     // window exists. A window not shown yet is mapped only after the screen is built in
     // it, so that its first frame already holds the calculator.
-    if (mg_device == 3) sleep(25);
+    if (display.mg_device == 3) sleep(25);
     const bool map_when_built = !isVisible();
     if (!testAttribute(Qt::WA_WState_Created)) create();
 
@@ -258,40 +259,40 @@ void document_class::enter_calculator_screen() {
 
     // Screen size, each side only when reported.
     const QSize s = measure_screen();
-    if (s.width() > 0) mg_screen_width = s.width();
-    if (s.height() > 0) mg_screen_height = s.height();
-    mg_orientation = mg_screen_width > mg_screen_height ? 1 : 0;
+    if (s.width() > 0) display.mg_screen_width = s.width();
+    if (s.height() > 0) display.mg_screen_height = s.height();
+    display.mg_orientation = display.mg_screen_width > display.mg_screen_height ? 1 : 0;
 
     // Scales from the settings in force.
-    m_DP_max = mg_DP_max;
-    mg_DP_round = power_of_ten(mg_DP_max);
-    mg_RF_round = prepare_RF(mg_RF_max);
+    settings.m_DP_max = settings.mg_DP_max;
+    settings.mg_DP_round = power_of_ten(settings.mg_DP_max);
+    settings.mg_RF_round = prepare_RF(settings.mg_RF_max);
 
     // Nothing of an earlier build of the screen carries over into this one.
-    m_header.clear();
-    m_header1.clear();
-    m_footter1.clear();
-    m_fractions_max = 0;
-    m_minus = QStringLiteral("-");
-    m_row = mga_buttons_number[mg_orientation].r_n;
-    m_col = mga_buttons_number[mg_orientation].c_n;
-    m_rnd_result.clear();
-    m_rnd_result2.clear();
-    mg_need_rotate = false;
-    mg_done = false;
+    results.m_header.clear();
+    results.m_header1.clear();
+    results.m_footter1.clear();
+    operands.m_fractions_max = 0;
+    results.m_minus = QStringLiteral("-");
+    screen_layout.m_row = screen_layout.mga_buttons_number[display.mg_orientation].r_n;
+    screen_layout.m_col = screen_layout.mga_buttons_number[display.mg_orientation].c_n;
+    results.m_rnd_result.clear();
+    results.m_rnd_result2.clear();
+    display.mg_need_rotate = false;
+    display.mg_done = false;
 
     // The first resize request builds the screen. While the display has no usable
     // size, events are let through between attempts so that a size can arrive.
-    m_start_time = platform::system::clock_ms();
-    mga_stack.append(m_start_time);
+    display.m_start_time = platform::system::clock_ms();
+    display.mga_stack.append(display.m_start_time);
     m_start_polling = true;
-    m_returned = processResize(m_start_time);
+    display.m_returned = processResize(display.m_start_time);
     // No usable size yet: only a mapped window is given one.
-    if (m_returned == -2 && !isVisible()) show();
-    while (m_returned <= 0) {
+    if (display.m_returned == -2 && !isVisible()) show();
+    while (display.m_returned <= 0) {
         sleep(100);
-        if (m_returned == -2) QCoreApplication::processEvents(QEventLoop::AllEvents);
-        m_returned = processResize(m_start_time);
+        if (display.m_returned == -2) QCoreApplication::processEvents(QEventLoop::AllEvents);
+        display.m_returned = processResize(display.m_start_time);
     }
     // Mapped while the start still serves its own request: the resize Qt delivers on
     // showing carries the size just built for.
@@ -299,44 +300,45 @@ void document_class::enter_calculator_screen() {
     m_start_polling = false;
 
     // Done serving.
-    mg_resizing = false;
-    if (!mga_stack.isEmpty()) mga_stack.removeFirst();
+    display.mg_resizing = false;
+    if (!display.mga_stack.isEmpty()) display.mga_stack.removeFirst();
 
     serve_pending_resizes();
 }
 
 void document_class::init_app() {
-    const int o = mg_orientation;
-    const auto& e = mgla_scene1[o];
+    const int o = display.mg_orientation;
+    const auto& e = screen_layout.mgla_scene1[o];
 
     // Operands the orientation can show.
-    m_fractions_max = o == 0 ? mg_fractions_max2 : mg_fractions_max;
+    operands.m_fractions_max = o == 0 ? operands.mg_fractions_max2 : mg_fractions_max;
 
     // Element lists start empty; update_screen creates the elements in display order.
-    ma_line.clear();
-    ma_Operators.clear();
-    ma_textFields.clear();
-    ma_Rect.clear();
-    ma_buttons.clear();
-    ma_btns.clear();
+    calculator.ma_line.clear();
+    calculator.ma_Operators.clear();
+    calculator.ma_textFields.clear();
+    calculator.ma_Rect.clear();
+    calculator.ma_buttons.clear();
+    calculator.ma_btns.clear();
 
     // One HTML view at most: the old one goes before the new one is made.
     dispose_result_view();
-    result_webview = new platform::html_view(this);
-    result_webview->setObjectName(QStringLiteral("result_webview"));
+    calculator.result_webview = new platform::html_view(this);
+    calculator.result_webview->setObjectName(QStringLiteral("result_webview"));
 
     // Show/hide bar and e-mail button.
-    btn_show_hide = make_glyph_button(this, "show_hide", QStringLiteral("\u25B2"));  // ▲
-    btn_email = make_glyph_button(this, "email", QStringLiteral("\u2709"));          // ✉
-    connect(btn_email, &QAbstractButton::pressed, this, &document_class::btn_emailClick);
-    connect(btn_email, &platform::skinned_button::touch_end, this,
+    calculator.btn_show_hide = make_glyph_button(this, "show_hide", QStringLiteral("\u25B2"));  // ▲
+    calculator.btn_email = make_glyph_button(this, "email", QStringLiteral("\u2709"));  // ✉
+    connect(calculator.btn_email, &QAbstractButton::pressed, this, &document_class::btn_emailClick);
+    connect(calculator.btn_email, &platform::skinned_button::touch_end, this,
             &document_class::btn_emailRollOut);
-    connect(btn_show_hide, &QAbstractButton::pressed, this, &document_class::btn_ClickShowHide);
-    connect(btn_show_hide, &platform::skinned_button::touch_end, this,
+    connect(calculator.btn_show_hide, &QAbstractButton::pressed, this,
+            &document_class::btn_ClickShowHide);
+    connect(calculator.btn_show_hide, &platform::skinned_button::touch_end, this,
             &document_class::btn_ShowHideRollOut);
 
     // Minus sign of the solution markup.
-    m_minus = QStringLiteral("&#8209;");
+    results.m_minus = QStringLiteral("&#8209;");
 
     // Page head and foot for the theme.
     update_header_font();
@@ -346,52 +348,57 @@ void document_class::init_app() {
     const QString glyphs = platform::fonts::symbols();
     const QString text = QString::fromUtf8(t.textcolor),
                   disabled = QString::fromUtf8(t.disabledtextcolor);
-    style0_Format = make_format(sans, mgl_style1_size, QString::fromUtf8(mg_enable_color));
-    style1_Format = make_format(sans, 32, QStringLiteral("0x5a5b5b"));
-    style2_Format = make_format(sans, 32, QStringLiteral("0x434343"));
-    style3_Format = make_format(sans, 32, QStringLiteral("0x252525"));
-    btns_hFormat = make_format(glyphs, e[scene1::history_button].font, text);
-    btns_h_dFormat = make_format(glyphs, e[scene1::history_button].font, disabled);
-    btns_back_forward_Format = make_format(glyphs, e[scene1::back_button].font, text);
-    btns_back_forward_d_Format = make_format(glyphs, e[scene1::back_button].font, disabled);
-    btns_undo_Format = make_format(glyphs, e[scene1::back_button].font, text);
-    btns_undo_d_Format = make_format(glyphs, e[scene1::back_button].font, disabled);
-    btns_eFormat =
+    formats.style0_Format =
+        make_format(sans, screen_layout.mgl_style1_size, QString::fromUtf8(mg_enable_color));
+    formats.style1_Format = make_format(sans, 32, QStringLiteral("0x5a5b5b"));
+    formats.style2_Format = make_format(sans, 32, QStringLiteral("0x434343"));
+    formats.style3_Format = make_format(sans, 32, QStringLiteral("0x252525"));
+    formats.btns_hFormat = make_format(glyphs, e[scene1::history_button].font, text);
+    formats.btns_h_dFormat = make_format(glyphs, e[scene1::history_button].font, disabled);
+    formats.btns_back_forward_Format = make_format(glyphs, e[scene1::back_button].font, text);
+    formats.btns_back_forward_d_Format = make_format(glyphs, e[scene1::back_button].font, disabled);
+    formats.btns_undo_Format = make_format(glyphs, e[scene1::back_button].font, text);
+    formats.btns_undo_d_Format = make_format(glyphs, e[scene1::back_button].font, disabled);
+    formats.btns_eFormat =
         make_format(glyphs, e[scene1::bottom_bar].font, QStringLiteral("0x252525"), true);
-    btns_clearhistoryFormat =
+    formats.btns_clearhistoryFormat =
         make_format(glyphs, e[scene1::bottom_bar].font + recalculate(4, 2, true),
                     QStringLiteral("0x252525"), true);
     // The show/hide glyph grows with the screen as the e-mail and clear-history glyphs do.
-    btns_shFormat = make_format(
-        glyphs, std::max(font_floor(mg_screen_width, mg_screen_height), recalculate(32, 2, false)),
-        QStringLiteral("0x252525"));
-    btns_fdFormat = make_format(sans, 32, QStringLiteral("0xff0000"));
+    formats.btns_shFormat =
+        make_format(glyphs,
+                    std::max(font_floor(display.mg_screen_width, display.mg_screen_height),
+                             recalculate(32, 2, false)),
+                    QStringLiteral("0x252525"));
+    formats.btns_fdFormat = make_format(sans, 32, QStringLiteral("0xff0000"));
 
     // Clear-history, settings and toolbar buttons, each sending its own command.
     auto sending = [this](platform::skinned_button* b, command c) {
         connect(b, &QAbstractButton::pressed, this, [this, b, c] { btn_Click(b, {c}); });
         return b;
     };
-    btn_clearhistory =
+    calculator.btn_clearhistory =
         sending(make_glyph_button(this, "btn_clearhistory", QStringLiteral("\u2716")),  // ✖
                 command::clear_history);
-    connect(btn_clearhistory, &platform::skinned_button::touch_end, this,
-            [this, b = btn_clearhistory.data()] { btn_RollOut(b); });
-    btn_info = sending(make_glyph_button(this, "btn_info", QString()), command::settings);
-    btn_info_label = new platform::text_field(btn_info);
-    btn_info_label->setObjectName(QStringLiteral("btn_info_label"));
-    btn_history =
+    connect(calculator.btn_clearhistory, &platform::skinned_button::touch_end, this,
+            [this, b = calculator.btn_clearhistory.data()] { btn_RollOut(b); });
+    calculator.btn_info =
+        sending(make_glyph_button(this, "btn_info", QString()), command::settings);
+    calculator.btn_info_label = new platform::text_field(calculator.btn_info);
+    calculator.btn_info_label->setObjectName(QStringLiteral("btn_info_label"));
+    calculator.btn_history =
         sending(make_glyph_button(this, "btn_history", kGlyphHistory), command::history_page);
-    btn_back = sending(make_glyph_button(this, "btn_back", kGlyphBack), command::back);
-    btn_forward = sending(make_glyph_button(this, "btn_forward", kGlyphForward), command::forward);
-    btn_undo = sending(make_glyph_button(this, "btn_undo", kGlyphUndo), command::undo);
+    calculator.btn_back = sending(make_glyph_button(this, "btn_back", kGlyphBack), command::back);
+    calculator.btn_forward =
+        sending(make_glyph_button(this, "btn_forward", kGlyphForward), command::forward);
+    calculator.btn_undo = sending(make_glyph_button(this, "btn_undo", kGlyphUndo), command::undo);
 
     // The screen, then the keys' enabling for the selected field.
     update_screen();
     update_buttons_view();
 
     // The screen is built: later resizes rebuild it.
-    mg_done = true;
+    display.mg_done = true;
 
     // Deactivate and exit handlers, once.
     attach_lifecycle_handlers();
