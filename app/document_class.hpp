@@ -210,19 +210,81 @@ public:
 
     // ---- start-up (app/startup.cpp) --------------------------------------
     void enter_calculator_screen();
-    void init_app();
 
     // ---- resize and scaling (app/resize.cpp) -----------------------------
     void handleResize();
-    int processResize(double t);
-    void resize_elements();
     int recalculate(int value, int axis, bool orientation_aware) const;
-    static void sleep(int ms);
     void register_resize(bool on);  // (un)register handleResize for the resize event
     // One request raised and served, a rebuilt screen painted, then a settle of settle_ms;
     // the last answer. The bench times the serving without the paint and the settle.
     int serve_request(int settle_ms = 10, bool paint_rebuilt = true);
     bool resize_registered() const { return lifecycle.m_resize_registered; }
+
+    // ---- calculator screen (app/calculator_screen.cpp) --------------------
+    QRect result_view_rect() const;
+
+    // ---- operand row (app/operand_row.cpp) --------------------------------
+    void update_fields(bool refresh);
+    void clear_fields();
+    // Operand i, part j (0 whole, 1 numerator, 2 denominator).
+    struct field_cell {
+        int i = 0, j = 0;
+    };
+    // A press on a field: the row's field selects its cell; any other field leaves the selection.
+    void field_select(platform::text_field* field);
+    // The selected field; out of range reads as the first one.
+    field_cell selected_field() const;
+    // The field widget of operand i, part j, when the operand row has it.
+    platform::text_field* field_at(int i, int j) const;
+    int update_field0_font(int length) const;
+    int update_field1_font(int length) const;
+
+    // ---- commands (app/commands.cpp) --------------------------------------
+    void process_button(const QString& name, const QString& label);  // by name and label
+    void operator_select();
+
+    // ---- results page and e-mail (app/results.cpp) ------------------------
+    void show_results(const QString& text, result_mode mode);
+
+    // ---- history and undo (app/history.cpp) -------------------------------
+    // The one test seam: a history of any length at once, as the file writer's crash test
+    // needs it; the position after its last entry. Nothing else is touched.
+    void set_history_for_test(const QVector<history_entry>& entries);
+
+    // ---- save as and print (app/page_files.cpp) ----------------------------
+    QString page_file_name() const;  // from the expression, without extension
+    bool save_page_as(const QString& path, QString* error = nullptr);  // by the extension
+    void print_page_to(QPrinter& printer);
+
+    // ---- history file (app/history_file.cpp) -------------------------------
+    void save_history();
+
+    // ---- settings screen (app/settings_screen.cpp) -------------------
+    void use_language(int language);  // the command line's choice, before a screen is built
+
+    // ---- settings file and lifecycle (app/lifecycle.cpp) -------------
+    void save_dat();
+    void onAppDeactivate();
+    void onAppActivate();
+    void onAppExit();
+
+    // ---- keyboard and accessibility (app/keyboard.cpp, app/accessibility.cpp) --
+    bool keyboard_press(QKeyEvent* e);  // false when the key is not one of ours
+    void copy_result();                 // the shown page as the e-mail's plain text
+    QString keyboard_help() const;      // the key list, one line per key
+    void announce_sign_refused();       // why +/- did nothing in the selected field
+    void toggle_key_list();             // F1: the key list, over the screen, or away again
+    void focus_selection(bool force);   // the selected field takes the focus
+    void paste_expression();            // the clipboard's expression into the row
+
+private:
+    // ---- start-up (app/startup.cpp) --------------------------------------
+    void init_app();
+
+    // ---- resize and scaling (app/resize.cpp) -----------------------------
+    int processResize(double t);
+    void resize_elements();
+    static void sleep(int ms);
 
     // ---- calculator screen (app/calculator_screen.cpp) --------------------
     void update_screen();
@@ -238,7 +300,6 @@ public:
     void btn_RollOut(platform::skinned_button* control);
     void btn_ShowHideRollOut();
     void btn_emailRollOut();
-    QRect result_view_rect() const;
     // The result view leaves the screen and gives up its page; the object goes once the
     // handler running now has returned, or at once on the way out.
     void dispose_result_view(bool at_once = false);
@@ -248,41 +309,24 @@ public:
     void update_buttons_view();
 
     // ---- operand row (app/operand_row.cpp) --------------------------------
-    void update_fields(bool refresh);
-    void clear_fields();
-    // Operand i, part j (0 whole, 1 numerator, 2 denominator).
-    struct field_cell {
-        int i = 0, j = 0;
-    };
-    // A press on a field: the row's field selects its cell; any other field leaves the selection.
-    void field_select(platform::text_field* field);
     // Where a field stands in the operand row; nothing for a field the row does not hold.
     std::optional<field_cell> cell_of(const platform::text_field* field) const;
-    // The selected field; out of range reads as the first one.
-    field_cell selected_field() const;
-    // The field widget of operand i, part j, when the operand row has it.
-    platform::text_field* field_at(int i, int j) const;
     void update_frames();
-    int update_field0_font(int length) const;
-    int update_field1_font(int length) const;
     void field_changed(platform::text_field* field, int part);  // its font follows the part
     void refit_operand_of(platform::text_field* field);         // its operand's three fields
 
     // ---- commands (app/commands.cpp) --------------------------------------
-    void process_button(const QString& name, const QString& label);  // by name and label
-    void process_command(const command_press& press);                // a control's own
+    void process_command(const command_press& press);  // a control's own
     void clear_data_in();
     void update_data_in();
     void clear_text();
     void just_clear();
     void btn_operatorChange();
-    void operator_select();
     void btn_infoClick();
     void calculate();  // runs the engine on the operand row and applies the result
 
     // ---- results page and e-mail (app/results.cpp) ------------------------
     void update_header_font();
-    void show_results(const QString& text, result_mode mode);
     QString page_for(const QString& text);  // the page the result view is given for text
     QString sample_page();                  // a solved example's page, to warm the view with
     void btn_emailClick();
@@ -300,22 +344,15 @@ public:
     void position_reset();  // after a field or operator change
     void update_toolbar();
     static history_entry empty_entry() { return history_entry{}; }
-    // The one test seam: a history of any length at once, as the file writer's crash test
-    // needs it; the position after its last entry. Nothing else is touched.
-    void set_history_for_test(const QVector<history_entry>& entries);
 
     // ---- save as and print (app/page_files.cpp) ----------------------------
-    QString page_markup() const;     // the page the result view holds: history or solution
-    QString page_file_name() const;  // from the expression, without extension
+    QString page_markup() const;  // the page the result view holds: history or solution
     platform::page_options page_export_options() const;
-    bool save_page_as(const QString& path, QString* error = nullptr);  // by the extension
-    void save_page_dialog();                                           // Ctrl+S
-    void print_page_to(QPrinter& printer);
+    void save_page_dialog();     // Ctrl+S
     void print_page_dialog();    // Ctrl+P
     void update_page_actions();  // the context menu's entries: texts, enabling
 
     // ---- history file (app/history_file.cpp) -------------------------------
-    void save_history();
     void load_history();  // a damaged file gives an empty history and a line on stderr
     QString history_path() const;
 
@@ -341,14 +378,9 @@ public:
     void m_HelpBtnClick();
     void m_OtherBtnClick();
     void mb_app_versionClick();
-    void use_language(int language);  // the command line's choice, before a screen is built
 
     // ---- settings file and lifecycle (app/lifecycle.cpp) -------------
-    void save_dat();
     void load_dat();
-    void onAppDeactivate();
-    void onAppActivate();
-    void onAppExit();
     void attach_lifecycle_handlers();  // deactivate and exit, once
     QString settings_path() const;
     void storage_problem(const QString& why);  // said once on stderr and on screen
@@ -357,25 +389,17 @@ public:
 
     // ---- keyboard and accessibility (app/keyboard.cpp, app/accessibility.cpp) --
     // Keys act through the same handlers as touches; names follow every change.
-    void attach_keyboard();             // the key map, once per document
-    bool keyboard_press(QKeyEvent* e);  // false when the key is not one of ours
-    void copy_result();                 // the shown page as the e-mail's plain text
-    QString keyboard_help() const;      // the key list, one line per key
-    void update_accessibility();        // names of every control shown; attaches the keys
-    void update_result_reader();        // the solution's plain text, over the result view
-    void announce_result();    // after "=": the focus goes to the solution, when it is heard
-    void announce_recalled();  // back and forward: the entry loaded into the row, said
+    void attach_keyboard();       // the key map, once per document
+    void update_accessibility();  // names of every control shown; attaches the keys
+    void update_result_reader();  // the solution's plain text, over the result view
+    void announce_result();       // after "=": the focus goes to the solution, when it is heard
+    void announce_recalled();     // back and forward: the entry loaded into the row, said
     void announce_field(bool refused);  // the selected field's text after a key, or why not
-    void announce_sign_refused();       // why +/- did nothing in the selected field
-    void toggle_key_list();             // F1: the key list, over the screen, or away again
-    void focus_selection(bool force);   // the selected field takes the focus
-    void paste_expression();            // the clipboard's expression into the row
     QPointer<QObject> m_keyboard;       // the key filter
     QPointer<QWidget> m_result_reader;  // focusable, says the solution
     QPointer<QWidget> m_key_list;       // the key list while it is shown
     bool m_by_key = false;              // the press being handled came from the keyboard
 
-private:
     // Text formats (init_app)
     struct text_formats {
         platform::text_format style0_Format, style1_Format, style2_Format, style3_Format;
