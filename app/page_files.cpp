@@ -131,22 +131,21 @@ void document_class::print_page_dialog() {
 void document_class::update_page_actions() {
     if (!calculator.m_save_action) {
         // In the window's context menu (its actions) and on their keys while it has the focus.
-        calculator.m_save_action = new QAction(this);
-        calculator.m_save_action->setObjectName(QStringLiteral("save_as"));
-        calculator.m_save_action->setShortcut(window_save_key);
-        calculator.m_save_action->setShortcutVisibleInContextMenu(false);
-        calculator.m_save_action->setShortcutContext(Qt::WindowShortcut);
-        connect(calculator.m_save_action, &QAction::triggered, this,
-                &document_class::save_page_dialog);
-        addAction(calculator.m_save_action);
-        calculator.m_print_action = new QAction(this);
-        calculator.m_print_action->setObjectName(QStringLiteral("print"));
-        calculator.m_print_action->setShortcut(window_print_key);
-        calculator.m_print_action->setShortcutVisibleInContextMenu(false);
-        calculator.m_print_action->setShortcutContext(Qt::WindowShortcut);
-        connect(calculator.m_print_action, &QAction::triggered, this,
-                &document_class::print_page_dialog);
-        addAction(calculator.m_print_action);
+        const auto action = [this](const char* name, const auto& key,
+                                   void (document_class::*run)()) {
+            auto* a = new QAction(this);
+            a->setObjectName(QLatin1String(name));
+            a->setShortcut(key);
+            a->setShortcutVisibleInContextMenu(false);
+            a->setShortcutContext(Qt::WindowShortcut);
+            connect(a, &QAction::triggered, this, run);
+            addAction(a);
+            return a;
+        };
+        calculator.m_save_action =
+            action("save_as", window_save_key, &document_class::save_page_dialog);
+        calculator.m_print_action =
+            action("print", window_print_key, &document_class::print_page_dialog);
         setContextMenuPolicy(Qt::ActionsContextMenu);
     }
     const bool any = !page_markup().isEmpty();

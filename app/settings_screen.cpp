@@ -416,24 +416,21 @@ void document_class::init_app2() {
     }
 
     // Lists and triangles.
-    connect(settings_screen.btn_language, &drop_list::opened, this,
-            [this] { btn_languageActivate(); });
-    connect(settings_screen.btn_language, &drop_list::closed, this,
-            [this] { btn_languageDeactivate(); });
-    connect(settings_screen.btn_language, &drop_list::changed, this,
-            [this] { btn_languageClick(); });
-    connect(settings_screen.btn_DecimalPlaces, &drop_list::opened, this,
-            [this] { btn_DPActivate(); });
-    connect(settings_screen.btn_DecimalPlaces, &drop_list::closed, this,
-            [this] { btn_DPDeactivate(); });
-    connect(settings_screen.btn_DecimalPlaces, &drop_list::changed, this,
-            [this] { btn_DPClick(); });
-    connect(settings_screen.btn_RoundFraction, &drop_list::opened, this,
-            [this] { btn_RFActivate(); });
-    connect(settings_screen.btn_RoundFraction, &drop_list::closed, this,
-            [this] { btn_RFDeactivate(); });
-    connect(settings_screen.btn_RoundFraction, &drop_list::changed, this,
-            [this] { btn_RFClick(); });
+    using handler = void (document_class::*)();
+    const struct {
+        drop_list* list;
+        handler opened, closed, changed;
+    } lists[] = {{settings_screen.btn_language, &document_class::btn_languageActivate,
+                  &document_class::btn_languageDeactivate, &document_class::btn_languageClick},
+                 {settings_screen.btn_DecimalPlaces, &document_class::btn_DPActivate,
+                  &document_class::btn_DPDeactivate, &document_class::btn_DPClick},
+                 {settings_screen.btn_RoundFraction, &document_class::btn_RFActivate,
+                  &document_class::btn_RFDeactivate, &document_class::btn_RFClick}};
+    for (const auto& l : lists) {
+        connect(l.list, &drop_list::opened, this, [this, f = l.opened] { (this->*f)(); });
+        connect(l.list, &drop_list::closed, this, [this, f = l.closed] { (this->*f)(); });
+        connect(l.list, &drop_list::changed, this, [this, f = l.changed] { (this->*f)(); });
+    }
     connect(settings_screen.m_Triangle21, &shape::tapped, this, [this] {
         if (settings_screen.btn_language) settings_screen.btn_language->open();
     });
