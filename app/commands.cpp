@@ -272,17 +272,8 @@ void document_class::calculate() {
 
     switch (r.outcome) {
     case solve_outcome::solved: {
-        history_entry e;
-        e.fractions_number = in.rows;
-        e.m_result = r.result;
-        e.m_DP_max = settings.mg_DP_max;
-        for (int k = 0; k < in.rows; ++k) {
-            QVector<QString> row;
-            for (int f = 0; f < mg_num; ++f) row.push_back(QString::fromStdString(in.fields[k][f]));
-            e.ma_fields.push_back(row);
-        }
-        for (int k = 0; k < in.rows - 1; ++k) e.ma_operators.push_back(in.operators[k]);
-        append_history(QString::fromStdString(r.history_line), e);
+        append_history(QString::fromStdString(r.history_line),
+                       history_entry_of(in, r.result, settings.mg_DP_max));
         show_results(results.mg_result, result_mode::solution);
         break;
     }

@@ -13,6 +13,21 @@ const QString& rotate_request_text() {
     return text;
 }
 
+history_entry history_entry_of(const solve_input& in, const fraction& result, int places) {
+    history_entry e;
+    e.fractions_number = in.rows;
+    e.m_result = result;
+    e.m_DP_max = places;
+    for (int k = 0; k < in.rows; ++k) {
+        QVector<QString> row;
+        for (const std::string& f : in.fields[std::size_t(k)])
+            row.push_back(QString::fromStdString(f));
+        e.ma_fields.push_back(row);
+    }
+    for (int k = 0; k + 1 < in.rows; ++k) e.ma_operators.push_back(in.operators[std::size_t(k)]);
+    return e;
+}
+
 namespace {
 
 const QString kSeparator = QStringLiteral("<br><br>");

@@ -5,6 +5,8 @@
 
 namespace quotivo {
 
+struct solve_input;
+
 // The page shown when a recalled entry has more operands than portrait can show.
 const QString& rotate_request_text();
 
@@ -16,5 +18,8 @@ struct history_entry {
     fraction m_result;                    // reduced result (history entries)
     int m_DP_max = 3;                     // decimal places it was solved with (history entries)
 };
+
+// The entry that keeps `in`'s operands and operators, solved to `result` with `places`.
+history_entry history_entry_of(const solve_input& in, const fraction& result, int places);
 
 }  // namespace quotivo

@@ -102,18 +102,7 @@ void document_class::load_history() {
                            "entry " + std::to_string(i + 1) + " does not solve to its result");
             return;
         }
-        history_entry e;
-        e.fractions_number = s.rows;
-        e.m_result = res.result;
-        e.m_DP_max = s.places;
-        for (int k = 0; k < s.rows; ++k) {
-            QVector<QString> row;
-            for (const std::string& f : s.fields[std::size_t(k)])
-                row.push_back(QString::fromStdString(f));
-            e.ma_fields.push_back(row);
-        }
-        for (int k = 0; k + 1 < s.rows; ++k) e.ma_operators.push_back(s.operators[std::size_t(k)]);
-        entries.push_back(e);
+        entries.push_back(history_entry_of(in, res.result, s.places));
         const QString line = QString::fromStdString(res.history_line);
         page = page.isEmpty() ? line : line + QStringLiteral("<br><br>") + page;
     }

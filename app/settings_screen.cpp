@@ -361,11 +361,15 @@ void document_class::init_app2() {
             [this] { mb_app_versionClick(); });
 
     // Terms of use, OK, help, other apps.
-    const scene_record& tr = g[row_terms];
-    framed_button(settings_screen.btn_terms, QStringLiteral("btn_terms"), tr.rect(),
-                  text(msg::terms), type_of(tr.font, th.textcolor2), about);
-    connect(settings_screen.btn_terms, &QAbstractButton::clicked, this,
-            [this] { btn_termsClick(); });
+    // A framed button of the about screen on its row, doing `click` when pressed.
+    auto about_button = [&](QPointer<skinned_button>& b, const QString& name, int r, int caption,
+                            void (document_class::*click)()) {
+        const scene_record& rec = g[r];
+        framed_button(b, name, rec.rect(), text(caption), type_of(rec.font, th.textcolor2), about);
+        connect(b, &QAbstractButton::clicked, this, [this, click] { (this->*click)(); });
+    };
+    about_button(settings_screen.btn_terms, QStringLiteral("btn_terms"), row_terms, msg::terms,
+                 &document_class::btn_termsClick);
     {
         QPointer<skinned_button> b = settings_screen.btn_terms;
         connect(settings_screen.btn_terms, &skinned_button::touch_end, this, [b] {
@@ -380,17 +384,10 @@ void document_class::init_app2() {
                   QStringLiteral("OK"), type_of(okr.font, th.textcolor2), true);
     connect(settings_screen.btn_ok, &QAbstractButton::clicked, this, [this] { btn_okClick(); });
 
-    const scene_record& hr = g[row_help];
-    framed_button(settings_screen.m_HelpBtn, QStringLiteral("m_HelpBtn"), hr.rect(),
-                  text(msg::help), type_of(hr.font, th.textcolor2), about);
-    connect(settings_screen.m_HelpBtn, &QAbstractButton::clicked, this,
-            [this] { m_HelpBtnClick(); });
-
-    const scene_record& orr = g[row_other];
-    framed_button(settings_screen.m_OtherBtn, QStringLiteral("m_OtherBtn"), orr.rect(),
-                  text(msg::other_apps), type_of(orr.font, th.textcolor2), about);
-    connect(settings_screen.m_OtherBtn, &QAbstractButton::clicked, this,
-            [this] { m_OtherBtnClick(); });
+    about_button(settings_screen.m_HelpBtn, QStringLiteral("m_HelpBtn"), row_help, msg::help,
+                 &document_class::m_HelpBtnClick);
+    about_button(settings_screen.m_OtherBtn, QStringLiteral("m_OtherBtn"), row_other,
+                 msg::other_apps, &document_class::m_OtherBtnClick);
 
     // Colour buttons, spread with equal gaps; they act as soon as a touch begins.
     settings_screen.ma_btn_colors.clear();

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "app/document_class.hpp"
+#include "manual_rounds.hpp"
 #include "platform/application.hpp"
 #include "platform/system_services.hpp"
 #include "platform/text_format.hpp"
@@ -81,6 +82,18 @@ void resize_unserved(document_class& d, int w, int h) {
 // One resize request served as the resize event serves it, less its paint and closing pause.
 void serve(document_class& d) { d.serve_request(0, false); }
 
+// Turns the window to the other orientation and serves the resize: the seconds the serving,
+// its deferred deletions and (if asked) a paint take.
+double turn(document_class& d, bool& portrait, bool paint) {
+    portrait = !portrait;
+    resize_unserved(d, portrait ? 768 : 1024, portrait ? 1024 : 768);
+    const auto t0 = clock_type::now();
+    serve(d);
+    flush_deletes();
+    if (paint) d.repaint();
+    return seconds_since(t0);
+}
+
 void BM_start_to_first_screen(benchmark::State& state) {
     const bool device_wait = state.range(0) != 0;
     for (auto _ : state) {
@@ -102,9 +115,7 @@ BENCHMARK(BM_start_to_first_screen)
     ->Arg(1)
     ->Arg(0)
     ->ArgNames({"device_wait"})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
+    ->Apply(bench_support::manual_rounds<20>);
 
 // Keypad in front: the rebuild creates every widget; the HTML view object is made but
 // its web view only when it is attached.
@@ -113,13 +124,7 @@ void BM_rotation_rebuild(benchmark::State& state) {
     auto d = started(1024, 768);
     bool portrait = false;
     for (auto _ : state) {
-        portrait = !portrait;
-        resize_unserved(*d, portrait ? 768 : 1024, portrait ? 1024 : 768);
-        const auto t0 = clock_type::now();
-        serve(*d);
-        flush_deletes();
-        if (paint) d->repaint();
-        state.SetIterationTime(seconds_since(t0));
+        state.SetIterationTime(turn(*d, portrait, paint));
         settle();  // the event loop runs between two turns
     }
     state.counters["widgets"] = double(d->findChildren<QWidget*>().size());
@@ -128,9 +133,7 @@ BENCHMARK(BM_rotation_rebuild)
     ->Arg(0)
     ->Arg(1)
     ->ArgNames({"paint"})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(100);
+    ->Apply(bench_support::manual_rounds<100>);
 
 // Result view in front: the rebuild also disposes of the old web view and creates and
 // loads a new one. Memory is read before and after to show the old views are gone.
@@ -146,12 +149,7 @@ void BM_rotation_rebuild_with_result_view(benchmark::State& state) {
     long rss_before = 0;
     int n = 0;
     for (auto _ : state) {
-        portrait = !portrait;
-        resize_unserved(*d, portrait ? 768 : 1024, portrait ? 1024 : 768);
-        const auto t0 = clock_type::now();
-        serve(*d);
-        flush_deletes();
-        state.SetIterationTime(seconds_since(t0));
+        state.SetIterationTime(turn(*d, portrait, false));
         // Let the page load before the next turn, as a person would.
         wait_for_page(d->state().calculator.result_webview, 5000);
         settle();
@@ -162,10 +160,7 @@ void BM_rotation_rebuild_with_result_view(benchmark::State& state) {
     state.counters["web_views"] =
         double(d->findChildren<QWidget*>(QStringLiteral("result_webview")).size());
 }
-BENCHMARK(BM_rotation_rebuild_with_result_view)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(60);
+BENCHMARK(BM_rotation_rebuild_with_result_view)->Apply(bench_support::manual_rounds<60>);
 
 // The HTML view's own share: a new view attached and handed the page.
 void BM_html_view_creation(benchmark::State& state) {
@@ -185,7 +180,7 @@ void BM_html_view_creation(benchmark::State& state) {
         settle();
     }
 }
-BENCHMARK(BM_html_view_creation)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_html_view_creation)->Apply(bench_support::manual_rounds<30>);
 
 // Operand-count change: the row taken down and built again, with its refresh.
 void BM_operand_count_change(benchmark::State& state) {
@@ -200,7 +195,7 @@ void BM_operand_count_change(benchmark::State& state) {
         settle();
     }
 }
-BENCHMARK(BM_operand_count_change)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_operand_count_change)->Apply(bench_support::manual_rounds<200>);
 
 // Where the count change spends its time: taking the six-operand row down, building it again.
 void BM_operand_row_parts(benchmark::State& state) {
@@ -222,7 +217,7 @@ void BM_operand_row_parts(benchmark::State& state) {
     state.counters["clear_ms"] = 1000.0 * clear_s / double(state.iterations());
     state.counters["build_ms"] = 1000.0 * build_s / double(state.iterations());
 }
-BENCHMARK(BM_operand_row_parts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_operand_row_parts)->Apply(bench_support::manual_rounds<100>);
 
 }  // namespace
 

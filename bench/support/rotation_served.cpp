@@ -8,6 +8,7 @@
 #include <chrono>
 
 #include "app_start.hpp"
+#include "manual_rounds.hpp"
 #include "platform/system_services.hpp"
 
 namespace {
@@ -72,9 +73,7 @@ BENCHMARK(BM_rotation_served)
     ->Arg(0)
     ->Arg(1)
     ->ArgNames({"solution"})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(40);
+    ->Apply(bench_support::manual_rounds<40>);
 
 }  // namespace
 

@@ -7,13 +7,7 @@
 #include <QString>
 #include <memory>
 #include <vector>
-
-class QPainter;
-
-namespace litehtml {
-class context;
-class document;
-}  // namespace litehtml
+#include "platform/lite_html/litehtml_fwd.hpp"
 
 namespace quotivo::platform::lite_html {
 

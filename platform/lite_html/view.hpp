@@ -8,13 +8,7 @@
 #include <QSize>
 #include <QString>
 #include <memory>
-
-class QPainter;
-
-namespace litehtml {
-class context;
-class document;
-}  // namespace litehtml
+#include "platform/lite_html/litehtml_fwd.hpp"
 
 namespace quotivo::platform::lite_html {
 

@@ -20,6 +20,7 @@
 #include "core/email.hpp"
 #include "core/page.hpp"
 #include "core/solver.hpp"
+#include "driven_app.hpp"
 #include "driver.hpp"
 #include "platform/system_services.hpp"
 #include "settings/engine_settings.hpp"
@@ -34,29 +35,12 @@ using quotivo::document_class;
 
 const QString kRotate = QStringLiteral("&#8635; - Please rotate your device to landscape mode");
 
-struct session {
-    quotivo::drive::driver drv;
-
-    session() : drv(make_options()) {}
-    static quotivo::drive::options make_options() {
-        quotivo::drive::options o;
-        o.width = 1024;
-        o.height = 768;
-        return o;
-    }
-    void run(const QStringList& lines) {
-        for (const auto& line : lines) {
-            QString out, err;
-            ASSERT_TRUE(drv.step(line, &out, &err))
-                << line.toStdString() << ": " << err.toStdString();
-        }
-    }
+struct session : quotivo::test::driven_app {
     QString step_output(const QString& line) {
         QString out, err;
         EXPECT_TRUE(drv.step(line, &out, &err)) << line.toStdString() << ": " << err.toStdString();
         return out;
     }
-    document_class& doc() { return *drv.doc(); }
 };
 
 std::string page_of(const document_class& d, const QString& text) {

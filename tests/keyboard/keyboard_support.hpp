@@ -12,32 +12,17 @@
 #include <string>
 
 #include "app/document_class.hpp"
-#include "driver.hpp"
+#include "driven_app.hpp"
 
 namespace keyboard_test {
 
 using quotivo::document_class;
 
-struct running_app {
-    quotivo::drive::driver drv;
-
+// Started at once, in English unless told otherwise.
+struct running_app : quotivo::test::driven_app {
     explicit running_app(int width = 1024, int height = 768, const char* lang = "en_US")
-        : drv(options(width, height, lang)) {
+        : driven_app(width, height, lang) {
         run({"dump"});  // starts the app
-    }
-    static quotivo::drive::options options(int width, int height, const char* lang) {
-        quotivo::drive::options o;
-        o.width = width;
-        o.height = height;
-        o.lang = QString::fromLatin1(lang);
-        return o;
-    }
-    void run(const QStringList& lines) {
-        for (const QString& line : lines) {
-            QString out, err;
-            ASSERT_TRUE(drv.step(line, &out, &err))
-                << line.toStdString() << ": " << err.toStdString();
-        }
     }
     // Keys as written in the help: one key or key combination per word.
     void keys(const QString& script) {
@@ -45,7 +30,6 @@ struct running_app {
              script.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
             run({QStringLiteral("press ") + k});
     }
-    document_class& doc() { return *drv.doc(); }
 };
 
 // A case's description as a test name: its words run together.

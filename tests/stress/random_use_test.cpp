@@ -128,6 +128,18 @@ private:
                   places = st.settings.mg_DP_max, rounding = st.settings.mg_RF_max;
         const screen_kind screen_before = st.display.m_screen;
         enum { other, rotation, deactivation, activation, restart } kind = other;
+        // Turning the window and going to the background, on either screen.
+        const auto rotate = [&] {
+            const QSize s = other_orientation();
+            const QString step = QStringLiteral("size %1 %2").arg(s.width()).arg(s.height());
+            carry_out({step}, step);
+            kind = rotation;
+        };
+        const auto deactivate = [&] {
+            carry_out({"deactivate"}, "deactivate");
+            active_ = false;
+            kind = deactivation;
+        };
 
         if (!active_) {
             // In the background only the window can change; then the app comes back.
@@ -179,14 +191,9 @@ private:
                                                           "m_Triangle31", "m_Triangle41"});
                 carry_out({s}, s);
             } else if (r < 58) {
-                const QSize s = other_orientation();
-                const QString step = QStringLiteral("size %1 %2").arg(s.width()).arg(s.height());
-                carry_out({step}, step);
-                kind = rotation;
+                rotate();
             } else if (r < 62) {
-                carry_out({"deactivate"}, "deactivate");
-                active_ = false;
-                kind = deactivation;
+                deactivate();
             } else if (r < 64) {
                 const QString s = "tap " + blind_names[pick(int(blind_names.size()))];
                 carry_out({s}, s + " (blind)");
@@ -240,16 +247,11 @@ private:
                                                "btn_clearhistory", "show_hide", "email"});
                 carry_out({s}, s);
             } else if (r < 880) {
-                const QSize s = other_orientation();
-                const QString step = QStringLiteral("size %1 %2").arg(s.width()).arg(s.height());
-                carry_out({step}, step);
-                kind = rotation;
+                rotate();
             } else if (r < 910) {
                 carry_out({"tap btn_info"}, "tap btn_info");
             } else if (r < 950) {
-                carry_out({"deactivate"}, "deactivate");
-                active_ = false;
-                kind = deactivation;
+                deactivate();
             } else if (r < 953) {
                 carry_out({"exit", "restart"}, "exit, restart");
                 kind = restart;

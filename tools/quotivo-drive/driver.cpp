@@ -18,6 +18,7 @@
 #include <QTextDocument>
 #include <QWindow>
 #include <cmath>
+#include <functional>
 
 #include "app/document_class.hpp"
 #include "core/solver.hpp"
@@ -68,9 +69,11 @@ QString align_name(Qt::Alignment a) {
     return QStringLiteral("center");
 }
 
-QJsonArray texts(const QVector<QString>& v) {
+// Each of `items` as an entry of a JSON array, made by `as` (the item itself unless told).
+template <class Items, class As = std::identity>
+QJsonArray array_of(const Items& items, As as = {}) {
     QJsonArray a;
-    for (const QString& s : v) a.append(s);
+    for (const auto& i : items) a.append(as(i));
     return a;
 }
 
@@ -85,26 +88,20 @@ QJsonObject fraction_json(const fraction& f) {
 }
 
 QJsonObject history_json(const history_entry& h) {
-    QJsonArray fields;
-    for (const auto& op : h.ma_fields) fields.append(texts(op));
-    QJsonArray ops;
-    for (int i : h.ma_operators) ops.append(i);
-    return QJsonObject{{"fractions_number", h.fractions_number},
-                       {"ma_fields", fields},
-                       {"ma_operators", ops},
-                       {"m_result", fraction_json(h.m_result)}};
+    return QJsonObject{
+        {"fractions_number", h.fractions_number},
+        {"ma_fields", array_of(h.ma_fields, [](const auto& op) { return array_of(op); })},
+        {"ma_operators", array_of(h.ma_operators)},
+        {"m_result", fraction_json(h.m_result)}};
 }
 
 template <std::size_t N>
 QJsonArray scene_json(const std::array<std::array<scene_record, N>, 2>& t) {
-    QJsonArray both;
-    for (const auto& o : t) {
-        QJsonArray rows;
-        for (const scene_record& r : o)
-            rows.append(QJsonArray{r.x, r.y, r.width, r.height, r.font});
-        both.append(rows);
-    }
-    return both;
+    return array_of(t, [](const auto& o) {
+        return array_of(o, [](const scene_record& r) {
+            return QJsonArray{r.x, r.y, r.width, r.height, r.font};
+        });
+    });
 }
 
 QString screen_name(screen_kind k) {
@@ -129,9 +126,7 @@ QJsonObject state_json(const document_state& d) {
     s["mg_y"] = d.display.mg_y;
     s["mg_done"] = d.display.mg_done;
     s["mg_resizing"] = d.display.mg_resizing;
-    QJsonArray stack;
-    for (double t : d.display.mga_stack) stack.append(t);
-    s["mga_stack"] = stack;
+    s["mga_stack"] = array_of(d.display.mga_stack);
     s["m_start_time"] = d.display.m_start_time;
     s["m_returned"] = d.display.m_returned;
     s["mg_need_rotate"] = d.display.mg_need_rotate;
@@ -146,13 +141,9 @@ QJsonObject state_json(const document_state& d) {
     s["mg_fractions_max2"] = d.operands.mg_fractions_max2;
     s["m_fractions_max"] = d.operands.m_fractions_max;
     s["mg_num"] = quotivo::mg_num;
-    QJsonArray coeff;
-    for (const auto& op : d.operands.ma_mg_Coefficients)
-        coeff.append(QJsonArray{op[0], op[1], op[2]});
-    s["ma_mg_Coefficients"] = coeff;
-    QJsonArray ops;
-    for (int i : d.operands.mg_selected_operator) ops.append(i);
-    s["mg_selected_operator"] = ops;
+    s["ma_mg_Coefficients"] =
+        array_of(d.operands.ma_mg_Coefficients, [](const auto& op) { return array_of(op); });
+    s["mg_selected_operator"] = array_of(d.operands.mg_selected_operator);
     s["mg_selected_index1"] = d.operands.mg_selected_index1;
     s["mg_selected_index2"] = d.operands.mg_selected_index2;
     s["mg_maxChars"] = d.operands.mg_maxChars;
@@ -164,24 +155,17 @@ QJsonObject state_json(const document_state& d) {
     s["m_col"] = d.screen_layout.m_col;
     s["mg_btn0_height"] = d.screen_layout.mg_btn0_height;
     s["mgl_style1_size"] = d.screen_layout.mgl_style1_size;
-    QJsonArray keys;
-    for (const auto& o : d.screen_layout.mg_buttons_data) {
-        QJsonArray rows;
-        for (const key_record& k : o)
-            rows.append(QJsonObject{{"label", k.label},
-                                    {"data", k.data},
-                                    {"type", k.type},
-                                    {"enable", k.enable},
-                                    {"width", k.width},
-                                    {"height", k.height},
-                                    {"style", k.style}});
-        keys.append(rows);
-    }
-    s["mg_buttons_data"] = keys;
-    QJsonArray pads;
-    for (const buttons_number& b : d.screen_layout.mga_buttons_number)
-        pads.append(QJsonObject{{"r_n", b.r_n}, {"c_n", b.c_n}});
-    s["mga_buttons_number"] = pads;
+    s["mg_buttons_data"] = array_of(d.screen_layout.mg_buttons_data, [](const auto& o) {
+        return array_of(o, [](const key_record& k) {
+            return QJsonObject{{"label", k.label},   {"data", k.data},   {"type", k.type},
+                               {"enable", k.enable}, {"width", k.width}, {"height", k.height},
+                               {"style", k.style}};
+        });
+    });
+    s["mga_buttons_number"] =
+        array_of(d.screen_layout.mga_buttons_number, [](const buttons_number& b) {
+            return QJsonObject{{"r_n", b.r_n}, {"c_n", b.c_n}};
+        });
     s["mga_scene1"] = scene_json(d.screen_layout.mga_scene1);
     s["mga_scene2"] = scene_json(d.screen_layout.mga_scene2);
     s["mgla_scene1"] = scene_json(d.screen_layout.mgla_scene1);
@@ -192,9 +176,7 @@ QJsonObject state_json(const document_state& d) {
     s["mg_is_solved"] = d.results.mg_is_solved;
     s["mg_history"] = d.results.mg_history;
     s["mg_ishistory"] = d.results.mg_ishistory;
-    QJsonArray hist;
-    for (const history_entry& h : d.results.ma_mg_history) hist.append(history_json(h));
-    s["ma_mg_history"] = hist;
+    s["ma_mg_history"] = array_of(d.results.ma_mg_history, history_json);
     s["mg_history_max"] = d.results.mg_history_max;
     s["mg_history_count"] = d.results.mg_history_count;
     s["mg_h_postion"] = d.results.mg_h_postion;

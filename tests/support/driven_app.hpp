@@ -1,0 +1,36 @@
+#pragma once
+// The real application run by the screen driver in a window of a given size; every step of a
+// script must be carried out, or the test fails there and says which step and why.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+
+#include "app/document_class.hpp"
+#include "driver.hpp"
+
+namespace quotivo::test {
+
+struct driven_app {
+    quotivo::drive::driver drv;
+
+    explicit driven_app(int width = 1024, int height = 768, const char* lang = "en_US")
+        : drv(options(width, height, lang)) {}
+    static quotivo::drive::options options(int width, int height, const char* lang) {
+        quotivo::drive::options o;
+        o.width = width;
+        o.height = height;
+        o.lang = QString::fromLatin1(lang);
+        return o;
+    }
+    void run(const QStringList& lines) {
+        for (const QString& line : lines) {
+            QString out, err;
+            ASSERT_TRUE(drv.step(line, &out, &err))
+                << line.toStdString() << ": " << err.toStdString();
+        }
+    }
+    quotivo::document_class& doc() { return *drv.doc(); }
+};
+
+}  // namespace quotivo::test
