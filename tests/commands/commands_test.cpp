@@ -32,6 +32,7 @@
 namespace {
 
 using quotivo::document_class;
+using quotivo::test::PrintTo;
 
 const QString kRotate = QStringLiteral("&#8635; - Please rotate your device to landscape mode");
 
@@ -387,8 +388,6 @@ const std::vector<script_case> kScripts = {
      {{"count", "4/4"}, {"fields", "-1,4,5|,3,4|,1,2|,,"}, {"selected", "0,0"}}},
 };
 
-void PrintTo(const script_case& c, std::ostream* os) { *os << c.name; }
-
 class scripts : public ::testing::TestWithParam<script_case> {};
 
 TEST_P(scripts, leave_the_expected_state) {
@@ -396,8 +395,7 @@ TEST_P(scripts, leave_the_expected_state) {
     session s;
     s.run(c.steps);
     if (::testing::Test::HasFatalFailure()) return;
-    for (const auto& [key, want] : c.expect)
-        EXPECT_EQ(probe(s.doc(), key), want) << "state " << key;
+    quotivo::test::expect_state(probe, s.doc(), c.expect, c.name);
     check_invariants(s.doc());
 }
 

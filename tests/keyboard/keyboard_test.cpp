@@ -20,6 +20,8 @@
 namespace keyboard_test {
 namespace {
 
+using quotivo::test::PrintTo;
+
 // The start-up row is -1 4/5 + 3/4 - 1/2 with the whole part of operand 1 selected.
 struct typing_case {
     const char* name;
@@ -28,8 +30,6 @@ struct typing_case {
     std::map<std::string, std::string> expect;
 };
 
-void PrintTo(const typing_case& c, std::ostream* os) { *os << c.name; }
-
 class Typing : public ::testing::TestWithParam<typing_case> {};
 
 TEST_P(Typing, LeavesTheCalculatorAsExpected) {
@@ -37,8 +37,7 @@ TEST_P(Typing, LeavesTheCalculatorAsExpected) {
     running_app app;
     app.run(c.setup);
     app.keys(QString::fromUtf8(c.keys));
-    for (const auto& [what, value] : c.expect)
-        EXPECT_EQ(probe(app.doc(), what), value) << c.name << ": " << what;
+    quotivo::test::expect_state(probe, app.doc(), c.expect, c.name);
 }
 
 const typing_case kTyping[] = {
@@ -124,8 +123,6 @@ struct same_as_touch {
     QStringList taps;
 };
 
-void PrintTo(const same_as_touch& c, std::ostream* os) { *os << c.name; }
-
 class SameAsTouch : public ::testing::TestWithParam<same_as_touch> {};
 
 const char* const kCompared[] = {"fields",  "ops",       "selected", "count", "solved",
@@ -186,8 +183,7 @@ TEST_P(FromAnyState, TheReadmeExampleSolvesOneAndAHalfPlusThreeQuarters) {
     app.run(c.setup);
     const std::string before = probe(app.doc(), "entries");
     app.keys(QStringLiteral("Escape 1 Space 1 / 2 + 3 / 4 Enter"));
-    for (const auto& [what, value] : c.expect)
-        EXPECT_EQ(probe(app.doc(), what), value) << c.name << ": " << what;
+    quotivo::test::expect_state(probe, app.doc(), c.expect, c.name);
     EXPECT_EQ(probe(app.doc(), "solved"), "1") << c.name;
     EXPECT_EQ(probe(app.doc(), "keypad"), "0") << c.name;
     EXPECT_EQ(std::stoi(probe(app.doc(), "entries")), std::stoi(before) + 1) << c.name;
@@ -230,8 +226,6 @@ struct paste_case {
     const char* reason;                         // refused: what the notice names
 };
 
-void PrintTo(const paste_case& c, std::ostream* os) { *os << c.name; }
-
 class Pasting : public ::testing::TestWithParam<paste_case> {};
 
 const char* const kRow[] = {"fields", "ops",     "count", "selected", "solved",
@@ -259,8 +253,7 @@ TEST_P(Pasting, FillsTheWholeRowOrNothing) {
         EXPECT_TRUE(notice == nullptr || !notice->isVisible())
             << c.name << ": " << notice->text().toStdString();
     }
-    for (const auto& [what, value] : c.expect)
-        EXPECT_EQ(probe(app.doc(), what), value) << c.name << ": " << what;
+    quotivo::test::expect_state(probe, app.doc(), c.expect, c.name);
 }
 
 const paste_case kPasting[] = {
@@ -466,8 +459,6 @@ struct copy_case {
     const char* keys;
     bool shown;  // a page is in the result view, so there is something to copy
 };
-
-void PrintTo(const copy_case& c, std::ostream* os) { *os << c.name; }
 
 class Copying : public ::testing::TestWithParam<copy_case> {};
 

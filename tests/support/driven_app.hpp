@@ -6,6 +6,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
+#include <ostream>
+#include <string>
+#include <string_view>
+
 #include "app/document_class.hpp"
 #include "driver.hpp"
 
@@ -32,5 +37,19 @@ struct driven_app {
     }
     quotivo::document_class& doc() { return *drv.doc(); }
 };
+
+// A table's case named in gtest's messages (GetParam() = ...) by its `name`; a test file
+// that wants it says `using quotivo::test::PrintTo;` beside its cases.
+template <class Case>
+requires requires(const Case& c) { std::string_view(c.name); }
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+// Each part of the state a case expects, as `probe` reads it (a few words a part); a
+// failure names the case and the part.
+template <class Probe>
+void expect_state(Probe probe, const quotivo::document_class& d,
+                  const std::map<std::string, std::string>& expect, const std::string& name) {
+    for (const auto& [part, want] : expect) EXPECT_EQ(probe(d, part), want) << name << ": " << part;
+}
 
 }  // namespace quotivo::test
