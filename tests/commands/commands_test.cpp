@@ -156,6 +156,8 @@ struct script_case {
 
 const QStringList kType7 = {
     "tap fraction_1_1", "key CE", "key 1", "key 2", "key 3", "key 4", "key 5", "key 6", "key 7"};
+// Seven nines typed: three such operands multiplied have more than 15 digits.
+const QStringList kNines(7, QStringLiteral("key 9"));
 
 const std::vector<script_case> kScripts = {
     {"start_up_example_solved",
@@ -198,33 +200,8 @@ const std::vector<script_case> kScripts = {
      {"key C", "key 3", "op 0 3", "tap fraction_1_0", "key 0", "key ="},
      {{"keypad", "1"}, {"notice", "ERROR: DIVISION BY ZERO \u2014 Incorrect value"}}},
     {"value_past_fifteen_digits_told_at_once",
-     {"key C",
-      "key 9",
-      "key 9",
-      "key 9",
-      "key 9",
-      "key 9",
-      "key 9",
-      "key 9",
-      "op 0 2",
-      "tap fraction_1_0",
-      "key 9",
-      "key 9",
-      "key 9",
-      "key 9",
-      "key 9",
-      "key 9",
-      "key 9",
-      "op 1 2",
-      "tap fraction_2_0",
-      "key 9",
-      "key 9",
-      "key 9",
-      "key 9",
-      "key 9",
-      "key 9",
-      "key 9",
-      "key ="},
+     QStringList{"key C"} + kNines + QStringList{"op 0 2", "tap fraction_1_0"} + kNines +
+         QStringList{"op 1 2", "tap fraction_2_0"} + kNines + QStringList{"key ="},
      {{"keypad", "1"}, {"notice", "Incorrect value"}, {"entries", "0"}}},
     {"a_notice_goes_at_the_next_press",
      {"tap fraction_0_2", "key CE", "key 0", "key =", "key 5"},
