@@ -3,7 +3,6 @@
 #include <litehtml.h>
 
 #include <QKeyEvent>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QScrollBar>
 #include <QScroller>
@@ -12,13 +11,13 @@
 
 #include "container.hpp"
 #include "page_text.hpp"
+#include "platform/edge_cue.hpp"
 
 namespace quotivo::platform::lite_html {
 
 namespace {
 
 constexpr int line_step = 40;  // device pixels per arrow key or wheel notch
-constexpr int cue_depth = 18;  // device pixels of the fade at an edge with more beyond it
 
 }  // namespace
 
@@ -126,51 +125,13 @@ void view::render_to(QPainter& p, const QRect& target) {
 }
 
 Qt::Edges view::more_beyond() const {
-    Qt::Edges e;
-    const QScrollBar* h = horizontalScrollBar();
-    const QScrollBar* v = verticalScrollBar();
-    if (h->value() > h->minimum()) e |= Qt::LeftEdge;
-    if (h->value() < h->maximum()) e |= Qt::RightEdge;
-    if (v->value() > v->minimum()) e |= Qt::TopEdge;
-    if (v->value() < v->maximum()) e |= Qt::BottomEdge;
-    return e;
-}
-
-// Without scroll bars nothing else says that a long solution goes on past the right edge:
-// the page fades out there, into its own background, where there is more.
-void view::paint_edge_cues(QPainter& p) {
-    const Qt::Edges edges = more_beyond();
-    if (!edges) return;
-    const QRect r = viewport()->rect();
-    const QColor solid = container_->canvas();
-    QColor clear = solid;
-    clear.setAlpha(0);
-    const int across = std::min(cue_depth, r.width() / 4),
-              down = std::min(cue_depth, r.height() / 4);
-    const auto fade = [&](const QRect& band, QPointF from, QPointF to) {
-        QLinearGradient g(from, to);
-        g.setColorAt(0, clear);
-        g.setColorAt(1, solid);
-        p.fillRect(band, g);
-    };
-    if (edges & Qt::RightEdge)
-        fade(QRect(r.right() - across + 1, r.top(), across, r.height()),
-             QPointF(r.right() - across + 1, 0), QPointF(r.right() + 1, 0));
-    if (edges & Qt::LeftEdge)
-        fade(QRect(r.left(), r.top(), across, r.height()), QPointF(r.left() + across, 0),
-             QPointF(r.left(), 0));
-    if (edges & Qt::BottomEdge)
-        fade(QRect(r.left(), r.bottom() - down + 1, r.width(), down),
-             QPointF(0, r.bottom() - down + 1), QPointF(0, r.bottom() + 1));
-    if (edges & Qt::TopEdge)
-        fade(QRect(r.left(), r.top(), r.width(), down), QPointF(0, r.top() + down),
-             QPointF(0, r.top()));
+    return platform::more_beyond(scroll_position(), content_size(), viewport()->size());
 }
 
 void view::paintEvent(QPaintEvent*) {
     QPainter p(viewport());
     render_to(p, viewport()->rect());
-    paint_edge_cues(p);
+    paint_edge_cues(p, viewport()->rect(), container_->canvas(), more_beyond());
 }
 
 void view::scrollContentsBy(int, int) {

@@ -49,7 +49,6 @@ protected:
 private:
     void layout();
     void update_ranges();
-    void paint_edge_cues(QPainter& p);
 
     std::unique_ptr<container> container_;
     std::unique_ptr<litehtml::context> context_;

@@ -2,10 +2,15 @@
 // engine's command-line flags are the QApplication's (platform/application.cpp): none is
 // written to the environment, which the programs the app starts would inherit.
 #include <QAction>
+#include <QChildEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QLoggingCategory>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
@@ -17,6 +22,7 @@
 #include <QWebEngineView>
 #include <QWidget>
 
+#include "platform/edge_cue.hpp"
 #include "platform/html_view_engine.hpp"
 
 namespace quotivo::platform {
@@ -107,6 +113,78 @@ void add_scroll_keys(QWebEngineView* v) {
     }
 }
 
+// The fade at each edge the page goes on past, as the light view paints it: a widget over
+// the view that takes no input, so the page and its markup stay as they are.
+class edge_cues : public QWidget {
+public:
+    explicit edge_cues(QWebEngineView* v) : QWidget(v), view_(v) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(v->rect());
+        QWebEnginePage* page = v->page();
+        connect(page, &QWebEnginePage::scrollPositionChanged, this, [this] { update(); });
+        connect(page, &QWebEnginePage::contentsSizeChanged, this, [this] { update(); });
+        connect(page, &QWebEnginePage::loadFinished, this, &edge_cues::read_canvas);
+        v->installEventFilter(this);
+        raise();
+    }
+
+    Qt::Edges edges() const {
+        const QWebEnginePage* page = view_->page();
+        return more_beyond(page->scrollPosition(), page->contentsSize(), QSizeF(view_->size()));
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == view_) {
+            if (e->type() == QEvent::Resize) setGeometry(view_->rect());
+            // The engine adds the widget it draws into when it needs one: stay above it.
+            else if (e->type() == QEvent::ChildAdded &&
+                     static_cast<QChildEvent*>(e)->child() != this)
+                QMetaObject::invokeMethod(this, &QWidget::raise, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        paint_edge_cues(p, rect(), canvas_, edges());
+    }
+
+private:
+    // The canvas's colour is the root's background, else the body's (the app's pages set it
+    // there); read beside the page's own world, which runs no scripts.
+    void read_canvas() {
+        static const QString script = QStringLiteral(
+            "(function() { var c = getComputedStyle(document.documentElement).backgroundColor;"
+            " if (c === 'rgba(0, 0, 0, 0)' && document.body)"
+            " c = getComputedStyle(document.body).backgroundColor; return c; })()");
+        view_->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                                     [self = QPointer(this)](const QVariant& c) {
+                                         if (self) self->set_canvas(c.toString());
+                                     });
+    }
+
+    // "rgb(r, g, b)" or "rgba(r, g, b, a)"; a clear one leaves the engine's white.
+    void set_canvas(const QString& css) {
+        static const QRegularExpression number(QStringLiteral("[0-9.]+"));
+        QList<double> n;
+        for (auto it = number.globalMatch(css); it.hasNext();)
+            n.append(it.next().captured().toDouble());
+        QColor c = Qt::white;
+        if (n.size() >= 3 && (n.size() < 4 || n[3] > 0))
+            c = QColor(int(n[0]), int(n[1]), int(n[2]));
+        if (c != canvas_) {
+            canvas_ = c;
+            update();
+        }
+    }
+
+    QWebEngineView* view_;
+    QColor canvas_ = Qt::white;
+};
+
 QWebEngineView* web(QWidget* v) { return qobject_cast<QWebEngineView*>(v); }
 const QWebEngineView* web(const QWidget* v) { return qobject_cast<const QWebEngineView*>(v); }
 
@@ -131,6 +209,7 @@ public:
         // The page is the view's child, so deleting the view takes the page with it.
         v->setPage(new QWebEnginePage(profile(), v));
         add_scroll_keys(v);
+        new edge_cues(v);
         return v;
     }
 
@@ -171,8 +250,8 @@ public:
     }
 
     QPoint scroll_position(const QWidget* view) const override {
-        const QWebEngineView* v = web(view);
-        return (v->page()->scrollPosition() * v->zoomFactor()).toPoint();
+        // Device pixels already, as the contents size (not CSS pixels to be zoomed).
+        return web(view)->page()->scrollPosition().toPoint();
     }
 
     bool needs_warm_up() const override { return true; }

@@ -14,6 +14,7 @@
 #include <QTcpServer>
 #include <QTest>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -417,6 +418,77 @@ TEST_P(html_view_test, pages_show_no_scrollbars_and_still_scroll) {
     QTest::keyClick(window.get(), Qt::Key_End);
     QTest::qWait(100);
     EXPECT_EQ(v.scroll_position(), kept);
+}
+
+// Without scroll bars, a page that goes on past an edge fades out there into its own
+// background (here not white), the cues following the scroll at every zoom; a page that fits
+// has none.
+TEST_P(html_view_test, a_fade_marks_each_edge_the_page_goes_on_past) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const QColor canvas(0xb4, 0xb4, 0xb4);
+    struct cue_case {
+        double zoom;
+        int width, height;  // of the black block, in CSS pixels
+        bool long_page;
+    } cases[] = {{1.0, 1200, 1000, true}, {2.0, 600, 400, true},   {1.0, 600, 400, false},
+                 {2.0, 300, 200, false},  {1.25, 480, 320, false}, {0.75, 1200, 800, true}};
+    for (const cue_case& c : cases) {
+        const std::string at = std::to_string(c.width) + " x " + std::to_string(c.height) +
+                               " at zoom " + std::to_string(c.zoom);
+        html_view v;
+        v.place(QRect(0, 0, 600, 400));
+        v.set_zoom(c.zoom);
+        QSignalSpy loaded(&v, &html_view::loaded);
+        v.load(QStringLiteral("<!DOCTYPE html><html><body style=\"margin: 0; background: "
+                              "#b4b4b4\"><div style=\"width: %1px; height: %2px; background: "
+                              "#000000\"></div></body></html>")
+                   .arg(c.width)
+                   .arg(c.height));
+        v.attach(window.get());
+        ASSERT_TRUE(wait_loaded(v, loaded)) << at;
+        const QSize content(int(std::lround(c.width * c.zoom)),
+                            int(std::lround(c.height * c.zoom)));
+        ASSERT_TRUE(eventually([&] { return v.content_size() == content; }))
+            << at << ": " << v.content_size().width() << " x " << v.content_size().height();
+        const QSize shown(600, 400);
+        // Whether each edge's middle shows the canvas (a cue) and the page 40 px in is black.
+        const auto cues_at = [&](Qt::Edges cued) {
+            const QImage img = v.widget()->grab().toImage();
+            if (img.size() != shown) return false;
+            const auto is = [&](QPoint p, bool cue) {
+                const QColor px = img.pixelColor(p);
+                // The last pixel of the fade is nearly the canvas, far from white.
+                return cue ? std::abs(px.red() - canvas.red()) <= 16 &&
+                                 std::abs(px.blue() - canvas.blue()) <= 16
+                           : qGray(px.rgb()) < 32;
+            };
+            const int w = shown.width(), h = shown.height();
+            return is({w - 1, h / 2}, bool(cued & Qt::RightEdge)) &&
+                   is({0, h / 2}, bool(cued & Qt::LeftEdge)) &&
+                   is({w / 2, h - 1}, bool(cued & Qt::BottomEdge)) &&
+                   is({w / 2, 0}, bool(cued & Qt::TopEdge)) && is({w - 41, h / 2}, false) &&
+                   is({40, h / 2}, false) && is({w / 2, h - 41}, false) && is({w / 2, 40}, false);
+        };
+        if (!c.long_page) {
+            EXPECT_TRUE(eventually([&] { return cues_at({}); }, 3000)) << at << ": no cue";
+            v.dispose();
+            continue;
+        }
+        EXPECT_TRUE(eventually([&] { return cues_at(Qt::RightEdge | Qt::BottomEdge); }))
+            << at << ": right and bottom at the start";
+        QTest::keyClick(window.get(), Qt::Key_End);
+        for (int i = 0; i < 20; ++i) QTest::keyClick(window.get(), Qt::Key_Right);
+        const QPoint end(content.width() - shown.width(), content.height() - shown.height());
+        EXPECT_TRUE(eventually([&] {
+            const QPoint p = v.scroll_position();
+            return std::abs(p.x() - end.x()) <= 1 && std::abs(p.y() - end.y()) <= 1;
+        })) << at
+            << ": scrolled to " << v.scroll_position().x() << ", " << v.scroll_position().y();
+        EXPECT_TRUE(eventually([&] { return cues_at(Qt::LeftEdge | Qt::TopEdge); }))
+            << at << ": left and top at the end";
+        v.dispose();
+    }
 }
 
 // Whatever the engine needs it is given on the command line: the environment, which every
