@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTextLayout>
 #include <algorithm>
@@ -118,18 +119,9 @@ QString widest_word(const QFont& font, const QString& text) {
     const QFontMetrics m(font);
     QString widest;
     int width = -1;
-    // Words between runs of ASCII white space (what "\\s" matches), without compiling a
-    // pattern at each of the many paints that ask.
-    const auto blank = [](QChar c) {
-        const char16_t u = c.unicode();
-        return u == u' ' || (u >= u'\t' && u <= u'\r');
-    };
-    for (qsizetype i = 0, n = text.size(); i < n;) {
-        while (i < n && blank(text[i])) ++i;
-        const qsizetype start = i;
-        while (i < n && !blank(text[i])) ++i;
-        if (i == start) break;
-        const QString w = text.mid(start, i - start);
+    // Compiled once: captions ask at each of their many paints.
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    for (const QString& w : text.split(blanks, Qt::SkipEmptyParts)) {
         const int a = m.horizontalAdvance(w);
         if (a > width) {
             width = a;

@@ -12,6 +12,7 @@ inline constexpr std::string_view help_path = "/en/support/";
 inline constexpr std::string_view company = "Quotivo Software s.r.o.";  // msg::rights, first line
 inline constexpr std::string_view signature_site = "quotivo.example";   // e-mail signature
 // (its tagline is said in the user's language: settings/interface_texts.hpp)
-inline constexpr std::string_view app_store_url = "https://quotivo.example/app";  // mg_app_url
+// The app store page; no element opens it yet.
+inline constexpr std::string_view app_store_url = "https://quotivo.example/app";
 
 }  // namespace quotivo::maker
