@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <QWindow>
 #include <cstdlib>
 #include <functional>
+#include <tuple>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -297,6 +299,70 @@ TEST(DesktopWindow, TurningTwiceGivesBackTheStartAndAgreesWithAPortraitStart) {
     }
     app_window portrait(orientation::portrait);
     EXPECT_EQ(portrait.doc->size(), upright) << "--portrait and a turn disagree";
+}
+
+// A turn builds the screen anew under a pointer that does not move: the control that comes
+// to lie under it shows the look the pointer gives when it arrives there, with the keypad
+// in front and with the solution in front.
+TEST(DesktopWindow, AfterATurnTheControlUnderAStillPointerLooksAsWhenThePointerCame) {
+    const auto look_of = [](const skinned_button& b) {
+        const skinned_button::look l = b.current_look();
+        return std::make_tuple(l.fill, l.opacity, l.border, l.border_width);
+    };
+    const auto rest_at = [](QPoint p, const std::function<bool()>& arrived) {
+        QCursor::setPos(p);
+        EXPECT_TRUE(QTest::qWaitFor(arrived, 5000)) << "the pointer did not get there";
+    };
+    for (const bool solution : {false, true}) {
+        SCOPED_TRACE(solution ? "solution in front" : "keypad in front");
+        app_window w;
+        if (solution) {
+            w.press(QStringLiteral("15"));  // "="
+            w.wait_for_page();
+        }
+        const QRect wide = w.doc->geometry();
+        quotivo::desktop::turn_window(*w.doc);
+        settle(*w.doc);
+        const auto away = [&w] {
+            const QRect frame = w.doc->frameGeometry(), screen = w.doc->screen()->geometry();
+            return frame.contains(screen.topLeft()) ? screen.bottomRight() : screen.topLeft();
+        };
+        // A button of the upright screen where the wide window stands too, with a look of
+        // its own under the pointer.
+        QString name;
+        QPoint spot;
+        for (auto* b : w.doc->findChildren<skinned_button*>()) {
+            const QPoint c = b->mapToGlobal(b->rect().center());
+            if (!b->isVisible() || !b->isEnabled() || b->objectName().isEmpty() ||
+                !wide.contains(c) || w.doc->childAt(w.doc->mapFromGlobal(c)) != b)
+                continue;
+            rest_at(c, [b] { return b->underMouse(); });
+            const auto over = look_of(*b);
+            rest_at(away(), [b] { return !b->underMouse(); });
+            if (over != look_of(*b)) {
+                name = b->objectName();
+                spot = c;
+                break;
+            }
+        }
+        ASSERT_FALSE(name.isEmpty()) << "no button where both windows stand";
+        quotivo::desktop::turn_window(*w.doc);
+        settle(*w.doc);
+        rest_at(spot, [&] { return w.doc->underMouse(); });
+
+        quotivo::desktop::turn_window(*w.doc);
+        settle(*w.doc);
+        skinned_button* b = visible_button(*w.doc, name);
+        ASSERT_NE(b, nullptr) << name.toStdString();
+        EXPECT_TRUE(b->underMouse()) << name.toStdString();
+        const auto turned = look_of(*b);
+
+        // Away from the window and back: the look a pointer gives by coming.
+        rest_at(away(), [&] { return !b->underMouse(); });
+        rest_at(spot, [&] { return b->underMouse(); });
+        const auto came = look_of(*b);
+        EXPECT_EQ(turned, came) << name.toStdString();
+    }
 }
 
 TEST(DesktopWindow, FitsTheScreenInEitherOrientation) {
