@@ -7,7 +7,6 @@
 
 #include "app/document_class.hpp"
 #include "core/fraction.hpp"
-#include "platform/hover_hold.hpp"
 #include "platform/system_services.hpp"
 
 namespace quotivo {
@@ -133,11 +132,7 @@ int document_class::processResize(double t) {
             operands.mg_fractions_num = operands.mg_fractions_l_num;
         }
         resize_elements();
-        {
-            // Built under a pointer that has not moved: Qt asks where it is once, not per control.
-            const platform::hover_hold hold(this);
-            init_app();
-        }
+        init_app();
         display.m_built_size = QSize(w, h);
     } else if (display.m_screen == screen_kind::settings && changed) {
         // Settings screen: built again at the new size.
@@ -145,10 +140,7 @@ int document_class::processResize(double t) {
         display.mg_screen_width = w;
         display.mg_screen_height = h;
         resize_elements2();
-        {
-            const platform::hover_hold hold(this);
-            init_app2();
-        }
+        init_app2();
         display.m_built_size = QSize(w, h);
     } else if (display.m_screen != screen_kind::none && !changed) {
         display.m_built_size = QSize(w, h);  // the shown screen already has this size

@@ -11,6 +11,7 @@
 #include "app/document_class.hpp"
 #include "core/fraction.hpp"
 #include "core/nearest.hpp"
+#include "platform/hover_hold.hpp"
 #include "platform/system_services.hpp"
 #include "settings/maker.hpp"
 #include "settings/messages.hpp"
@@ -115,6 +116,8 @@ void document_class::resize_elements2() {
 // ---- build ---------------------------------------------------------------------
 
 void document_class::init_app2() {
+    // Built under a pointer that does not move: Qt asks where it is once, not per control.
+    const platform::hover_hold hold(this);
     const int o = display.mg_orientation == 1 ? 1 : 0;
     const bool portrait = o == 0;
     const auto& g = screen_layout.mgla_scene2[o];

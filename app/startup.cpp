@@ -8,6 +8,7 @@
 #include "core/markup.hpp"
 #include "core/nearest.hpp"
 #include "core/solver.hpp"
+#include "platform/hover_hold.hpp"
 #include "platform/system_services.hpp"
 #include "platform/text_format.hpp"
 #include "settings/messages.hpp"
@@ -307,6 +308,8 @@ void document_class::enter_calculator_screen() {
 }
 
 void document_class::init_app() {
+    // Built under a pointer that does not move: Qt asks where it is once, not per control.
+    const platform::hover_hold hold(this);
     const int o = display.mg_orientation;
     const auto& e = screen_layout.mgla_scene1[o];
 

@@ -11,7 +11,8 @@ namespace quotivo::platform {
 // window (on X a blocking round trip each, tens per screen); held, that is asked once,
 // when the hold ends, and the control then under the pointer gets its enter as Qt would
 // have given it. With a button held, a list open, a modal window or a grab of someone
-// else's, Qt's own way is kept: nothing is held.
+// else's, Qt's own way is kept: nothing is held. Hold it only across work that runs no
+// event loop: a mouse event delivered meanwhile would go to the hidden grabber.
 class hover_hold {
 public:
     explicit hover_hold(QWidget* window);
