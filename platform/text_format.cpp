@@ -1,13 +1,20 @@
 #include "text_format.hpp"
 
 #include <QColor>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QRegularExpression>
+#include <QResource>
 #include <QStringList>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#if QUOTIVO_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
 
 // Resources of a static library are not pulled in by the linker on their own.
 static void init_font_resources() { Q_INIT_RESOURCE(fonts); }
@@ -160,18 +167,72 @@ QString sans() { return QStringLiteral("Liberation Sans"); }
 QString tahoma() { return QStringLiteral("DejaVu Sans"); }
 QString symbols() { return QStringLiteral("DejaVu Sans"); }
 
+bool same_bytes(const QString& path, QByteArrayView bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() != bytes.size()) return false;
+    if (bytes.isEmpty()) return true;
+    const uchar* mapped = file.map(0, bytes.size());
+    if (!mapped) return false;
+    const bool same = std::memcmp(mapped, bytes.data(), std::size_t(bytes.size())) == 0;
+    file.unmap(const_cast<uchar*>(mapped));
+    return same;
+}
+
+namespace {
+// The files fontconfig lists for these families: an installed face is already known to it,
+// where each face registered from the program is copied out of it and queried glyph by
+// glyph again at every start.
+QStringList installed_files(const QStringList& families) {
+    QStringList files;
+#if QUOTIVO_FONTCONFIG
+    FcObjectSet* wanted = FcObjectSetBuild(FC_FILE, nullptr);
+    for (const QString& family : families) {
+        const QByteArray name = family.toUtf8();
+        FcPattern* pattern = FcPatternCreate();
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
+        if (FcFontSet* set = FcFontList(nullptr, pattern, wanted)) {
+            for (int i = 0; i < set->nfont; ++i) {
+                FcChar8* file = nullptr;
+                if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch)
+                    files << QFile::decodeName(reinterpret_cast<const char*>(file));
+            }
+            FcFontSetDestroy(set);
+        }
+        FcPatternDestroy(pattern);
+    }
+    FcObjectSetDestroy(wanted);
+#else
+    Q_UNUSED(families);
+#endif
+    return files;
+}
+}  // namespace
+
 void register_embedded() {
     static bool done = false;
     if (done) return;
     done = true;
     init_font_resources();
-    const QStringList files = {
+    const QStringList embedded = {
         QStringLiteral(":/fonts/LiberationSans-Regular.ttf"),
         QStringLiteral(":/fonts/LiberationSans-Bold.ttf"),
         QStringLiteral(":/fonts/DejaVuSans.ttf"),
         QStringLiteral(":/fonts/DejaVuSans-Bold.ttf"),
     };
-    for (const QString& f : files) QFontDatabase::addApplicationFont(f);
+    // A face installed with exactly the embedded bytes draws the same: only the others
+    // are registered.
+    QList<QFileInfo> installed;
+    for (const QString& path : installed_files({sans(), symbols()})) installed << QFileInfo(path);
+    for (const QString& f : embedded) {
+        const QResource r(f);
+        const bool raw = r.isValid() && r.compressionAlgorithm() == QResource::NoCompression;
+        const QByteArrayView bytes = raw ? QByteArrayView(r.data(), r.size()) : QByteArrayView();
+        const auto same = [&](const QFileInfo& i) {
+            return i.size() == bytes.size() && same_bytes(i.filePath(), bytes);
+        };
+        if (raw && std::any_of(installed.begin(), installed.end(), same)) continue;
+        QFontDatabase::addApplicationFont(f);
+    }
 }
 
 }  // namespace fonts

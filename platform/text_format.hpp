@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArrayView>
 #include <QFont>
 #include <QPainter>
 #include <QSize>
@@ -64,6 +65,8 @@ QString sans();     // Helvetica's role
 QString tahoma();   // Tahoma's role
 QString symbols();  // glyph buttons
 void register_embedded();
+// Whether the file at path holds exactly these bytes.
+bool same_bytes(const QString& path, QByteArrayView bytes);
 }  // namespace fonts
 
 }  // namespace quotivo::platform

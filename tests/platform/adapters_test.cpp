@@ -4,6 +4,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
 #include <QPointingDevice>
@@ -96,6 +98,43 @@ TEST(fonts, embedded_families_are_the_ones_asked_for) {
     const QFontMetrics m(QFont(fonts::symbols()));
     for (const QChar c : QStringLiteral("◀▶▲↶✉☰✖"))
         EXPECT_TRUE(m.inFont(c)) << QString(c).toStdString();
+    // Both weights are real faces, installed or embedded, not emboldened by hand.
+    for (const QString& family : {fonts::sans(), fonts::symbols()}) {
+        QList<int> weights;
+        for (const QString& style : QFontDatabase::styles(family))
+            weights << QFontDatabase::weight(family, style);
+        EXPECT_TRUE(weights.contains(QFont::Normal)) << family.toStdString();
+        EXPECT_TRUE(weights.contains(QFont::Bold)) << family.toStdString();
+    }
+}
+
+// An installed face stands in for an embedded one only when its file holds the same bytes.
+TEST(fonts, same_bytes_means_the_whole_file) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray face("\0\1\0\0 a face's bytes", 22);
+    auto file = [&](const char* name, const QByteArray& bytes) {
+        const QString path = dir.filePath(QLatin1String(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    };
+    QByteArray last_differs = face;
+    last_differs[last_differs.size() - 1] = 'x';
+    const struct {
+        QString path;
+        bool same;
+    } cases[] = {
+        {file("same.ttf", face), true},
+        {file("last_byte.ttf", last_differs), false},
+        {file("shorter.ttf", face.left(face.size() - 1)), false},
+        {file("longer.ttf", face + "!"), false},
+        {file("empty.ttf", QByteArray()), false},
+        {dir.filePath(QStringLiteral("missing.ttf")), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fonts::same_bytes(c.path, face), c.same) << c.path.toStdString();
 }
 
 // ---- skinned_button --------------------------------------------------------------
