@@ -27,11 +27,11 @@ int main(int argc, char** argv) {
     if (!opts.lang.isEmpty()) quotivo::platform::system::set_language_code(opts.lang);
 
     // The web engine's page tree for a screen reader; the light view's text reaches the
-    // reader through the app's own accessibility.
+    // reader through the app's own accessibility. The embedded fonts are registered by the
+    // start sequence, in its wait for the display.
     quotivo::platform::application app(
         argc, argv,
-        {.fonts = true,
-         .page_tree = QUOTIVO_WEB_ENGINE && quotivo::platform::assistive_technology_present()});
+        {.page_tree = QUOTIVO_WEB_ENGINE && quotivo::platform::assistive_technology_present()});
     quotivo::desktop::set_identity();
 
     quotivo::document_class doc;

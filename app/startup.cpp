@@ -2,6 +2,7 @@
 // and the build of that screen from scratch.
 #include <QApplication>
 #include <algorithm>
+#include <cmath>
 
 #include "app/document_class.hpp"
 #include "core/fraction.hpp"
@@ -252,7 +253,14 @@ void document_class::enter_calculator_screen() {
     // Wait for the display. The window is the display: it is attached once its native
     // window exists. A window not shown yet is mapped only after the screen is built in
     // it, so that its first frame already holds the calculator.
-    if (display.mg_device == 3) sleep(25);
+    // The wait is the time the fonts are made known (the screen is drawn with them, and no
+    // event is delivered meanwhile): it spins for what is left of its 25 ms.
+    const double waited_from = platform::system::clock_ms();
+    platform::fonts::register_embedded();
+    if (display.mg_device == 3) {
+        const double left = 25 - (platform::system::clock_ms() - waited_from);
+        if (left > 0) sleep(int(std::ceil(left)));
+    }
     const bool map_when_built = !isVisible();
     if (!testAttribute(Qt::WA_WState_Created)) create();
 
