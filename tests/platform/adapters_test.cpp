@@ -112,7 +112,8 @@ TEST(fonts, embedded_families_are_the_ones_asked_for) {
 TEST(fonts, same_bytes_means_the_whole_file) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QByteArray face("\0\1\0\0 a face's bytes", 22);
+    static const char raw[] = "\0\1\0\0 a face's bytes";  // zeros inside, as a font has
+    const QByteArray face(raw, sizeof raw - 1);
     auto file = [&](const char* name, const QByteArray& bytes) {
         const QString path = dir.filePath(QLatin1String(name));
         QFile f(path);
