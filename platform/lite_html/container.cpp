@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "page_text.hpp"
 #include "platform/text_format.hpp"
 
 namespace quotivo::platform::lite_html {
@@ -38,6 +39,16 @@ struct container::font {
 };
 
 namespace {
+
+// The space layout_text puts before each <br> has neither width nor ink, and no face of the
+// pages' has it: Qt would look through the fallback fonts for it each time a font first
+// meets one (about a millisecond a font, in the middle of a page's layout). Words are
+// measured and drawn without it.
+QString word_text(const litehtml::tchar_t* text) {
+    QString word = QString::fromUtf8(text);
+    word.remove(QChar(break_space));
+    return word;
+}
 
 QPainter* painter_of(litehtml::uint_ptr hdc) { return reinterpret_cast<QPainter*>(hdc); }
 
@@ -230,7 +241,7 @@ int container::text_width(const litehtml::tchar_t* text, litehtml::uint_ptr hFon
     if (!f || !text) return 0;
     // Rounded up, as the web engine sizes an inline block to its text: rounded to the
     // nearest, each box on a line came out a unit short of the web engine's.
-    const double width = QFontMetricsF(f->qfont).horizontalAdvance(QString::fromUtf8(text));
+    const double width = QFontMetricsF(f->qfont).horizontalAdvance(word_text(text));
     return int(std::ceil(width - 1e-3));
 }
 
@@ -249,7 +260,8 @@ void container::draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text,
         f->words.clear();
         f->device_scale = scale;
     }
-    const QString word = QString::fromUtf8(text);
+    const QString word = word_text(text);
+    if (word.isEmpty()) return;
     auto it = f->words.find(word);
     if (it == f->words.end()) {
         if (f->words.size() > 4096) f->words.clear();

@@ -102,12 +102,10 @@ private:
 };
 
 page_picture::page_picture(const QString& document, const picture_options& options)
-    : container_(std::make_unique<painter_container>(options)),
-      context_(std::make_unique<litehtml::context>()) {
-    context_->load_master_stylesheet(user_agent_css().c_str());
+    : container_(std::make_unique<painter_container>(options)) {
     if (document.isEmpty()) return;
     const QByteArray utf8 = layout_text(document).toUtf8();
-    doc_ = litehtml::document::createFromUTF8(utf8.constData(), container_.get(), context_.get());
+    doc_ = litehtml::document::createFromUTF8(utf8.constData(), container_.get(), master_context());
     if (!doc_) return;
     const int width = std::max(1, options.layout_width) * units_per_px;
     container_->set_client_size(width, 768 * units_per_px);

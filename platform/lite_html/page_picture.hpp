@@ -42,7 +42,6 @@ public:
 private:
     class painter_container;
     std::unique_ptr<painter_container> container_;
-    std::unique_ptr<litehtml::context> context_;
     std::shared_ptr<litehtml::document> doc_;
     QSizeF size_;
     std::vector<std::pair<double, double>> rows_;  // vertical extents of ink, merged, CSS px

@@ -89,7 +89,7 @@ QString layout_text(const QString& document) {
     // has its height: "<br><br>" leaves an empty line. litehtml's <br> is a block here
     // (see user_agent_css), so a zero-width space gives each one a line of its own when
     // nothing else is on it, and is lost on a line that has text.
-    text.replace(br, QStringLiteral("\u200b<br>"));
+    text.replace(br, QString(QChar(break_space)) + QStringLiteral("<br>"));
     // litehtml 0.6 counts the top margin of a block's first child twice when it collapses
     // into a parent below the root (the error text's paragraph, 1em, in the page's wrapper
     // block), where a browser counts it once: the block takes the margin over.
@@ -126,6 +126,15 @@ pre { white-space: pre; }
 )"))
                                        .toStdString();
     return css;
+}
+
+litehtml::context* master_context() {
+    static litehtml::context* const context = [] {
+        auto* c = new litehtml::context;
+        c->load_master_stylesheet(user_agent_css().c_str());
+        return c;
+    }();
+    return context;
 }
 
 }  // namespace quotivo::platform::lite_html

@@ -22,10 +22,7 @@ constexpr int line_step = 40;  // device pixels per arrow key or wheel notch
 }  // namespace
 
 view::view(QWidget* parent)
-    : QAbstractScrollArea(parent),
-      container_(std::make_unique<container>()),
-      context_(std::make_unique<litehtml::context>()) {
-    context_->load_master_stylesheet(user_agent_css().c_str());
+    : QAbstractScrollArea(parent), container_(std::make_unique<container>()) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
@@ -50,8 +47,8 @@ void view::set_document(const QString& document) {
     doc_.reset();
     if (!document_.isEmpty()) {
         const QByteArray utf8 = layout_text(document_).toUtf8();
-        doc_ =
-            litehtml::document::createFromUTF8(utf8.constData(), container_.get(), context_.get());
+        doc_ = litehtml::document::createFromUTF8(utf8.constData(), container_.get(),
+                                                  master_context());
     }
     laid_out_width_ = -1;
     layout();

@@ -51,7 +51,6 @@ private:
     void update_ranges();
 
     std::unique_ptr<container> container_;
-    std::unique_ptr<litehtml::context> context_;
     std::shared_ptr<litehtml::document> doc_;
     QString document_;
     double zoom_ = 1.0;

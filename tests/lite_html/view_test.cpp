@@ -206,6 +206,59 @@ TEST_F(shown_view, a_flick_scrolls_on_after_the_finger_lifts) {
     EXPECT_LE(v.scroll_position().y(), v.content_size().height() - surface->height());
 }
 
+// Every view reads the same parsed defaults (a paragraph's margin of 1em among them). A
+// page's own style sheet stays in its page: a view made later, beside another or after it
+// is gone, draws a page as the first view drew it.
+TEST(light_view, a_page_s_style_sheet_stays_in_its_page) {
+    const QString styled = QStringLiteral(
+        "<head><style>p { margin: 0; color: #ff0000; font-size: 30px }</style></head>"
+        "<body style=\"margin: 0; background: #ffffff\"><p>styled</p></body>");
+    const QString plain =
+        QStringLiteral("<body style=\"margin: 0; background: #ffffff\"><p>plain</p></body>");
+    const auto drawn = [](lite_html::view& v, const QString& page) {
+        v.set_document(page);
+        QImage img(v.viewport()->size(), QImage::Format_RGB32);
+        QPainter p(&img);
+        v.render_to(p, img.rect());
+        return img;
+    };
+    const auto red_pixels = [](const QImage& img) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                n += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+            }
+        return n;
+    };
+    const auto shown = [](lite_html::view& v) {
+        v.resize(300, 120);
+        v.show();
+        return QTest::qWaitForWindowExposed(&v);
+    };
+
+    QImage styled_first, plain_beside;
+    {
+        lite_html::view first, beside;
+        ASSERT_TRUE(shown(first));
+        ASSERT_TRUE(shown(beside));
+        styled_first = drawn(first, styled);
+        plain_beside = drawn(beside, plain);
+        EXPECT_TRUE(drawn(first, styled) == styled_first) << "the same page drawn again";
+    }
+    EXPECT_GT(red_pixels(styled_first), 0);
+    EXPECT_EQ(red_pixels(plain_beside), 0) << "the other page's colour is not this one's";
+    // The default margin (16 px) above the plain paragraph, none above the styled one.
+    EXPECT_GE(first_dark_row(plain_beside), 16);
+    EXPECT_LT(first_dark_row(styled_first), 12);
+
+    lite_html::view later;
+    ASSERT_TRUE(shown(later));
+    EXPECT_TRUE(drawn(later, plain) == plain_beside) << "a view made after the others went";
+    EXPECT_TRUE(drawn(later, styled) == styled_first);
+    EXPECT_TRUE(drawn(later, plain) == plain_beside) << "and after it showed the styled page";
+}
+
 // Handed a widget it did not make, the engine leaves it alone and answers as for no page.
 TEST(light_engine, a_widget_it_did_not_make_is_left_alone) {
     quotivo::platform::html_view_engine& e = lite_html::light_engine();
