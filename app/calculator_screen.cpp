@@ -230,6 +230,7 @@ void document_class::update_screen() {
     // a solution, so the first solution finds it warm.
     platform::html_view::warm_up(
         this, [this] { return sample_page(); }, QString::fromStdString(starter_document()));
+    warm_result_bar();
     if (calculator.result_webview) calculator.result_webview->set_zoom(page_zoom(W, H, o));
     if (calculator.result_webview && !result_shown)
         calculator.result_webview->place(result_view_rect());
@@ -326,6 +327,15 @@ void document_class::show_hide() {
     update_buttons_view();
 }
 
+QRect document_class::show_hide_rect() const {
+    const auto& e = screen_layout.mgla_scene1[display.mg_orientation];
+    const int W = display.mg_screen_width, H = display.mg_screen_height;
+    const int w6 = e[scene1::bottom_bar].width, h6 = e[scene1::bottom_bar].height;
+    const int width =
+        results.mg_ishistory ? W - 2 * (w6 + 2) - 2 * display.mg_x : W - w6 - 2 - 2 * display.mg_x;
+    return QRect(display.mg_x + w6 + 2, H - h6 - display.mg_y, width, h6);
+}
+
 void document_class::update_show_hide_button() {
     if (!calculator.btn_show_hide || !calculator.btn_email || !calculator.btn_clearhistory) return;
     if (screen_layout.mg_keyboard) {
@@ -336,12 +346,7 @@ void document_class::update_show_hide_button() {
         }
         return;
     }
-    const auto& e = screen_layout.mgla_scene1[display.mg_orientation];
-    const int W = display.mg_screen_width, H = display.mg_screen_height;
-    const int w6 = e[scene1::bottom_bar].width, h6 = e[scene1::bottom_bar].height;
-    const int width =
-        results.mg_ishistory ? W - 2 * (w6 + 2) - 2 * display.mg_x : W - w6 - 2 - 2 * display.mg_x;
-    calculator.btn_show_hide->setGeometry(display.mg_x + w6 + 2, H - h6 - display.mg_y, width, h6);
+    calculator.btn_show_hide->setGeometry(show_hide_rect());
     calculator.btn_show_hide->setEnabled(true);
     calculator.btn_show_hide->show();
     calculator.btn_email->setEnabled(true);

@@ -222,6 +222,7 @@ public:
 
     // ---- calculator screen (app/calculator_screen.cpp) --------------------
     QRect result_view_rect() const;
+    QRect show_hide_rect() const;  // the show/hide bar's place while the result view shows
 
     // ---- operand row (app/operand_row.cpp) --------------------------------
     void update_fields(bool refresh);
@@ -329,6 +330,7 @@ private:
     void update_header_font();
     QString page_for(const QString& text);  // the page the result view is given for text
     QString sample_page();                  // a solved example's page, to warm the view with
+    void warm_result_bar();                 // once, after the first frame: see results.cpp
     void btn_emailClick();
 
     // ---- history and undo (app/history.cpp) -------------------------------

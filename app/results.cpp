@@ -6,6 +6,13 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
+#include <algorithm>
+#include <vector>
+#include "platform/first_paint.hpp"
 #include "platform/notice.hpp"
 #include "platform/system_services.hpp"
 #include "settings/engine_settings.hpp"
@@ -56,6 +63,50 @@ QString document_class::sample_page() {
     const solve_result r = quotivo::calculate(in, s);
     return r.outcome == solve_outcome::solved ? page_for(QString::fromStdString(r.mg_result))
                                               : QString();
+}
+
+namespace {
+
+// Behind the page's own warm-up (html_view::warm_up: 30 ms after the first frame, on turns
+// of its own), where nothing else runs.
+constexpr int bar_warm_after_frame_ms = 60;
+
+}  // namespace
+
+void document_class::warm_result_bar() {
+    // The bar under the result view is painted for the first time at the first "=": its
+    // glyphs' fonts (the e-mail glyph's bold face is read from the program's fonts then)
+    // were a few milliseconds of that "=". Its captions are painted once off the screen
+    // instead, in the formats and boxes they are shown in; nothing on the screen changes.
+    // Once a display, not at each rebuild of its screen.
+    static std::vector<QPointer<QWidget>> armed;
+    std::erase_if(armed, [](const QPointer<QWidget>& d) { return d.isNull(); });
+    if (std::find(armed.begin(), armed.end(), this) != armed.end()) return;
+    armed.emplace_back(this);
+    platform::after_first_paint(*this, [this] {
+        QTimer::singleShot(bar_warm_after_frame_ms, this, [this] {
+            const auto size_of = [](const QWidget* w) { return w ? w->size() : QSize(); };
+            struct caption {
+                const platform::skinned_button* button;
+                QSize box;
+                const platform::text_format& format;
+            };
+            const caption bar[] = {
+                {calculator.btn_show_hide, show_hide_rect().size(), formats.btns_shFormat},
+                {calculator.btn_email, size_of(calculator.btn_email), formats.btns_eFormat},
+                {calculator.btn_clearhistory, size_of(calculator.btn_clearhistory),
+                 formats.btns_clearhistoryFormat},
+            };
+            for (const caption& c : bar) {
+                if (!c.button || c.box.isEmpty()) continue;
+                QImage canvas(c.box, QImage::Format_ARGB32_Premultiplied);
+                canvas.fill(Qt::transparent);
+                QPainter p(&canvas);
+                platform::skinned_button::paint_caption(p, QRect(QPoint(), c.box),
+                                                        c.button->caption(), c.format);
+            }
+        });
+    });
 }
 
 void document_class::btn_emailClick() {

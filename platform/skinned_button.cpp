@@ -47,13 +47,32 @@ text_format skinned_button::current_format() const {
     return !isEnabled() && has_disabled_format_ ? disabled_format_ : format_;
 }
 
-QFont skinned_button::drawn_font() const {
-    const text_format f = current_format();
+QFont skinned_button::drawn_font() const { return drawn_font(current_format(), text(), size()); }
+
+QFont skinned_button::drawn_font(const text_format& f, const QString& caption, QSize box) {
     QFont font = f.font();
-    if (text().isEmpty() || height() <= 0 || width() <= 0) return font;
+    if (caption.isEmpty() || box.height() <= 0 || box.width() <= 0) return font;
     const int line = QFontMetrics(font).height();
-    if (line > height()) font.setPixelSize(std::max(1, f.size * height() / line));
-    return condensed(font, widest_word(font, text()), width());
+    if (line > box.height()) font.setPixelSize(std::max(1, f.size * box.height() / line));
+    return condensed(font, widest_word(font, caption), box.width());
+}
+
+void skinned_button::paint_caption(QPainter& p, const QRect& box, const QString& caption,
+                                   const text_format& f) {
+    if (caption.isEmpty()) return;
+    const QFont font = drawn_font(f, caption, box.size());
+    p.setFont(font);
+    p.setPen(to_color(f.color));
+    // A centred caption on one line has its ink centred, not its advance and line: a
+    // glyph made smaller to fit stays in the middle, a caption ending in blanks is not
+    // pushed aside by them, and a CJK caption does not sit low on a taller line.
+    const QString shown = caption.trimmed();
+    const bool centred = (f.align & Qt::AlignHCenter) && (f.align & Qt::AlignVCenter);
+    if (centred && !shown.isEmpty() && QFontMetrics(font).horizontalAdvance(shown) <= box.width()) {
+        p.drawText(ink_centred_origin(font, shown, QRectF(box)), shown);
+    } else {
+        p.drawText(box, int(f.align) | Qt::TextWordWrap, caption);
+    }
 }
 
 void skinned_button::pointer_leave() {
@@ -67,22 +86,7 @@ void skinned_button::paintEvent(QPaintEvent*) {
     const look l = current_look();
     const QRectF box = rect();
     paint_box(p, box, l.fill, l.opacity, l.border, l.border_width);
-    if (!text().isEmpty()) {
-        const text_format f = current_format();
-        const QFont font = drawn_font();
-        p.setFont(font);
-        p.setPen(to_color(f.color));
-        // A centred caption on one line has its ink centred, not its advance and line: a
-        // glyph made smaller to fit stays in the middle, a caption ending in blanks is not
-        // pushed aside by them, and a CJK caption does not sit low on a taller line.
-        const QString shown = text().trimmed();
-        const bool centred = (f.align & Qt::AlignHCenter) && (f.align & Qt::AlignVCenter);
-        if (centred && !shown.isEmpty() && QFontMetrics(font).horizontalAdvance(shown) <= width()) {
-            p.drawText(ink_centred_origin(font, shown, QRectF(rect())), shown);
-        } else {
-            p.drawText(rect(), int(f.align) | Qt::TextWordWrap, text());
-        }
-    }
+    paint_caption(p, rect(), text(), current_format());
 }
 
 void skinned_button::enterEvent(QEnterEvent* e) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QAbstractButton>
+class QPainter;
 #include "text_format.hpp"
 
 namespace quotivo::platform {
@@ -28,6 +29,11 @@ public:
     // The caption's font as drawn: a caption taller than the button is scaled down to
     // its height (a glyph stays whole and centred), a word wider than it is condensed.
     QFont drawn_font() const;
+    // The same for a caption in a format in a box of that size, and the caption painted
+    // there as a button paints it (the box at the painter's origin).
+    static QFont drawn_font(const text_format& f, const QString& caption, QSize box);
+    static void paint_caption(QPainter& p, const QRect& box, const QString& caption,
+                              const text_format& f);
 
     // Drops the pressed and hover look (a touch screen leaves no pointer behind).
     void pointer_leave();
