@@ -78,6 +78,21 @@ QList<QGlyphRun> shaped(const QString& word, const QFont& font, double& ascent) 
     return runs;
 }
 
+// The face at the size its glyphs are painted at. Qt makes a font engine of its own for
+// each such font, which rasterises its glyphs anew: made once a face and size for the
+// process, each glyph is rasterised once, not again in every word of every page.
+QRawFont at_size(const QRawFont& face, double pixel_size) {
+    static QHash<std::pair<QRawFont, double>, QRawFont> sized;
+    const std::pair key(face, pixel_size);
+    const auto hit = sized.constFind(key);
+    if (hit != sized.constEnd()) return *hit;
+    if (sized.size() >= 256) sized.clear();
+    QRawFont raw = face;
+    raw.setPixelSize(pixel_size);
+    sized.insert(key, raw);
+    return raw;
+}
+
 // The run of `faces` with the same glyphs from the same family as `run`, or null.
 const QGlyphRun* same_glyphs(const QList<QGlyphRun>& faces, const QGlyphRun& run) {
     for (const QGlyphRun& face : faces)
@@ -280,9 +295,8 @@ void container::draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text,
         for (QGlyphRun& run : runs) {
             const QGlyphRun* face = hinted ? same_glyphs(faces, run) : nullptr;
             const bool whole_px = face != nullptr;
-            QRawFont raw = whole_px ? face->rawFont() : run.rawFont();
-            raw.setPixelSize(raw.pixelSize() * scale);
-            run.setRawFont(raw);
+            const QRawFont raw = whole_px ? face->rawFont() : run.rawFont();
+            run.setRawFont(at_size(raw, raw.pixelSize() * scale));
             // Qt draws a glyph at its place rounded down to a quarter pixel, the web engine
             // at the nearest quarter: an eighth more here draws each where the web engine
             // does (else a glyph may sit a quarter pixel nearer the one before it and touch).
