@@ -80,9 +80,10 @@ QList<QGlyphRun> shaped(const QString& word, const QFont& font, double& ascent) 
 
 // The face at the size its glyphs are painted at. Qt makes a font engine of its own for
 // each such font, which rasterises its glyphs anew: made once a face and size for the
-// process, each glyph is rasterised once, not again in every word of every page.
+// process, each glyph is rasterised once, not again in every word of every page. Never
+// destroyed: a font engine must not go after the font system at the program's exit.
 QRawFont at_size(const QRawFont& face, double pixel_size) {
-    static QHash<std::pair<QRawFont, double>, QRawFont> sized;
+    static auto& sized = *new QHash<std::pair<QRawFont, double>, QRawFont>;
     const std::pair key(face, pixel_size);
     const auto hit = sized.constFind(key);
     if (hit != sized.constEnd()) return *hit;
