@@ -421,6 +421,7 @@ private:
     QSize measure_screen() const;      // the display's size, as processResize reads it
     void serve_pending_resizes();      // a size that changed while a rebuild was served
     bool m_start_polling = false;      // the start sequence waits for a usable size
+    bool m_bar_warm_armed = false;     // warm_result_bar is asked for once a display
     const color_theme& theme() const;  // theme_at(mg_bgcolor)
 
     // history helpers (app/history.cpp)

@@ -8,10 +8,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QPointer>
 #include <QTimer>
-#include <algorithm>
-#include <vector>
 #include "platform/first_paint.hpp"
 #include "platform/notice.hpp"
 #include "platform/system_services.hpp"
@@ -79,10 +76,8 @@ void document_class::warm_result_bar() {
     // were a few milliseconds of that "=". Its captions are painted once off the screen
     // instead, in the formats and boxes they are shown in; nothing on the screen changes.
     // Once a display, not at each rebuild of its screen.
-    static std::vector<QPointer<QWidget>> armed;
-    std::erase_if(armed, [](const QPointer<QWidget>& d) { return d.isNull(); });
-    if (std::find(armed.begin(), armed.end(), this) != armed.end()) return;
-    armed.emplace_back(this);
+    if (m_bar_warm_armed) return;
+    m_bar_warm_armed = true;
     platform::after_first_paint(*this, [this] {
         QTimer::singleShot(bar_warm_after_frame_ms, this, [this] {
             const auto size_of = [](const QWidget* w) { return w ? w->size() : QSize(); };
